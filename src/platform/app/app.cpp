@@ -1,0 +1,10 @@
+#include "platform/app/app.h"
+
+#include <cstdio>
+
+namespace nl {
+int app_main(int, char**) {
+  std::puts("nitrolane");
+  return 0;
+}
+}  // namespace nl

@@ -1,0 +1,21 @@
+#include "platform/core/time.h"
+
+#include "platform/core/engine.h"
+
+namespace nl {
+
+static TimeState& state() { return Engine::current().time(); }
+
+float Time::delta_time() {
+  const TimeState& t = state();
+  return t.in_fixed_step ? TimeState::fixed_delta : t.delta;
+}
+float Time::unscaled_delta_time() { return state().unscaled_delta; }
+float Time::time() { return static_cast<float>(state().time); }
+double Time::time_precise() { return state().time; }
+float Time::unscaled_time() { return static_cast<float>(state().unscaled_time); }
+float Time::time_scale() { return state().time_scale; }
+void Time::set_time_scale(float scale) { state().time_scale = scale > 0 ? scale : 0; }
+std::uint64_t Time::frame_count() { return state().frame_count; }
+
+}  // namespace nl

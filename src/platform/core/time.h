@@ -1,0 +1,38 @@
+// Time as game code reads it. Scaled values stop when the time scale is 0; unscaled ones
+// never do. Inside fixed_update, delta_time() is the fixed step.
+#pragma once
+
+#include <cstdint>
+
+namespace nl {
+
+struct TimeState {
+  static constexpr float fixed_delta = 0.02f;  // s, one physics step
+  static constexpr float max_delta = 0.1f;     // s, longest frame the game ever sees
+
+  double time = 0;           // scaled seconds since the engine started
+  double unscaled_time = 0;  // real (or virtual) seconds since the engine started
+  double fixed_time = 0;     // scaled time of the last fixed step
+  float delta = 0;           // this frame, scaled
+  float unscaled_delta = 0;  // this frame, clamped, unscaled
+  float time_scale = 1;
+  std::uint64_t frame_count = 0;
+  bool in_fixed_step = false;
+  double accumulator = 0;  // scaled time not yet consumed by fixed steps
+  float interpolation = 0; // 0..1 between the last two physics states, for rendering
+};
+
+class Time {
+ public:
+  static float delta_time();
+  static float unscaled_delta_time();
+  static float fixed_delta_time() { return TimeState::fixed_delta; }
+  static float time();
+  static double time_precise();
+  static float unscaled_time();
+  static float time_scale();
+  static void set_time_scale(float scale);  // negative values are taken as 0
+  static std::uint64_t frame_count();
+};
+
+}  // namespace nl
