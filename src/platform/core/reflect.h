@@ -205,6 +205,22 @@ class Builder {
     f.set = [](void*, const Value&) { return false; };
     info_->fields.push_back(std::move(f));
   }
+  // A property with a getter and an optional setter (engine components expose their state
+  // this way: a body's "vx", an audio source's "playing").
+  template <typename Getter, typename Setter>
+  void property(std::string name, Getter getter, Setter setter) {
+    using R = std::decay_t<decltype(getter(std::declval<const C&>()))>;
+    FieldInfo f;
+    f.name = std::move(name);
+    f.get = [getter](const void* self) { return Traits<R>::to(getter(*static_cast<const C*>(self))); };
+    f.set = [setter](void* self, const Value& v) {
+      R tmp{};
+      if (!Traits<R>::from(v, tmp)) return false;
+      setter(*static_cast<C*>(self), tmp);
+      return true;
+    };
+    info_->fields.push_back(std::move(f));
+  }
   void op(std::string name, void (C::*fn)()) {
     OpInfo o;
     o.name = std::move(name);
