@@ -3,7 +3,7 @@
 #include <cstdio>
 
 namespace nl {
-int app_main(int, char**) {
+int app_main(int, char**, const GameHooks&) {
   std::puts("nitrolane");
   return 0;
 }
