@@ -1,0 +1,13 @@
+// The horn control of the driving HUD.
+#pragma once
+
+#include "driving/hold_button.h"
+
+namespace nl::game {
+
+class oyunkorna : public HoldButton {
+ protected:
+  void held(bool on) override;
+};
+
+}  // namespace nl::game

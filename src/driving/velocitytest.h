@@ -1,0 +1,275 @@
+// velocitytest: the player's car and the controller of a driving run.
+//
+// One object of this class lives on the player car in every driving scene. It is split by
+// concern over several files:
+//   vehicle.cpp    set-up, physics step (steering, drive, brake, nitro), gearbox, the car's
+//                  part of the frame and late steps, the held-state operations, camera switch
+//   horn.cpp       the horn and its request to the traffic
+//   scoring.cpp    near misses, combos, the HUD's run texts, the progress marker
+//   run_end.cpp    run set-up from the level tables, crash / time up / finish, results,
+//                  pause menu, rewarded videos, top speed
+//   rival.cpp      the rival race (mode 3)
+// Every field and operation is registered for reflection under the names below (the
+// scenario harness and the UI's button bindings call them by name).
+//
+// Units: speed and rpm as the HUD shows them (km/h, engine revolutions), forces in newtons,
+// positions in metres along the world axes (+z down the road, +x to the right).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/sequence.h"
+
+namespace nl {
+class GameObject;
+class Rigidbody;
+class BoxCollider;
+class ParticleSystem;
+class AudioSource;
+class AudioClip;
+class Camera;
+class Text;
+class Animator;
+}  // namespace nl
+
+namespace nl::game {
+
+// What a ray cast of the controller last met (the near-miss rays and the horn ray).
+struct RayHitInfo {
+  bool any = false;
+  GameObject* object = nullptr;
+  Vec3 point{0};
+  float distance = 0;
+};
+
+class velocitytest : public Component {
+ public:
+  // The live controller of the driving scene, or nullptr outside one. Read by the ads
+  // manager when a rewarded video pays out.
+  static velocitytest* Instance;
+  static velocitytest* instance() { return Instance; }
+
+  // Tuning constants of the car, in the units of the fields they feed.
+  static constexpr float kSteerButtonSpeed = 16.0f;     // m/s sideways with a steering button
+  static constexpr float kSteerButtonEase = 0.1f;       // per physics step
+  static constexpr float kTiltGain = 400.0f;            // x acceleration → sideways m/s
+  static constexpr float kTiltEase = 0.2f;
+  static constexpr float kBrakeForce = 60000.0f;        // N, also the crash's self-braking
+  static constexpr float kCrawlSpeedKmh = 35.0f;        // below it the car idles forward
+  static constexpr float kCrawlVelocity = 9.0f;         // m/s, the idle roll
+  static constexpr float kFirstGearForce = 8000.0f;     // N, until the first gear change
+  static constexpr float kGearForcePerRatio = 5000.0f;  // N per unit of gear ratio
+  static constexpr float kUpshiftRpm = 7500.0f;
+  static constexpr float kDownshiftRpm = 4500.0f;
+  static constexpr float kRpmPerKmhRatio = 33.0f;
+  static constexpr float kGearTimerPeriod = 0.1f;       // s
+  static constexpr float kNitroPerFrame = 0.3f;         // of 100, per late frame while held
+  static constexpr float kFovEase = 0.02f;              // per late frame
+  static constexpr float kFovNormal = 60.0f;            // degrees
+  static constexpr float kFovNitro = 100.0f;            // degrees
+  static constexpr float kHornRange = 70.0f;            // m
+  static constexpr float kNearMissRange = 2.0f;         // m, each side
+  static constexpr float kNearMissHeight = 2.0f;        // m above the body's position
+  static constexpr float kNearMissMinKmh = 150.0f;
+
+  // ---- the car (set-up, physics, gearbox, wheels, nitro, sounds, cameras) ----
+  std::int32_t kacinciaraba = 6;
+  std::string kademestring = "000";
+  std::array<std::int32_t, 3> kacincikademe{0, 0, 0};  // power, handling, brake: 0..6
+  std::array<float, 4> aracbilgileri{0, 0, 0, 0};      // power, braking, tilt gain, rated top km/h
+  Rigidbody* rb = nullptr;
+  std::vector<float> gearratios{3.2f, 2.3f, 1.75f, 1.4f, 1.15f, 1.0f};  // gears 1..6 (scene content)
+  std::int32_t kacincivites = 1;
+  float kullanilanforce = kFirstGearForce;
+  float speed = 0;
+  float rpm = 0;
+  bool hizdugmesi = false;
+  bool frendugmesi = false;
+  bool sagabasmak = false;
+  bool solabasmak = false;
+  bool nosbasmak = false;
+  float nosmiktar = 100;
+  bool nosbittimi = false;
+  bool kontrolsensormu = true;
+  float yanalhiz = 0;
+  float onarkahiz = 0;
+  bool kazami = false;
+  std::array<GameObject*, 2> onlastikler{nullptr, nullptr};
+  GameObject* carbodyonearkaya = nullptr;
+  GameObject* carbodysagasola = nullptr;
+  GameObject* carbodyyekseni = nullptr;
+  GameObject* solstop = nullptr;
+  GameObject* sagstop = nullptr;
+  ParticleSystem* egsozparticle1 = nullptr;
+  ParticleSystem* egsozparticle2 = nullptr;
+  ParticleSystem* nosparticle1 = nullptr;
+  ParticleSystem* nosparticle2 = nullptr;
+  GameObject* nosbutton = nullptr;
+  // 0 bumped car's horn, 1 count-up loop, 2 engine, 3 one-shots, 4 nitro, 5 near miss,
+  // 6 player's horn (looping, volume switched), 7 reward.
+  std::array<AudioSource*, 8> audiosourceler{};
+  // [0..9] bumped-car horns, [10] crash, [11] bump / wall, [12] results tick, [14] gear change.
+  std::vector<std::shared_ptr<AudioClip>> trafikkornalar;
+  std::array<Camera*, 4> kameralar{};  // chase, close chase, bumper, high
+  std::int32_t hangikamera = 0;
+  // HUD: [0] speed, [1] distance, [2] score, [3] combo count, [4] time left, [5] high-speed s.
+  std::array<Text*, 6> gameplaycanvastext{};
+  GameObject* trafikolusturma = nullptr;
+  Component* trafikolusturmascript = nullptr;  // the traffic generator, reached by its operations
+  Component* admobscript = nullptr;            // the ads manager
+  GameObject* AdMobadobject = nullptr;
+
+  // ---- controls ----
+  GameObject* solbuton = nullptr;
+  GameObject* sagbuton = nullptr;
+  GameObject* frenbuton = nullptr;
+  GameObject* frenbutongizli = nullptr;  // the brake button of the tilt scheme
+
+  // ---- scoring ----
+  Vec3 nearmissvector{0};
+  RayHitInfo hit;     // left near-miss ray, also the horn ray
+  RayHitInfo hitsag;  // right near-miss ray
+  std::string hitname;     // "empty" once the left side scanned clear
+  std::string hitnamesag;  // "empty" once the right side scanned clear
+  bool comboacikmi2 = false;  // left side occupied
+  bool comboacikmi1 = false;  // right side occupied
+  std::int32_t combosayisi = 0;
+  std::int32_t toplamcombosayisi = 0;
+  float combosuresi = 0;  // frames
+  bool comboanimacikmi = false;
+  std::int32_t totalscore = 0;
+  float highspeedcurrent = 0;
+  float highspeedtotal = 0;
+  float kalanzaman = 0;
+  float gidilecekmesafe = 5;
+  // [0] high-speed banner, [1] combo banner, [2]/[3] left/right near-miss indicator,
+  // [4..14] results entries, [15]/[16] rival-race cars.
+  std::vector<Animator*> animasyonlar = std::vector<Animator*>(17, nullptr);
+  std::array<bool, 4> animasyonlaracikmi{false, false, false, false};
+  GameObject* arabaimage = nullptr;  // player's marker on the progress bar
+
+  // ---- run end and results ----
+  std::int32_t multiplayeroyunmu = 0;
+  GameObject* finishraceobject = nullptr;
+  bool finishmi = false;
+  std::int32_t finishsayi = 0;
+  bool surebittimi = false;
+  std::int32_t kalanzamanbikere = 0;
+  std::int32_t topspeed = 0;
+  std::int32_t topspeedyeni = 0;
+  bool topspeeddegistimi = false;
+  float totalmoney = 0;
+  float gameoversayi = 0;
+  GameObject* videoiconartion = nullptr;
+  bool videoiconbikere = true;
+  GameObject* ikikatbutton = nullptr;
+  GameObject* nexticon = nullptr;
+  bool hangivideobutton = false;
+  bool videoizledimi = false;
+  bool videoreklambikere = true;
+  std::array<GameObject*, 4> canvaslar{};  // HUD, results, crash overlay, pause menu
+  // Results: [0] km, [1] distance money, [2] near misses, [3] their money, [4] high-speed s,
+  // [5] its money, [8] score, [9] money, [10] rival outcome.
+  std::array<Text*, 11> gameovertexts{};
+  std::int32_t kornasirasi = 0;
+  bool karsiseritvarmi = false;  // opposite-lane row of the results; nothing sets it
+
+  // ---- rival race ----
+  std::int32_t multiplayerkacparalikoyun = 1;
+  std::int32_t multiplayerzkonum = 0;
+  bool multiplayerkimkazandi = true;
+  std::int32_t multigerisayimdeger = 0;
+  GameObject* multiplayerarabaui = nullptr;
+  GameObject* multiplayercarpiui = nullptr;
+  GameObject* multiplayerobject = nullptr;
+  Text* multiaraba1text = nullptr;
+  Text* multiaraba2text = nullptr;
+
+  // ---- operations: the car (vehicle.cpp) ----
+  void hizdugmesipress(bool basildimi);
+  void frendugmesipress(bool basildimifren);
+  void nosdugmesipress(bool nosbasildimi);
+  void sagabas(bool sagabastimi);
+  void solabas(bool solabastimi);
+  void kameradegistir();
+  void vitesdegistirme();
+  // horn.cpp
+  void arabakornaplay(bool kornases);
+
+  // ---- operations: run end (run_end.cpp) ----
+  void pausebutton();
+  void pausecontiune();
+  void pausemainmenu();
+  void pauserestart();
+  void mainmenu();
+  void restartbutton();
+  void restartgame();
+  void ikikatkazan();
+  void videoiconartionbutton();
+  void ShowRewardedAd();
+  void videokapatildi();
+  void videoizlendiadmobad();
+  void sayim();
+
+  // ---- operations: rival race (rival.cpp) ----
+  void multiplayerarabadeger(std::int32_t zkonum);
+  void oyuncuayrildi();
+  void multiplayerdegergonder();
+  void multiplayersurec();
+  void sayimmultiplayer();
+
+  // ---- helpers shared between the files ----
+  // The car's statistics for a car number and upgrade levels (power, handling, brake).
+  static std::array<float, 4> car_statistics(std::int32_t car, std::int32_t power, std::int32_t handling,
+                                             std::int32_t brake);
+  // Shows the buttons of the chosen control scheme (0 buttons, otherwise tilt).
+  void apply_control_scheme(std::int32_t scheme);
+  // The active camera's object / camera, or nullptr.
+  Camera* active_camera() const;
+  // A pool index read from a traffic car's name (characters 7 and 8), or -1.
+  static int traffic_index_from_name(const std::string& name);
+  // Engine source volume (source 2), used by the run end's pause and resume too.
+  void set_engine_volume(float v);
+
+  // run_end.cpp: run set-up (mode, time limit, goal, finish line), the run's part of the
+  // late step (scoring then run end, in their order), collisions, step T and the results.
+  void run_setup();
+  void run_after_setup();
+  void run_late_step();
+  void save_top_speed();
+  Sequence results_sequence();
+  // rival.cpp
+  void rival_setup();
+  void rival_finish();
+  Sequence rival_results_sequence();
+  // scoring.cpp: the per-frame near-miss scan and the combo closing.
+  void near_miss_scan();
+  void combo_timer();
+
+  // The device tilt used by the tilt scheme (x of the acceleration vector); the input
+  // module's reading, or the value a test set.
+  float tilt_x() const;
+  bool tilt_override = false;
+  float tilt_override_x = 0;
+
+  // Component steps.
+  void awake() override;
+  void start() override;
+  void fixed_update() override;
+  void update() override;
+  void late_update() override;
+  void on_collision_enter(const Collision& c) override;
+  void on_destroy() override;
+
+ private:
+  void car_late_step();
+  void physics_step();
+};
+
+}  // namespace nl::game
