@@ -1,0 +1,54 @@
+// The localisation table: UI texts by key, one PO file per language (assets/i18n/<code>.po,
+// msgid = the key, msgstr = the text). The current language is remembered in the
+// preferences store under its own key and restored when the table loads.
+//
+// A key missing in the current language falls back to English, then to the key itself
+// (logged once per key). Call load() once at start-up with the directory of the PO files
+// (game code passes NL_ASSETS_DIR "/i18n"); before that every lookup returns its key.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nl {
+
+class Localization {
+ public:
+  // Preferences key of the remembered language code (separate from the game's own keys).
+  static constexpr const char* prefs_key = "nl_i18n_language";
+  static constexpr const char* fallback_language = "en";
+
+  // Reads every <code>.po in dir, then restores the remembered language (or picks the
+  // system's, else English). Returns false when no file could be read.
+  static bool load(const std::string& dir);
+  static bool loaded();
+  static void unload();  // tests
+
+  // The text for a key in the current language. The reference stays valid until the next
+  // load()/unload().
+  static const std::string& text(std::string_view key);
+  static bool has(std::string_view key, std::string_view language);
+
+  // Switches the language and remembers it; false (nothing changes) for an unknown code.
+  static bool set_language(std::string_view code);
+  static const std::string& language();
+  static std::vector<std::string> languages();  // loaded codes, sorted
+  // Bumps on every language switch and load; labels compare it to refresh themselves.
+  static unsigned revision();
+};
+
+// The PO reader, for tools and tests: msgid/msgstr pairs of one file's text. Handles
+// comments, msgctxt (ignored), multi-line strings, the usual escapes, fuzzy entries
+// (skipped) and plural forms (msgstr[0] taken). Malformed lines are skipped and counted.
+struct PoEntry {
+  std::string id;
+  std::string str;
+};
+struct PoFile {
+  std::vector<PoEntry> entries;
+  int bad_lines = 0;
+};
+PoFile parse_po(std::string_view content);
+
+}  // namespace nl

@@ -1,0 +1,111 @@
+// Font: a FreeType face and its glyphs, rasterised on demand into one shared glyph atlas
+// (a single-channel coverage texture made through the renderer's Textures). Glyphs are
+// cached per (face, pixel size, code point); a full atlas is cleared and refilled.
+// A font file that cannot be opened is an error in the log, not a crash: the font then
+// measures and draws nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/ui_draw.h"
+
+namespace nl {
+
+struct Glyph {
+  float advance = 0;          // pixels
+  float bearing_x = 0, bearing_y = 0;  // pixels; bearing_y from the baseline up
+  float w = 0, h = 0;         // bitmap size, pixels
+  Vec4 uv{0, 0, 0, 0};        // in the atlas
+  bool valid = false;
+};
+
+class GlyphAtlas;
+
+class Font {
+ public:
+  Font(GlyphAtlas& atlas, const std::string& path);
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  bool ok() const { return face_ != nullptr; }
+  const std::string& path() const { return path_; }
+
+  // Metrics at a pixel size (rounded to whole pixels).
+  float ascender(int px) const;
+  float descender(int px) const;  // negative
+  float line_height(int px) const;
+  // The glyph for a code point at a pixel size; rasterised on first use.
+  const Glyph& glyph(char32_t cp, int px);
+  float kerning(char32_t left, char32_t right, int px);
+  std::uint64_t atlas_generation() const;
+
+ private:
+  void select_size(int px) const;
+  GlyphAtlas& atlas_;
+  std::string path_;
+  void* library_ = nullptr;  // FT_Library
+  void* face_ = nullptr;     // FT_Face
+  mutable int selected_px_ = 0;
+  std::unordered_map<std::uint64_t, Glyph> glyphs_;
+  std::uint64_t generation_seen_ = 0;
+  bool has_kerning_ = false;
+};
+
+// The shared glyph atlas: coverage bitmap in CPU memory, uploaded to a renderer texture
+// whenever it changed (at most once a frame).
+class GlyphAtlas {
+ public:
+  explicit GlyphAtlas(int size = 1024);
+  ~GlyphAtlas();
+
+  int size() const { return size_; }
+  // Reserves a w x h region; false when full (the caller clears and retries).
+  bool allocate(int w, int h, int& x, int& y);
+  void write(int x, int y, int w, int h, const std::uint8_t* src, int pitch);
+  void clear();
+  std::uint64_t generation() const { return generation_; }  // bumps on clear()
+
+  // Makes/refreshes the renderer texture; 0 when there is no renderer texture service.
+  TextureId texture();
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+
+ private:
+  int size_;
+  std::vector<std::uint8_t> pixels_;
+  int shelf_x_ = 1, shelf_y_ = 1, shelf_h_ = 0;
+  bool dirty_ = true;
+  std::uint64_t generation_ = 1;
+  TextureId texture_ = 0;
+  bool texture_made_ = false;
+};
+
+// One per UiSystem: the regular and bold faces.
+class FontLibrary {
+ public:
+  FontLibrary(const std::string& regular_path, const std::string& bold_path);
+  ~FontLibrary();
+  Font& regular() { return *regular_; }
+  Font& bold() { return *bold_; }
+  Font& get(bool bold_face) { return bold_face ? *bold_ : *regular_; }
+  GlyphAtlas& atlas() { return atlas_; }
+
+  static constexpr const char* default_regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static constexpr const char* default_bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+ private:
+  GlyphAtlas atlas_;
+  std::unique_ptr<Font> regular_;
+  std::unique_ptr<Font> bold_;
+};
+
+// Decodes one UTF-8 code point from s at i (advancing i); malformed bytes yield U+FFFD.
+char32_t utf8_next(std::string_view s, size_t& i);
+
+}  // namespace nl

@@ -1,0 +1,52 @@
+// ScrollView: a clipping viewport (its own rect) over a content child that is dragged and
+// wheel-scrolled, with inertia and a soft pull at the ends. Buttons inside it still click;
+// a touch that moves past the drag threshold becomes a scroll instead.
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/ui/pointer.h"
+
+namespace nl {
+
+class RectTransform;
+
+class ScrollView : public Component, public PointerHandler {
+ public:
+  RectTransform* content = nullptr;  // a child; anchored to the viewport's top (vertical) or left
+  bool vertical = true;
+  bool horizontal = false;
+  bool inertia = true;
+  float deceleration = 0.135f;  // velocity kept per second
+  float elasticity = 0.1f;      // seconds to spring back from past an end
+  float wheel_step = 60;        // canvas units per wheel notch
+  bool clip = true;
+
+  // 0 = top (or left) .. 1 = bottom (or right).
+  float normalized_position() const;
+  void set_normalized_position(float t);
+  Vec2 velocity() const { return velocity_; }
+  bool dragging() const { return dragging_; }
+
+  bool handles_drag() const override { return true; }
+  void on_pointer_down(const PointerEvent&) override;
+  void on_begin_drag(const PointerEvent& e) override;
+  void on_drag(const PointerEvent& e) override;
+  void on_end_drag(const PointerEvent& e) override;
+  bool handles_scroll() const override { return true; }
+  void on_scroll(const PointerEvent& e) override;
+
+  // Inertia and spring-back, advanced by UiSystem with unscaled time.
+  void advance(float unscaled_dt);
+
+ private:
+  Vec2 scrollable() const;     // how far content can move, canvas units (>= 0)
+  Vec2 overshoot(Vec2 pos) const;
+  float units_per_pixel() const;
+  Vec2 velocity_{0, 0};
+  Vec2 drag_start_content_{0, 0};
+  Vec2 drag_start_pointer_{0, 0};
+  bool dragging_ = false;
+};
+
+}  // namespace nl

@@ -1,0 +1,62 @@
+// Text: a UTF-8 label drawn from the FreeType glyph atlas (see font.h).
+// font_size is in canvas units; glyphs are rasterised at the window's pixel size so labels
+// stay crisp at any scale. Text is not a raycast target by default (labels on buttons must
+// not steal their presses).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/ui/graphic.h"
+
+namespace nl {
+
+class Font;
+
+enum class TextAlign { left, center, right };
+enum class TextVAlign { top, middle, bottom };
+
+class Text : public Graphic {
+ public:
+  Text();
+
+  void set_text(std::string_view utf8);
+  const std::string& text() const { return text_; }
+
+  // A localisation key: the text follows Localization::text(key) and refreshes itself when
+  // the language changes. set_text() clears the key.
+  void set_key(std::string_view key);
+  const std::string& key() const { return key_; }
+
+  float font_size = 28;
+  bool bold = false;
+  TextAlign align = TextAlign::center;
+  TextVAlign valign = TextVAlign::middle;
+  bool wrap = false;          // break lines at spaces to fit the rect's width
+  bool shrink_to_fit = false; // scale the size down (to min_font_size) until it fits the rect
+  float min_font_size = 12;
+  float line_spacing = 1.15f; // times font_size
+
+  float outline_width = 0;    // canvas units; 0 = none
+  Color outline_color{0, 0, 0, 1};
+  Vec2 shadow_offset{0, 0};   // canvas units, y up; (0,0) = no shadow
+  Color shadow_color{0, 0, 0, 0.55f};
+
+  // Size of the text as laid out, in canvas units, at this text's settings; max_width <= 0
+  // means no wrapping. Uses the font at the canvas's current pixel scale.
+  Vec2 measure(float max_width = 0) const;
+  // The same for any string (menus size their buttons to the longest translation).
+  static Vec2 measure(std::string_view utf8, float font_size, bool bold = false, float max_width = 0,
+                      float line_spacing = 1.15f);
+
+  void populate(UiMesh& mesh, const RectTransform& rt, float alpha) override;
+  void on_enable() override;
+
+ private:
+  void refresh_key();
+  std::string text_;
+  std::string key_;
+  unsigned language_revision_ = 0;
+};
+
+}  // namespace nl

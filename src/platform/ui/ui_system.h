@@ -1,0 +1,139 @@
+// UiSystem: the UI module in the frame. It owns the fonts and the frame's draw list,
+// routes touches to UI elements (phase 5), advances animators, toggles and scroll views
+// (phase 10) and lays out and draws every active Canvas (phase 11), handing the draw list
+// to the renderer when there is one. Headless runs do all of it but the hand-over.
+//
+// Touches come from nl::Input each frame; tests and the harness may also inject touches
+// directly (inject_touch), delivered at the next ui_events().
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/subsystem.h"
+#include "platform/render/ui_draw.h"
+#include "platform/ui/pointer.h"
+
+namespace nl {
+
+class Canvas;
+class GameObject;
+class RectTransform;
+class FontLibrary;
+class Animator;
+class ScrollView;
+class Toggle;
+class Selectable;
+class UiMesh;
+
+class UiSystem : public Subsystem {
+ public:
+  struct Settings {
+    Vec2 reference_resolution{1280, 720};
+    float ui_scale = 1;  // the player's UI scale (large screens, small eyes), 0.75..1.5
+    std::string regular_font;  // empty = DejaVu Sans
+    std::string bold_font;     // empty = DejaVu Sans Bold
+    float drag_threshold = 10;  // canvas units a touch must move before it becomes a drag
+  };
+
+  UiSystem();
+  explicit UiSystem(Settings settings);
+  ~UiSystem() override;
+
+  // The most recently constructed live UiSystem, or nullptr.
+  static UiSystem* current();
+
+  const char* subsystem_name() const override { return "ui"; }
+  void ui_events() override;
+  void animate(float dt, float unscaled_dt) override;
+  void render() override;
+  void scene_unloading(Scene&) override;
+
+  // The window in pixels. Taken from the renderer each frame when there is one; headless
+  // runs keep what was set (1280x720 by default).
+  void set_window_size(int w, int h);
+  Vec2 window_size() const { return window_; }
+
+  const Settings& settings() const { return settings_; }
+  void set_ui_scale(float s);
+  float ui_scale() const { return settings_.ui_scale; }
+  Vec2 reference_resolution() const { return settings_.reference_resolution; }
+  // Window pixels per canvas unit for a canvas's match setting.
+  float scale_factor(float match, bool ignore_ui_scale = false) const;
+
+  // The element a touch at this window point would press: the nearest pointer handler of
+  // the top-most raycast target, if it reacts now; nullptr otherwise.
+  GameObject* pick(Vec2 window_point);
+  // The top-most raycast target under the point (interactable or not).
+  GameObject* hit(Vec2 window_point);
+  // Whether the touch with this id is over a UI raycast target (as of this frame).
+  bool is_pointer_over_ui(int touch_id) const;
+  bool is_point_over_ui(Vec2 window_point);
+
+  enum class Phase { began, moved, stationary, ended, cancelled };
+  void inject_touch(int id, Vec2 window_point, Phase phase);
+  void inject_scroll(Vec2 window_point, float notches);
+  // When false, ui_events() ignores nl::Input (tests driving the UI by injection only).
+  void set_read_input(bool on) { read_input_ = on; }
+
+  // Lays out every active canvas now (render() does this each frame).
+  void layout();
+  // The draw list of the last render().
+  const UiDrawList& draw_list() const { return draw_list_; }
+  FontLibrary& fonts();
+  unsigned frame() const { return frame_; }
+
+  // Registries kept by the components themselves.
+  void add_canvas(Canvas* c);
+  void remove_canvas(Canvas* c);
+  void add_animator(Animator* a);
+  void remove_animator(Animator* a);
+  const std::vector<Canvas*>& canvases() const { return canvases_; }
+
+ private:
+  struct Touch {
+    int id = 0;
+    Vec2 pos{0, 0};
+    Vec2 press_pos{0, 0};
+    bool down = false;
+    bool over_ui = false;
+    bool dragging = false;
+    GameObject* pressed = nullptr;   // the object whose handlers got the press
+    GameObject* dragged = nullptr;   // the object whose handler drags
+    bool click_eligible = false;
+  };
+  struct Pending {
+    int id;
+    Vec2 pos;
+    Phase phase;
+  };
+  void process_touch(int id, Vec2 pos, Phase phase);
+  void process_keys();
+  Touch* find_touch(int id);
+  void sort_canvases();
+  void layout_canvas(Canvas& c);
+  void draw_canvas(Canvas& c, UiMesh& mesh);
+  GameObject* raycast(Vec2 p, bool interactable_only);
+  GameObject* handler_object(GameObject* hit, bool for_drag, bool for_scroll);
+  void forget_object_refs(Scene& s);
+
+  Settings settings_;
+  Vec2 window_{1280, 720};
+  std::unique_ptr<FontLibrary> fonts_;
+  UiDrawList draw_list_;
+  std::vector<Canvas*> canvases_;
+  std::vector<Canvas*> sorted_;
+  std::vector<Animator*> animators_;
+  std::vector<Touch> touches_;
+  std::vector<Pending> pending_;
+  std::vector<Pending> scroll_pending_;
+  std::vector<const void*> scratch_;
+  bool canvases_dirty_ = true;
+  bool read_input_ = true;
+  unsigned frame_ = 0;
+  UiSystem* previous_ = nullptr;
+};
+
+}  // namespace nl
