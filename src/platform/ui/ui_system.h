@@ -4,7 +4,11 @@
 // to the renderer when there is one. Headless runs do all of it but the hand-over.
 //
 // Touches come from nl::Input each frame; tests and the harness may also inject touches
-// directly (inject_touch), delivered at the next ui_events().
+// directly (inject_touch), delivered at the next ui_events(). Bound input actions
+// (Selectable::action) press and release their controls through Input's binding table.
+//
+// Add it to the engine before the RenderSystem, so that the draw list it fills in render()
+// is the one the renderer draws in the same frame.
 #pragma once
 
 #include <memory>
@@ -13,6 +17,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/subsystem.h"
+#include "platform/input/input.h"
 #include "platform/render/ui_draw.h"
 #include "platform/ui/pointer.h"
 
@@ -72,8 +77,9 @@ class UiSystem : public Subsystem {
   bool is_pointer_over_ui(int touch_id) const;
   bool is_point_over_ui(Vec2 window_point);
 
-  enum class Phase { began, moved, stationary, ended, cancelled };
-  void inject_touch(int id, Vec2 window_point, Phase phase);
+  // A touch straight into the UI (unit tests without the input module); delivered at the
+  // next ui_events(), after the frame's Input touches.
+  void inject_touch(int id, Vec2 window_point, TouchPhase phase);
   void inject_scroll(Vec2 window_point, float notches);
   // When false, ui_events() ignores nl::Input (tests driving the UI by injection only).
   void set_read_input(bool on) { read_input_ = on; }
@@ -107,9 +113,9 @@ class UiSystem : public Subsystem {
   struct Pending {
     int id;
     Vec2 pos;
-    Phase phase;
+    TouchPhase phase;
   };
-  void process_touch(int id, Vec2 pos, Phase phase);
+  void process_touch(int id, Vec2 pos, TouchPhase phase);
   void process_keys();
   Touch* find_touch(int id);
   void sort_canvases();
@@ -126,7 +132,7 @@ class UiSystem : public Subsystem {
   std::vector<Canvas*> canvases_;
   std::vector<Canvas*> sorted_;
   std::vector<Animator*> animators_;
-  std::vector<Touch> touches_;
+  std::vector<Touch> touches_;  // UiSystem::Touch: the UI's memory of each touch
   std::vector<Pending> pending_;
   std::vector<Pending> scroll_pending_;
   std::vector<const void*> scratch_;
