@@ -1,0 +1,436 @@
+#include "platform/prefs/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "platform/core/log.h"
+
+namespace nl {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, "
+    "type TEXT NOT NULL CHECK (type IN ('int','float','string')), value NOT NULL)";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+// Marks the file as ours; written at every open, which also proves the file is writable.
+constexpr const char* kMarkVersion = "PRAGMA user_version = 1";
+
+const char* kind_name(PrefKind k) {
+  switch (k) {
+    case PrefKind::int_: return "int";
+    case PrefKind::float_: return "float";
+    case PrefKind::string_: return "string";
+  }
+  return "string";
+}
+
+bool is_bad_file_code(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string column_bytes(sqlite3_stmt* st, int col) {
+  const int n = sqlite3_column_bytes(st, col);
+  const void* p = sqlite3_column_type(st, col) == SQLITE_BLOB ? sqlite3_column_blob(st, col)
+                                                               : static_cast<const void*>(sqlite3_column_text(st, col));
+  return p ? std::string(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
+}
+
+std::string timestamp() {
+  char buf[32];
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+// Missing and empty files are fresh profiles; anything else must start with the header.
+bool looks_like_sqlite(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return true;  // absent, or unreadable: SQLite reports that better
+  char header[16] = {};
+  const size_t n = std::fread(header, 1, sizeof header, f);
+  std::fclose(f);
+  return n == 0 || (n == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0);
+}
+
+// A path as a file: URI, for the immutable read of a read-only profile.
+std::string file_uri(const std::string& path) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.push_back('%');
+      out.push_back(hex[c >> 4]);
+      out.push_back(hex[c & 15]);
+    }
+  }
+  return out;
+}
+
+struct Stmt {
+  sqlite3_stmt* st = nullptr;
+  ~Stmt() { sqlite3_finalize(st); }
+};
+
+}  // namespace
+
+SqlitePrefsStore::SqlitePrefsStore(std::string path) : SqlitePrefsStore(std::move(path), Options{}) {}
+
+SqlitePrefsStore::SqlitePrefsStore(std::string path, Options options) : path_(std::move(path)), options_(options) {
+  std::string why;
+  OpenResult r = open_db(why);
+  if (r == OpenResult::bad_file) {
+    move_aside(why);
+    if (moved_aside_to_.empty()) {
+      go_memory("the damaged profile could not be moved aside");
+      return;
+    }
+    r = open_db(why);
+  }
+  if (r != OpenResult::ok) {
+    if (r == OpenResult::cannot_write && cache_.all().empty()) load_read_only();
+    go_memory(why);
+  }
+}
+
+SqlitePrefsStore::~SqlitePrefsStore() { close_db(); }
+
+void SqlitePrefsStore::close_db() {
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(delete_);
+  upsert_ = delete_ = nullptr;
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+bool SqlitePrefsStore::exec(const char* sql, std::string& why) {
+  char* err = nullptr;
+  const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+  if (rc != SQLITE_OK) {
+    why = err ? err : sqlite3_errstr(rc);
+    sqlite3_free(err);
+    return false;
+  }
+  return true;
+}
+
+SqlitePrefsStore::OpenResult SqlitePrefsStore::open_db(std::string& why) {
+  close_db();
+  cache_.clear();
+  std::error_code ec;
+  const fs::path parent = fs::path(path_).parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
+
+  // Look at the header before SQLite does: given a file that is not a database but sits
+  // beside a -wal, SQLite would try to use (and on closing delete) that log.
+  if (!looks_like_sqlite(path_)) {
+    why = "it is not an SQLite database";
+    return OpenResult::bad_file;
+  }
+
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  if (rc != SQLITE_OK) {
+    why = std::string("cannot open it for writing: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    close_db();
+    return OpenResult::cannot_write;
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  // Another instance of the game may hold a lock for a moment; never stall a frame for long.
+  sqlite3_busy_timeout(db_, 250);
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    why = "the file is read-only";
+    close_db();
+    return OpenResult::cannot_write;
+  }
+
+  // The integrity check is the first read of the file, so it also meets a file that is not
+  // a database at all.
+  {
+    Stmt s;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &s.st, nullptr);
+    std::string verdict;
+    if (rc == SQLITE_OK) {
+      while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+        if (!verdict.empty()) verdict += "; ";
+        verdict += column_bytes(s.st, 0);
+      }
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) {
+      why = sqlite3_errmsg(db_);
+      const bool bad = is_bad_file_code(rc);
+      close_db();
+      if (bad) why = "it is not a readable SQLite database (" + why + ")";
+      else why = "cannot read it: " + why;
+      return bad ? OpenResult::bad_file : OpenResult::cannot_write;
+    }
+    if (verdict != "ok") {
+      why = "it failed its integrity check (" + verdict.substr(0, 200) + ")";
+      close_db();
+      return OpenResult::bad_file;
+    }
+  }
+
+  if (!check_schema(why)) {
+    close_db();
+    return OpenResult::bad_file;
+  }
+
+  std::string ignored;
+  exec("PRAGMA journal_mode = WAL", ignored);
+  // NORMAL in WAL mode: a commit is in the log before the call returns, so a crash of the
+  // game loses nothing; only a power cut may lose the last moments.
+  exec("PRAGMA synchronous = NORMAL", ignored);
+  if (options_.max_page_count > 0) {
+    const std::string sql = "PRAGMA max_page_count = " + std::to_string(options_.max_page_count);
+    exec(sql.c_str(), ignored);
+  }
+
+  if (!exec(kCreateTable, why)) {
+    why = "cannot write it: " + why;
+    close_db();
+    return OpenResult::cannot_write;
+  }
+  if (!load_rows(db_, why)) {
+    close_db();
+    return OpenResult::cannot_write;
+  }
+  if (!exec(kMarkVersion, why)) {
+    why = "cannot write it: " + why;
+    close_db();
+    return OpenResult::cannot_write;
+  }
+  if (sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db_, kDelete, -1, &delete_, nullptr) != SQLITE_OK) {
+    why = sqlite3_errmsg(db_);
+    close_db();
+    return OpenResult::cannot_write;
+  }
+  return OpenResult::ok;
+}
+
+// Ours is a database holding nothing but the prefs table with our three columns; an empty
+// database is a fresh profile. Anything else belongs to someone else.
+bool SqlitePrefsStore::check_schema(std::string& why) {
+  Stmt s;
+  if (sqlite3_prepare_v2(db_,
+                         "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                         "ORDER BY name",
+                         -1, &s.st, nullptr) != SQLITE_OK) {
+    why = std::string("cannot read its schema (") + sqlite3_errmsg(db_) + ")";
+    return false;
+  }
+  bool has_prefs = false;
+  std::string others;
+  while (sqlite3_step(s.st) == SQLITE_ROW) {
+    const std::string type = column_bytes(s.st, 0), name = column_bytes(s.st, 1);
+    if (type == "table" && name == "prefs") {
+      has_prefs = true;
+    } else {
+      if (!others.empty()) others += ", ";
+      others += type + " " + name;
+    }
+  }
+  if (!others.empty()) {
+    why = "it holds a foreign schema (" + others.substr(0, 200) + ")";
+    return false;
+  }
+  if (!has_prefs) return true;
+
+  struct Col {
+    const char* name;
+    const char* type;
+    int pk;
+  };
+  static constexpr Col expected[] = {{"key", "TEXT", 1}, {"type", "TEXT", 0}, {"value", "", 0}};
+  Stmt info;
+  sqlite3_prepare_v2(db_, "PRAGMA table_info(prefs)", -1, &info.st, nullptr);
+  size_t n = 0;
+  bool match = true;
+  while (sqlite3_step(info.st) == SQLITE_ROW) {
+    if (n >= 3) {
+      match = false;
+      break;
+    }
+    const Col& c = expected[n++];
+    if (column_bytes(info.st, 1) != c.name || column_bytes(info.st, 2) != c.type ||
+        sqlite3_column_int(info.st, 3) != 1 || sqlite3_column_int(info.st, 5) != c.pk)
+      match = false;
+  }
+  if (!match || n != 3) {
+    why = "its prefs table has a foreign layout";
+    return false;
+  }
+  return true;
+}
+
+bool SqlitePrefsStore::load_rows(sqlite3* db, std::string& why) {
+  Stmt s;
+  if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &s.st, nullptr) != SQLITE_OK) {
+    why = std::string("cannot read it: ") + sqlite3_errmsg(db);
+    return false;
+  }
+  int rc;
+  while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+    PrefEntry e;
+    e.key = column_bytes(s.st, 0);
+    const std::string type = column_bytes(s.st, 1);
+    if (type == "int") {
+      e.kind = PrefKind::int_;
+      const sqlite3_int64 v = sqlite3_column_int64(s.st, 2);
+      e.i = static_cast<std::int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+    } else if (type == "float") {
+      e.kind = PrefKind::float_;
+      if (sqlite3_column_type(s.st, 2) == SQLITE_TEXT && column_bytes(s.st, 2) == "nan")
+        e.f = std::nanf("");
+      else
+        e.f = static_cast<float>(sqlite3_column_double(s.st, 2));
+    } else {
+      e.kind = PrefKind::string_;
+      e.s = column_bytes(s.st, 2);
+    }
+    cache_.set(e);
+  }
+  if (rc != SQLITE_DONE) {
+    why = std::string("cannot read it: ") + sqlite3_errmsg(db);
+    return false;
+  }
+  return true;
+}
+
+// The file could not be opened for writing: keep what it holds, if it can be read at all.
+void SqlitePrefsStore::load_read_only() {
+  std::error_code ec;
+  if (!fs::exists(path_, ec)) return;
+  if (!looks_like_sqlite(path_)) return;
+  // A WAL profile in a read-only folder cannot be opened the ordinary way (its shared-memory
+  // file cannot be made); then read it as an immutable file, which skips any unmerged log.
+  for (const std::string& name : {path_, file_uri(path_) + "?immutable=1"}) {
+    sqlite3* db = nullptr;
+    std::string why;
+    const bool ok = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+                    load_rows(db, why);
+    sqlite3_close_v2(db);
+    if (ok) return;
+    cache_.clear();
+  }
+}
+
+void SqlitePrefsStore::move_aside(const std::string& why) {
+  close_db();
+  std::error_code ec;
+  const std::string base = path_ + ".bad-" + timestamp();
+  std::string target = base;
+  for (int n = 1; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+  fs::rename(path_, target, ec);
+  if (ec) {
+    log::error("profile {} is unusable ({}) and could not be moved aside: {}", path_, why, ec.message());
+    return;
+  }
+  // A stale log or journal must never be replayed into the fresh profile.
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    std::error_code e2;
+    if (fs::exists(path_ + suffix, e2)) fs::rename(path_ + suffix, target + suffix, e2);
+    if (e2) fs::remove(path_ + suffix, e2);
+  }
+  moved_aside_to_ = target;
+  log::error("profile {} is unusable: {}; moved it to {} and started a fresh profile", path_, why, target);
+}
+
+void SqlitePrefsStore::go_memory(const std::string& why) {
+  close_db();
+  if (!memory_reason_.empty()) return;
+  memory_reason_ = why.empty() ? "unknown error" : why;
+  log::warn("profile {} cannot be written ({}); progress of this session is kept in memory only", path_,
+            memory_reason_);
+}
+
+void SqlitePrefsStore::write_failed(const char* what, int rc) {
+  const std::string why = std::string(what) + " failed: " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+  go_memory(why);
+}
+
+bool SqlitePrefsStore::has_key(std::string_view key) const { return cache_.has_key(key); }
+
+std::optional<PrefEntry> SqlitePrefsStore::get(std::string_view key) const { return cache_.get(key); }
+
+std::vector<PrefEntry> SqlitePrefsStore::all() const { return cache_.all(); }
+
+void SqlitePrefsStore::set(const PrefEntry& entry) {
+  cache_.set(entry);
+  if (!db_) return;
+  sqlite3_stmt* st = upsert_;
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  sqlite3_bind_text(st, 1, entry.key.data(), static_cast<int>(entry.key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 2, kind_name(entry.kind), -1, SQLITE_STATIC);
+  switch (entry.kind) {
+    case PrefKind::int_: sqlite3_bind_int64(st, 3, entry.i); break;
+    case PrefKind::float_:
+      // SQLite turns a NaN into NULL; keep it as a marker text instead.
+      if (std::isnan(entry.f)) sqlite3_bind_text(st, 3, "nan", 3, SQLITE_STATIC);
+      else sqlite3_bind_double(st, 3, static_cast<double>(entry.f));
+      break;
+    case PrefKind::string_:
+      sqlite3_bind_text(st, 3, entry.s.data(), static_cast<int>(entry.s.size()), SQLITE_TRANSIENT);
+      break;
+  }
+  const int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  if (rc != SQLITE_DONE) write_failed("saving a preference", rc);
+}
+
+void SqlitePrefsStore::remove(std::string_view key) {
+  cache_.remove(key);
+  if (!db_) return;
+  sqlite3_reset(delete_);
+  sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(delete_);
+  sqlite3_reset(delete_);
+  if (rc != SQLITE_DONE) write_failed("removing a preference", rc);
+}
+
+void SqlitePrefsStore::clear() {
+  cache_.clear();
+  if (!db_) return;
+  std::string why;
+  if (!exec("DELETE FROM prefs", why)) write_failed("clearing the profile", SQLITE_ERROR);
+}
+
+std::string default_profile_path() {
+  fs::path base;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // Relative values are to be ignored, as the base-directory rules say.
+  if (xdg && *xdg && fs::path(xdg).is_absolute()) {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+      if (const passwd* pw = getpwuid(getuid())) home = pw->pw_dir;
+    }
+    base = fs::path(home && *home ? home : "/tmp") / ".local" / "share";
+  }
+  return (base / "nitrolane" / "profile.sqlite").string();
+}
+
+}  // namespace nl
