@@ -64,14 +64,13 @@ class AudioSource : public Component {
  private:
   friend class AudioSystem;
   enum class State : std::uint8_t { stopped, playing, paused };
-  State state_ = State::stopped;
-  float start_time_ = 0;     // where a stopped clip starts, s
-  float paused_time_ = 0;    // where a paused clip holds, s (without a system)
-  int voice_ = -1;           // the system's voice of the main clip, or -1
-  int one_shots_ = 0;        // one-shot voices held
-  int index_ = -1;           // place in the system's list of sources
-  AudioSystem* system_ = nullptr;
-  AudioSystem* system();
+  State state_ = State::stopped;  // paused: pause() holds the main clip and the one-shots
+  bool main_on_ = false;          // the main clip is under way (playing or held)
+  float start_time_ = 0;          // where the main clip starts or holds without a voice, s
+  int voice_ = -1;                // the system's voice of the main clip, or -1
+  int one_shots_ = 0;             // one-shot voices held
+  AudioSystem* system_ = nullptr; // the system holding this source's voices
+  AudioSystem* system() const;
 };
 
 }  // namespace nl

@@ -76,6 +76,12 @@ class AudioSystem : public Subsystem {
   int voice_capacity() const;
   int voices_in_use() const;
 
+  // Uploads a clip's samples now rather than at its first play (scene set-up calls this so
+  // that nothing is copied to the device during play).
+  void preload(const AudioClip& clip);
+  // Internal: a clip going away returns its device copy.
+  void clip_destroyed(const AudioClip& clip);
+
  private:
   friend class AudioSource;
   friend class AudioListener;
@@ -86,8 +92,7 @@ class AudioSystem : public Subsystem {
   void push(int v);
   float voice_gain(const Voice& voice) const;
   float voice_pitch(const Voice& voice) const;
-  void attach(AudioSource* s);
-  void detach(AudioSource* s);
+  void release_source_voices(AudioSource& s);
   // Source operations.
   void source_play(AudioSource& s);
   void source_pause(AudioSource& s);
@@ -102,8 +107,7 @@ class AudioSystem : public Subsystem {
   Options options_;
   std::unique_ptr<audio_detail::Backend> backend_;
   std::vector<Voice> voices_;
-  std::vector<AudioSource*> sources_;
-  std::vector<AudioListener*> listeners_;
+  std::uint64_t generation_ = 0;  // tells this device's buffers from an older one's
   float master_volume_ = 1;
   bool muted_ = false;
   std::uint64_t start_counter_ = 0;
