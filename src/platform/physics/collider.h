@@ -25,6 +25,14 @@ class Collider : public Component {
   Rigidbody* attached_rigidbody() const;
   bool in_world() const { return rec_ != nullptr; }
 
+  // Surface: friction coefficient (≥ 0, default 0.6) and bounciness (0 = no bounce, 1 = fully
+  // elastic). Two touching surfaces use the average of their values. A body made of several
+  // colliders uses its first collider's values.
+  float friction() const { return friction_; }
+  void set_friction(float f);
+  float bounciness() const { return bounciness_; }
+  void set_bounciness(float b);
+
   void on_enable() override;
   void on_disable() override;
 
@@ -36,6 +44,8 @@ class Collider : public Component {
  private:
   friend struct physics_detail::Impl;
   physics_detail::ColliderRec* rec_ = nullptr;
+  float friction_ = 0.6f;
+  float bounciness_ = 0;
 };
 
 }  // namespace nl
