@@ -185,8 +185,10 @@ class Builder {
   void bind(TypeInfo* info) { info_ = info; }
 
  protected:
-  template <typename F>
-  void field(std::string name, F C::*member) {
+  // The member may belong to a base class of C.
+  template <typename F, typename B>
+  void field(std::string name, F B::*member) {
+    static_assert(std::is_base_of_v<B, C> || std::is_same_v<B, C>);
     FieldInfo f;
     f.name = std::move(name);
     f.get = [member](const void* self) { return Traits<F>::to(static_cast<const C*>(self)->*member); };
@@ -228,8 +230,17 @@ class Builder {
     o.call = [fn](void* self, const ValueList&) { (static_cast<C*>(self)->*fn)(); };
     info_->ops.push_back(std::move(o));
   }
-  template <typename A>
-  void op(std::string name, void (C::*fn)(A)) {
+  template <typename B>
+  void op(std::string name, void (B::*fn)()) requires(!std::is_same_v<B, C> && std::is_base_of_v<B, C>) {
+    OpInfo o;
+    o.name = std::move(name);
+    o.arity = 0;
+    o.call = [fn](void* self, const ValueList&) { (static_cast<C*>(self)->*fn)(); };
+    info_->ops.push_back(std::move(o));
+  }
+  template <typename A, typename B>
+  void op(std::string name, void (B::*fn)(A)) {
+    static_assert(std::is_base_of_v<B, C> || std::is_same_v<B, C>);
     OpInfo o;
     o.name = std::move(name);
     o.arity = 1;
