@@ -28,6 +28,7 @@ class Button : public Selectable {
   // Performs a click as a touch would (the harness's "press button"); false when the
   // button is not interactable or not active.
   bool click();
+  void perform_click() { click(); }  // the reflected "click" operation
 
   void on_pointer_click(const PointerEvent&) override;
 

@@ -72,15 +72,17 @@ class GlyphAtlas {
   void clear();
   std::uint64_t generation() const { return generation_; }  // bumps on clear()
 
-  // Makes/refreshes the renderer texture; 0 when there is no renderer texture service.
+  // Makes/refreshes the renderer texture (uploads what changed since the last call).
   TextureId texture();
+  // The centre of the always-white block, for solid shapes drawn with the atlas.
+  Vec2 white_uv() const { return {2.0f / static_cast<float>(size_), 2.0f / static_cast<float>(size_)}; }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
  private:
   int size_;
   std::vector<std::uint8_t> pixels_;
   int shelf_x_ = 1, shelf_y_ = 1, shelf_h_ = 0;
-  bool dirty_ = true;
+  int dirty_y0_ = 0, dirty_y1_ = 0;  // rows to upload, [y0, y1)
   std::uint64_t generation_ = 1;
   TextureId texture_ = 0;
   bool texture_made_ = false;

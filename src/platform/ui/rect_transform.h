@@ -17,6 +17,10 @@
 namespace nl {
 
 class Canvas;
+class Graphic;
+class CanvasGroup;
+class ScrollView;
+class Selectable;
 
 // An axis-aligned rectangle in window pixels (origin top-left, y down).
 struct Rect {
@@ -83,7 +87,22 @@ class RectTransform : public Component {
   Layout& layout_mut() { return layout_; }
 
  private:
+  friend class UiSystem;
   Layout layout_;
+  // What lives on this element, refreshed when its component list changes (the layout
+  // pass reads it every frame instead of searching the components).
+  struct Parts {
+    size_t component_count = static_cast<size_t>(-1);
+    Graphic* graphics[4] = {nullptr, nullptr, nullptr, nullptr};
+    int graphic_count = 0;
+    CanvasGroup* group = nullptr;
+    ScrollView* scroll = nullptr;
+    Selectable* selectable = nullptr;
+    bool has_handler = false;
+    bool raycast_target = false;
+  };
+  Parts parts_;
+  const Parts& parts();
 };
 
 }  // namespace nl

@@ -13,6 +13,8 @@ class RectTransform;
 
 class ScrollView : public Component, public PointerHandler {
  public:
+  ScrollView();
+  ~ScrollView() override;
   RectTransform* content = nullptr;  // a child; anchored to the viewport's top (vertical) or left
   bool vertical = true;
   bool horizontal = false;

@@ -12,6 +12,8 @@ namespace nl {
 
 class Toggle : public Selectable {
  public:
+  Toggle();
+  ~Toggle() override;
   std::function<void(bool)> on_value_changed;
   // Reflected operations called for on and off ("UIManagerMenu.musicopen" / ".musicclose").
   void bind(std::string on_operation, std::string off_operation);

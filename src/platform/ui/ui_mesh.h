@@ -20,6 +20,13 @@ class UiMesh {
   }
   const Affine2& transform() const { return xf_; }
   float pixels_per_unit() const { return ppu_; }
+  // Solid shapes sample a white texel of the glyph atlas so that panels and labels share
+  // one draw command; without an atlas they use texture 0.
+  void set_solid_source(TextureId atlas, Vec2 white_uv) {
+    solid_tex_ = atlas;
+    white_uv_ = white_uv;
+  }
+  TextureId glyph_texture() const { return solid_tex_; }
   void set_clip(float x, float y, float w, float h) { clip_ = {x, y, w, h}; }
   void clear_clip() { clip_ = {0, 0, -1, -1}; }
   Vec4 clip() const { return clip_; }
@@ -40,14 +47,18 @@ class UiMesh {
   UiDrawList& list() { return *list_; }
 
  private:
-  UiDrawCmd& command(TextureId tex, bool alpha_texture, bool blurred = false);
+  UiDrawCmd& command(TextureId tex, bool alpha_texture);
+  UiDrawCmd& solid_command();
+  void ring(Vec2 min, Vec2 max, float radius, float inset, int n, Vec2* out) const;
+  int segments(float radius) const;
   std::uint32_t vertex(Vec2 local, Vec2 uv, std::uint32_t rgba);
-  void corner_ring(Vec2 min, Vec2 max, float radius, float inset, Vec2* out, int per_corner) const;
 
   UiDrawList* list_;
   Affine2 xf_;
   float ppu_ = 1;
   Vec4 clip_{0, 0, -1, -1};
+  TextureId solid_tex_ = 0;
+  Vec2 white_uv_{0, 0};
 
  public:
   bool blurred_backdrop = false;  // set by Image when it asks for the blurred 3D frame

@@ -26,6 +26,7 @@ namespace nl {
 class Canvas;
 class GameObject;
 class RectTransform;
+class Transform;
 class FontLibrary;
 class Animator;
 class ScrollView;
@@ -91,12 +92,10 @@ class UiSystem : public Subsystem {
   FontLibrary& fonts();
   unsigned frame() const { return frame_; }
 
-  // Registries kept by the components themselves.
-  void add_canvas(Canvas* c);
-  void remove_canvas(Canvas* c);
-  void add_animator(Animator* a);
-  void remove_animator(Animator* a);
-  const std::vector<Canvas*>& canvases() const { return canvases_; }
+  // Canvases in draw order (as of the last layout).
+  const std::vector<Canvas*>& canvases() const { return sorted_; }
+  // Elements laid out by the last layout (draw order), for tools and benchmarks.
+  size_t element_count() const { return nodes_.size(); }
 
  private:
   struct Touch {
@@ -120,23 +119,52 @@ class UiSystem : public Subsystem {
   Touch* find_touch(int id);
   void sort_canvases();
   void layout_canvas(Canvas& c);
-  void draw_canvas(Canvas& c, UiMesh& mesh);
-  GameObject* raycast(Vec2 p, bool interactable_only);
-  GameObject* handler_object(GameObject* hit, bool for_drag, bool for_scroll);
-  void forget_object_refs(Scene& s);
+  void ensure_layout();
+  int raycast(Vec2 p);  // node index of the top-most raycast target, or -1
+  enum class Want { press, drag, scroll };
+  GameObject* handler_object(GameObject* hit, Want want) const;
+  bool reacts(GameObject* obj, int node) const;
+  void send(GameObject* obj, void (*fn)(PointerHandler&, const PointerEvent&), const PointerEvent& e,
+            Want want = Want::press);
+  void release_all();
+
+  // One laid-out element, in draw order.
+  struct Node {
+    RectTransform* rt = nullptr;
+    float alpha = 1;
+    float ppu = 1;
+    Vec4 clip{0, 0, -1, -1};  // window pixels; w < 0 = none
+    bool raycast = false;
+    bool interactable = true;  // no CanvasGroup above says otherwise
+  };
+  struct Frame {
+    Transform* t;
+    float alpha;
+    Vec4 clip;
+    bool blocks;
+    bool interactable;
+  };
+  struct KeyHold {
+    GameObject* object;
+    const std::string* action;
+  };
+  std::vector<Node> nodes_;
+  std::vector<Frame> stack_;
+  std::vector<KeyHold> key_holds_;
+  bool layout_fresh_ = false;
+  bool window_set_ = false;
 
   Settings settings_;
   Vec2 window_{1280, 720};
   std::unique_ptr<FontLibrary> fonts_;
   UiDrawList draw_list_;
-  std::vector<Canvas*> canvases_;
   std::vector<Canvas*> sorted_;
   std::vector<Animator*> animators_;
   std::vector<Touch> touches_;  // UiSystem::Touch: the UI's memory of each touch
   std::vector<Pending> pending_;
   std::vector<Pending> scroll_pending_;
-  std::vector<const void*> scratch_;
-  bool canvases_dirty_ = true;
+  std::vector<float> scroll_amounts_;
+  unsigned canvas_epoch_seen_ = ~0u;
   bool read_input_ = true;
   unsigned frame_ = 0;
   UiSystem* previous_ = nullptr;

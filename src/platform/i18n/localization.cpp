@@ -1,0 +1,284 @@
+#include "platform/i18n/localization.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+
+namespace nl {
+
+namespace {
+
+using Table = std::map<std::string, std::string, std::less<>>;
+
+struct State {
+  std::map<std::string, Table, std::less<>> languages;
+  std::string current = Localization::fallback_language;
+  const Table* table = nullptr;     // current language
+  const Table* fallback = nullptr;  // English
+  Table missing;                    // keys found nowhere: the key itself, logged once
+  bool loaded = false;
+  unsigned revision = 1;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+void select(State& s, const std::string& code) {
+  s.current = code;
+  auto it = s.languages.find(code);
+  s.table = it != s.languages.end() ? &it->second : nullptr;
+  auto en = s.languages.find(Localization::fallback_language);
+  s.fallback = en != s.languages.end() ? &en->second : nullptr;
+  ++s.revision;
+}
+
+// "tr_TR.UTF-8" -> "tr"
+std::string system_language() {
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (!v || !*v) continue;
+    std::string s(v);
+    const size_t cut = s.find_first_of("_.@");
+    if (cut != std::string::npos) s.resize(cut);
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (s == "c" || s == "posix") continue;
+    return s;
+  }
+  return {};
+}
+
+// One quoted PO string starting at line[pos] == '"'. Returns false when malformed.
+bool read_quoted(std::string_view line, size_t pos, std::string& out) {
+  if (pos >= line.size() || line[pos] != '"') return false;
+  ++pos;
+  while (pos < line.size()) {
+    const char c = line[pos++];
+    if (c == '"') {
+      // Only blanks may follow the closing quote.
+      while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t' || line[pos] == '\r')) ++pos;
+      return pos == line.size();
+    }
+    if (c != '\\') {
+      out.push_back(c);
+      continue;
+    }
+    if (pos >= line.size()) return false;
+    const char e = line[pos++];
+    switch (e) {
+      case 'n': out.push_back('\n'); break;
+      case 't': out.push_back('\t'); break;
+      case 'r': out.push_back('\r'); break;
+      case '"': out.push_back('"'); break;
+      case '\\': out.push_back('\\'); break;
+      case 'a': out.push_back('\a'); break;
+      default: out.push_back('\\'); out.push_back(e); break;
+    }
+  }
+  return false;  // no closing quote
+}
+
+}  // namespace
+
+PoFile parse_po(std::string_view content) {
+  PoFile file;
+  enum class Field { none, ctxt, id, id_plural, str, str_other };
+  Field field = Field::none;
+  std::string id, str, ctxt;
+  bool has_id = false, has_str = false, fuzzy = false, fuzzy_next = false, bad_entry = false;
+
+  auto flush = [&] {
+    if (has_id && has_str && !fuzzy && !bad_entry && !id.empty()) file.entries.push_back({id, str});
+    id.clear();
+    str.clear();
+    ctxt.clear();
+    has_id = has_str = false;
+    bad_entry = false;
+    fuzzy = fuzzy_next;
+    fuzzy_next = false;
+    field = Field::none;
+  };
+
+  size_t start = 0;
+  // A UTF-8 byte order mark is not part of the first line.
+  if (content.substr(0, 3) == "\xEF\xBB\xBF") start = 3;
+  while (start <= content.size()) {
+    size_t end = content.find('\n', start);
+    if (end == std::string_view::npos) end = content.size();
+    std::string_view line = content.substr(start, end - start);
+    start = end + 1;
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    size_t lead = 0;
+    while (lead < line.size() && (line[lead] == ' ' || line[lead] == '\t')) ++lead;
+    line.remove_prefix(lead);
+    if (line.empty()) {
+      if (end == content.size()) break;
+      continue;
+    }
+    if (line[0] == '#') {
+      // A comment starts a new entry; "#, fuzzy" marks the one that follows.
+      if (has_str) flush();
+      if (line.rfind("#,", 0) == 0 && line.find("fuzzy") != std::string_view::npos) {
+        if (has_id) fuzzy = true;
+        else fuzzy = true;
+      }
+      if (end == content.size()) break;
+      continue;
+    }
+    auto keyword = [&](std::string_view kw) {
+      return line.rfind(kw, 0) == 0 && line.size() > kw.size() && (line[kw.size()] == ' ' || line[kw.size()] == '\t');
+    };
+    auto value_pos = [&](size_t kwlen) {
+      size_t p = kwlen;
+      while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
+      return p;
+    };
+    std::string piece;
+    if (keyword("msgctxt")) {
+      if (has_str) flush();
+      field = Field::ctxt;
+      if (!read_quoted(line, value_pos(7), piece)) { ++file.bad_lines; bad_entry = true; }
+      ctxt = piece;
+    } else if (keyword("msgid_plural")) {
+      field = Field::id_plural;
+      if (!read_quoted(line, value_pos(12), piece)) ++file.bad_lines;
+    } else if (keyword("msgid")) {
+      if (has_id || has_str) flush();
+      field = Field::id;
+      has_id = true;
+      if (!read_quoted(line, value_pos(5), piece)) { ++file.bad_lines; bad_entry = true; }
+      id = piece;
+    } else if (line.rfind("msgstr[", 0) == 0) {
+      const size_t close = line.find(']');
+      if (close == std::string_view::npos) { ++file.bad_lines; bad_entry = true; continue; }
+      const bool first = line.substr(7, close - 7) == "0";
+      field = first ? Field::str : Field::str_other;
+      if (!read_quoted(line, value_pos(close + 1), piece)) { ++file.bad_lines; bad_entry = true; }
+      if (first) {
+        str = piece;
+        has_str = true;
+      }
+    } else if (keyword("msgstr")) {
+      field = Field::str;
+      has_str = true;
+      if (!read_quoted(line, value_pos(6), piece)) { ++file.bad_lines; bad_entry = true; }
+      str = piece;
+    } else if (line[0] == '"') {
+      if (!read_quoted(line, 0, piece)) {
+        ++file.bad_lines;
+        bad_entry = true;
+      } else if (field == Field::id) {
+        id += piece;
+      } else if (field == Field::str) {
+        str += piece;
+      } else if (field == Field::ctxt) {
+        ctxt += piece;
+      }
+    } else {
+      ++file.bad_lines;
+    }
+    if (end == content.size()) break;
+  }
+  flush();
+  return file;
+}
+
+bool Localization::load(const std::string& dir) {
+  State& s = state();
+  s.languages.clear();
+  s.missing.clear();
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    if (!entry.is_regular_file(ec) || entry.path().extension() != ".po") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    if (!in) {
+      log::warn("i18n: cannot read {}", entry.path().string());
+      continue;
+    }
+    std::stringstream buf;
+    buf << in.rdbuf();
+    const PoFile po = parse_po(buf.str());
+    if (po.bad_lines > 0) log::warn("i18n: {}: {} malformed line(s) skipped", entry.path().filename().string(), po.bad_lines);
+    Table& t = s.languages[entry.path().stem().string()];
+    for (const PoEntry& e : po.entries)
+      if (!e.str.empty()) t[e.id] = e.str;
+  }
+  if (ec) log::warn("i18n: cannot list {}: {}", dir, ec.message());
+  s.loaded = !s.languages.empty();
+  if (!s.loaded) {
+    log::error("i18n: no translations found in '{}'; texts show their keys", dir);
+    select(s, fallback_language);
+    return false;
+  }
+  // The remembered language, else the system's, else English.
+  std::string code;
+  if (Prefs::has_key(prefs_key)) code = Prefs::get_string(prefs_key);
+  if (code.empty() || !s.languages.count(code)) code = system_language();
+  if (code.empty() || !s.languages.count(code)) code = fallback_language;
+  select(s, code);
+  return true;
+}
+
+bool Localization::loaded() { return state().loaded; }
+
+void Localization::unload() {
+  State& s = state();
+  s.languages.clear();
+  s.missing.clear();
+  s.loaded = false;
+  select(s, fallback_language);
+}
+
+const std::string& Localization::text(std::string_view key) {
+  State& s = state();
+  if (s.table) {
+    auto it = s.table->find(key);
+    if (it != s.table->end()) return it->second;
+  }
+  if (s.fallback) {
+    auto it = s.fallback->find(key);
+    if (it != s.fallback->end()) return it->second;
+  }
+  auto it = s.missing.find(key);
+  if (it == s.missing.end()) {
+    if (s.loaded) log::warn("i18n: no text for '{}' in '{}' or English", key, s.current);
+    it = s.missing.emplace(std::string(key), std::string(key)).first;
+  }
+  return it->second;
+}
+
+bool Localization::has(std::string_view key, std::string_view language) {
+  const State& s = state();
+  auto it = s.languages.find(language);
+  return it != s.languages.end() && it->second.find(key) != it->second.end();
+}
+
+bool Localization::set_language(std::string_view code) {
+  State& s = state();
+  if (!s.languages.count(code)) {
+    log::warn("i18n: unknown language '{}'", code);
+    return false;
+  }
+  select(s, std::string(code));
+  Prefs::set_string(prefs_key, code);
+  return true;
+}
+
+const std::string& Localization::language() { return state().current; }
+
+std::vector<std::string> Localization::languages() {
+  std::vector<std::string> out;
+  for (const auto& [code, t] : state().languages) out.push_back(code);
+  return out;
+}
+
+unsigned Localization::revision() { return state().revision; }
+
+}  // namespace nl
