@@ -1,0 +1,22 @@
+// One-shot scenery set-up components: the tree materials' queue and the quality level.
+#include "platform/core/reflect.h"
+#include "platform/render/material.h"
+#include "platform/render/quality.h"
+#include "world/agacrenderquene.h"
+#include "world/qualitytestdeneme.h"
+
+namespace nl::game {
+
+void agacrenderquene::start() {
+  if (!agacmaterials.empty() && agacmaterials[0]) agacmaterials[0]->render_queue = RenderQueue::shader_default;
+  if (agacmaterials.size() > 1 && agacmaterials[1]) agacmaterials[1]->render_queue = RenderQueue::shader_default;
+}
+
+void qualitytestdeneme::start() { QualitySettings::set_level(1); }
+
+}  // namespace nl::game
+
+NL_REFLECT_NAMED(nl::game::agacrenderquene, agacrenderquene) {
+  computed("materialcount", [](const nl::game::agacrenderquene& c) { return static_cast<int>(c.agacmaterials.size()); });
+}
+NL_REFLECT_NAMED(nl::game::qualitytestdeneme, qualitytestdeneme) {}
