@@ -2,6 +2,7 @@
 // Owned by its GameObject. World values are derived on demand from the parent chain.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,15 @@ class Transform {
 
   // Bumped on every change here; consumers (physics, renderer) compare versions cheaply.
   unsigned version() const { return version_; }
+  // Bumped on every change of any transform: lets a consumer skip checking its transforms
+  // one by one when nothing moved at all (physics queries between steps).
+  static std::uint64_t change_count() { return change_count_; }
 
  private:
-  void touch() { ++version_; }
+  void touch() {
+    ++version_;
+    ++change_count_;
+  }
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -71,6 +78,7 @@ class Transform {
   Quat local_rotation_{1, 0, 0, 0};
   Vec3 local_scale_{1};
   unsigned version_ = 0;
+  inline static std::uint64_t change_count_ = 0;
 };
 
 }  // namespace nl

@@ -403,6 +403,8 @@ void Impl::set_step_dt(float dt) {
 
 // Per step and per query: follow whatever game code moved.
 void Impl::sync_transforms() {
+  // Nothing anywhere moved since the last look: the usual case between a frame's queries.
+  if (Transform::change_count() == synced_changes) return;
   std::uint64_t key, parent_key;
   for (auto& owned : bodies) {
     BodyRec& b = *owned;
@@ -465,6 +467,7 @@ void Impl::sync_transforms() {
     place_static(*c);
   }
   if (structure_dirty) flush_structure();
+  synced_changes = Transform::change_count();
 }
 
 // The step --------------------------------------------------------------------------------
@@ -497,6 +500,8 @@ void Impl::step(float dt) {
     b.cur_rotation = t.rotation();
     b.poses_recorded = std::min(b.poses_recorded + 1, 2);
   }
+  // Our own write-back is no news to us.
+  synced_changes = Transform::change_count();
 
   gather_contacts();
   deliver_contacts();

@@ -153,6 +153,7 @@ struct Impl {
   bool structure_dirty = false;
   std::uint32_t next_id = 1;
   std::uint64_t steps = 0;
+  std::uint64_t synced_changes = ~std::uint64_t(0);  // Transform::change_count() at the last sync
   float step_dt = 0.02f;
   Vec3 gravity{0, -9.81f, 0};
 
