@@ -1,0 +1,58 @@
+// The six held controls of the driving HUD.
+#include "driving/hold_button.h"
+#include "driving/oyunfrenui.h"
+#include "driving/oyungazui.h"
+#include "driving/oyunkorna.h"
+#include "driving/oyunnos.h"
+#include "driving/oyunsagui.h"
+#include "driving/oyunsolui.h"
+#include "driving/velocitytest.h"
+#include "platform/core/game_object.h"
+#include "platform/core/reflect.h"
+#include "platform/ui/button.h"
+
+namespace nl::game {
+
+void HoldButton::awake() {
+  mainscript = surucu ? surucu->get<velocitytest>() : nullptr;
+  // The control's Button counts the touches (and bound keys) holding it and reports the
+  // first press and the last release, which are exactly the held state's edges.
+  if (auto* button = game_object().get<Button>()) {
+    button->on_press = [this] { OnPointerDown(); };
+    button->on_release = [this] { OnPointerUp(); };
+  }
+}
+
+void HoldButton::OnPointerDown() {
+  pressing = true;
+  if (mainscript) held(true);
+}
+
+void HoldButton::OnPointerUp() {
+  pressing = false;
+  if (mainscript) held(false);
+}
+
+void oyungazui::held(bool on) { mainscript->hizdugmesipress(on); }
+void oyunfrenui::held(bool on) { mainscript->frendugmesipress(on); }
+void oyunnos::held(bool on) { mainscript->nosdugmesipress(on); }
+void oyunkorna::held(bool on) { mainscript->arabakornaplay(on); }
+void oyunsagui::held(bool on) { mainscript->sagabasmak = on; }
+void oyunsolui::held(bool on) { mainscript->solabasmak = on; }
+
+}  // namespace nl::game
+
+#define NL_HOLD_BUTTON_FIELDS(T)                 \
+  field<bool>("pressing", &T::pressing);             \
+  field<nl::GameObject*>("surucu", &T::surucu);               \
+  field<velocitytest*>("mainscript", &T::mainscript);       \
+  op("OnPointerDown", &T::OnPointerDown);        \
+  op("OnPointerUp", &T::OnPointerUp)
+
+using namespace nl::game;
+NL_REFLECT(oyungazui) { NL_HOLD_BUTTON_FIELDS(oyungazui); }
+NL_REFLECT(oyunfrenui) { NL_HOLD_BUTTON_FIELDS(oyunfrenui); }
+NL_REFLECT(oyunnos) { NL_HOLD_BUTTON_FIELDS(oyunnos); }
+NL_REFLECT(oyunkorna) { NL_HOLD_BUTTON_FIELDS(oyunkorna); }
+NL_REFLECT(oyunsagui) { NL_HOLD_BUTTON_FIELDS(oyunsagui); }
+NL_REFLECT(oyunsolui) { NL_HOLD_BUTTON_FIELDS(oyunsolui); }

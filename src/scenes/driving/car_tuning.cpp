@@ -1,0 +1,59 @@
+#include "scenes/driving/car_tuning.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/log.h"
+
+#ifndef NL_ASSETS_DIR
+#define NL_ASSETS_DIR "assets"
+#endif
+
+namespace nl::game {
+namespace {
+
+std::array<CarTuning, 19> load() {
+  std::array<CarTuning, 19> out{};
+  const std::string path = std::string(NL_ASSETS_DIR) + "/content/cars.json";
+  std::ifstream in(path);
+  if (!in) {
+    log::warn("car tuning: cannot read {}, using built-in values", path);
+    return out;
+  }
+  try {
+    const auto doc = nlohmann::json::parse(in);
+    CarTuning common;
+    common.mass = doc.value("mass", common.mass);
+    common.angular_drag = doc.value("angular_drag", common.angular_drag);
+    if (doc.contains("lanes") && doc["lanes"].size() == 4)
+      for (size_t i = 0; i < 4; ++i) common.lanes[i] = doc["lanes"][i].get<float>();
+    if (doc.contains("start")) {
+      common.start_lane = doc["start"].value("lane", common.start_lane);
+      common.start_z = doc["start"].value("z", common.start_z);
+    }
+    common.road_y = doc.value("road_y", common.road_y);
+    if (doc.contains("base_gearratios")) common.gearratios = doc["base_gearratios"].get<std::vector<float>>();
+    for (auto& t : out) t = common;
+    for (const auto& c : doc.value("cars", nlohmann::json::array())) {
+      const int n = c.value("car", 0);
+      if (n < 1 || n > 18) continue;
+      CarTuning& t = out[static_cast<size_t>(n)];
+      if (c.contains("gearratios") && c["gearratios"].size() == 6) t.gearratios = c["gearratios"].get<std::vector<float>>();
+      t.drag = c.value("drag", t.drag);
+      t.mass = c.value("mass", t.mass);
+    }
+  } catch (const std::exception& e) {
+    log::warn("car tuning: {} is damaged ({}), using built-in values", path, e.what());
+  }
+  return out;
+}
+
+}  // namespace
+
+const CarTuning& car_tuning(int car_number) {
+  static const std::array<CarTuning, 19> table = load();
+  if (car_number < 1 || car_number > 18) car_number = 1;
+  return table[static_cast<size_t>(car_number)];
+}
+
+}  // namespace nl::game

@@ -1,0 +1,24 @@
+// The player car's tuning, read from assets/content/cars.json: gear ratios, mass and drag per
+// car, the starting lane and the lanes of the road.
+#pragma once
+
+#include <array>
+#include <vector>
+
+namespace nl::game {
+
+struct CarTuning {
+  std::vector<float> gearratios{3.0f, 2.1f, 1.6f, 1.35f, 1.2f, 1.0f};
+  float mass = 1600;         // kg
+  float drag = 0.053f;       // per second (linear, see Rigidbody)
+  float angular_drag = 0.05f;
+  std::array<float, 4> lanes{292.05f, 295.35f, 298.65f, 301.95f};
+  int start_lane = 1;
+  float start_z = 0;
+  float road_y = 0;
+};
+
+// The tuning of car 1..18 (another number gets car 1's). Reads the file once per process.
+const CarTuning& car_tuning(int car_number);
+
+}  // namespace nl::game

@@ -1,0 +1,272 @@
+// The driving HUD: speed, distance, time, score, the high-speed and combo banners, the
+// progress bar, and the controls. Every control works with a finger, the mouse, the keyboard
+// and a gamepad: the keys and pad buttons are bound to the controls' actions, so a key press
+// is the same press a finger makes.
+#include <string>
+
+#include "driving/driving_input.h"
+#include "driving/oyunfrenui.h"
+#include "driving/oyungazui.h"
+#include "driving/oyunkorna.h"
+#include "driving/oyunnos.h"
+#include "driving/oyunsagui.h"
+#include "driving/oyunsolui.h"
+#include "driving/velocitytest.h"
+#include "platform/core/game_object.h"
+#include "platform/input/input.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "scenes/driving/driving_scene.h"
+
+namespace nl::game {
+namespace {
+
+constexpr Color kPanel{0.04f, 0.05f, 0.08f, 0.55f};
+constexpr Color kAccent{1.0f, 0.72f, 0.12f, 1};
+constexpr Color kNitro{0.25f, 0.7f, 1.0f, 1};
+
+GameObject& element(Scene& s, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 pivot, Vec2 pos,
+                    Vec2 size) {
+  GameObject& o = s.create(name, &parent.transform());
+  o.add<RectTransform>().place(anchor, pivot, pos, size);
+  return o;
+}
+
+Image& panel(GameObject& o, Color c, float radius) {
+  auto& img = o.add<Image>();
+  img.color = c;
+  img.corner_radius = radius;
+  return img;
+}
+
+Text& label(Scene& s, GameObject& parent, const std::string& name, const std::string& text, float size, bool bold,
+            Color c = Color(1, 1, 1, 1), TextAlign align = TextAlign::center) {
+  GameObject& o = s.create(name, &parent.transform());
+  o.add<RectTransform>().stretch();
+  auto& t = o.add<Text>();
+  t.set_text(text);
+  t.font_size = size;
+  t.bold = bold;
+  t.color = c;
+  t.align = align;
+  t.shadow_offset = Vec2(2, -2);
+  return t;
+}
+
+// A round-cornered control with a caption; `action` binds it to the input table.
+GameObject& control(Scene& s, GameObject& parent, const std::string& name, const std::string& caption, Vec2 anchor,
+                    Vec2 pos, Vec2 size, Color fill, const std::string& action) {
+  GameObject& o = element(s, name, parent, anchor, {0.5f, 0.5f}, pos, size);
+  auto& img = panel(o, fill, size.y * 0.3f);
+  img.outline_width = 2;
+  img.outline_color = Color(1, 1, 1, 0.35f);
+  img.shadow_size = 8;
+  auto& b = o.add<Button>();
+  b.action = action;
+  b.pressed_scale = 0.92f;
+  label(s, o, "caption", caption, size.y * 0.32f, true);
+  return o;
+}
+
+template <typename T>
+T& hold(GameObject& o, GameObject& car) {
+  auto& h = o.add<T>();
+  h.surucu = &car;
+  return h;
+}
+
+// A banner that slides in from above and back out: states name+"duzu" and name+"tersi".
+Animator& banner(GameObject& o, const std::string& in_state, const std::string& out_state, Vec2 shown, Vec2 hidden) {
+  auto& a = o.add<Animator>();
+  a.use_unscaled_time = false;
+  Clip in;
+  in.active("", {{0, 1}});
+  in.position("", {{0, hidden}, {0.25f, shown, Ease::out_back}});
+  in.alpha("", {{0, 0}, {0.2f, 1}});
+  Clip out;
+  out.position("", {{0, shown}, {0.25f, hidden, Ease::in_quad}});
+  out.alpha("", {{0, 1}, {0.25f, 0}});
+  out.active("", {{0, 1}, {0.25f, 0}});
+  a.add_state(in_state, std::move(in));
+  a.add_state(out_state, std::move(out));
+  return a;
+}
+
+void bind_driving_keys() {
+  // The driving table: keyboard, and a pad laid out as racing games use it.
+  for (const char* a : {"throttle", "brake", "nitro", "left", "right", "horn", "camera", "pause"}) Input::unbind(a);
+  Input::bind("throttle", Key::w);
+  Input::bind("throttle", Key::up);
+  Input::bind("throttle", GamepadButton::right_trigger);
+  Input::bind("brake", Key::s);
+  Input::bind("brake", Key::down);
+  Input::bind("brake", GamepadButton::left_trigger);
+  Input::bind("left", Key::a);
+  Input::bind("left", Key::left);
+  Input::bind("left", GamepadButton::dpad_left);
+  Input::bind("right", Key::d);
+  Input::bind("right", Key::right);
+  Input::bind("right", GamepadButton::dpad_right);
+  Input::bind("nitro", Key::space);
+  Input::bind("nitro", Key::lshift);
+  Input::bind("nitro", Key::rshift);
+  Input::bind("nitro", GamepadButton::a);
+  Input::bind("horn", Key::h);
+  Input::bind("horn", GamepadButton::x);
+  Input::bind("camera", Key::c);
+  Input::bind("camera", GamepadButton::y);
+  Input::bind("pause", Key::escape);
+  Input::bind("pause", Key::p);
+  Input::bind("pause", GamepadButton::start);
+}
+
+}  // namespace
+
+void build_driving_hud(DrivingSceneContext& ctx) {
+  Scene& s = ctx.scene;
+  GameObject* car = ctx.get("surucu");
+  bind_driving_keys();
+
+  GameObject& hud = s.create("gameplaycanvas");
+  hud.add<RectTransform>();
+  hud.add<Canvas>().sort_order = 10;
+
+  // Speedometer, bottom centre.
+  GameObject& speedo = element(s, "hiz", hud, {0.5f, 0}, {0.5f, 0}, {0, 18}, {230, 112});
+  panel(speedo, kPanel, 26);
+  Text& speed = label(s, speedo, "hiztext", "0", 64, true);
+  speed.rect_transform()->stretch(0, 26, 0, 0);
+  Text& unit = label(s, speedo, "birim", "km/h", 20, false, Color(1, 1, 1, 0.75f));
+  unit.rect_transform()->stretch(0, 6, 0, 80);
+
+  // Top bar: distance left, time centre, score right.
+  GameObject& dist = element(s, "mesafe", hud, {0, 1}, {0, 1}, {24, -18}, {220, 64});
+  panel(dist, kPanel, 18);
+  Text& distance = label(s, dist, "mesafetext", "0.00", 34, true);
+  distance.rect_transform()->stretch(14, 0, 64, 0);
+  distance.align = TextAlign::right;
+  label(s, dist, "km", "km", 22, false, Color(1, 1, 1, 0.7f), TextAlign::left).rect_transform()->stretch(164, 0, 8, 0);
+
+  GameObject& clock = element(s, "zaman", hud, {0.5f, 1}, {0.5f, 1}, {0, -14}, {210, 74});
+  panel(clock, kPanel, 22);
+  Text& time = label(s, clock, "zamantext", "0.00", 44, true, kAccent);
+
+  GameObject& score_box = element(s, "skor", hud, {1, 1}, {1, 1}, {-24, -18}, {240, 64});
+  panel(score_box, kPanel, 18);
+  Text& score = label(s, score_box, "skortext", "0", 34, true);
+
+  // Progress bar under the clock: the player's marker runs from -250 to 250.
+  GameObject& bar = element(s, "ilerleme", hud, {0.5f, 1}, {0.5f, 0.5f}, {0, -118}, {520, 10});
+  panel(bar, Color(1, 1, 1, 0.25f), 5);
+  GameObject& marker = element(s, "arabaimage", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {-250, 18.5f}, {26, 26});
+  panel(marker, kAccent, 13).outline_width = 2;
+  GameObject& rival = element(s, "multiplayerarabaui", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {-250, -18.5f}, {22, 22});
+  panel(rival, Color(0.9f, 0.2f, 0.25f, 1), 11);
+  rival.set_active(false);
+  GameObject& rival_gone = element(s, "multiplayercarpiui", bar, {1, 0.5f}, {0, 0.5f}, {12, -18.5f}, {28, 28});
+  label(s, rival_gone, "x", "X", 26, true, Color(0.95f, 0.2f, 0.2f, 1));
+  rival_gone.set_active(false);
+
+  // Banners: high speed (left), combo (centre), near-miss indicators beside the car.
+  GameObject& hs = element(s, "highspeed", hud, {0, 1}, {0, 1}, {24, -100}, {250, 58});
+  panel(hs, Color(0.85f, 0.15f, 0.1f, 0.8f), 16);
+  label(s, hs, "baslik", "HIGH SPEED", 18, true).rect_transform()->stretch(12, 30, 12, 2);
+  Text& hs_time = label(s, hs, "sure", "0.0", 26, true);
+  hs_time.rect_transform()->stretch(12, 2, 12, 22);
+  banner(hs, "highspeedanimationduzu", "highspeedanimationtersi", {24, -100}, {-300, -100});
+  hs.set_active(false);
+
+  GameObject& combo = element(s, "combo", hud, {0.5f, 1}, {0.5f, 1}, {0, -150}, {260, 70});
+  panel(combo, Color(0.1f, 0.45f, 0.95f, 0.8f), 20);
+  label(s, combo, "baslik", "NEAR MISS", 18, true).rect_transform()->stretch(10, 40, 10, 4);
+  Text& combo_count = label(s, combo, "sayi", "0", 34, true);
+  combo_count.rect_transform()->stretch(10, 2, 10, 26);
+  banner(combo, "comboduzu", "combotersi", {0, -150}, {0, 80});
+  combo.set_active(false);
+
+  Animator* indicators[2];
+  for (int side = 0; side < 2; ++side) {
+    const float x = side == 0 ? -240.0f : 240.0f;
+    GameObject& ind = element(s, side == 0 ? "nearmisssol" : "nearmisssag", hud, {0.5f, 0.5f}, {0.5f, 0.5f},
+                              {x, -40}, {90, 90});
+    label(s, ind, "ok", side == 0 ? "\xE2\x97\x80" : "\xE2\x96\xB6", 64, true, kAccent);
+    auto& a = ind.add<Animator>();
+    Clip flash;
+    flash.scale("", {{0, Vec2(0.6f, 0.6f)}, {0.15f, Vec2(1.2f, 1.2f), Ease::out_quad}, {0.5f, Vec2(1, 1)}});
+    flash.alpha("", {{0, 1}, {0.35f, 1}, {0.6f, 0}});
+    a.add_state("nearmiss", std::move(flash));
+    auto* group = &ind.add<CanvasGroup>();
+    group->alpha = 0;
+    group->blocks_raycasts = false;
+    // Prime the current state so "play the current state" flashes it.
+    a.play("nearmiss");
+    a.finish();
+    indicators[side] = &a;
+  }
+
+  // Controls. Right: throttle, nitro, horn; left: brake and steering; top right: camera and pause.
+  GameObject& gas = control(s, hud, "gaz", "\xE2\x96\xB2", {1, 0}, {-110, 120}, {150, 190}, Color(0.1f, 0.6f, 0.25f, 0.7f), "throttle");
+  GameObject& nos = control(s, hud, "nos", "N\xE2\x82\x82O", {1, 0}, {-270, 90}, {130, 130}, Color(0.1f, 0.4f, 0.85f, 0.75f), "nitro");
+  GameObject& horn = control(s, hud, "korna", "HORN", {1, 0}, {-260, 215}, {110, 60}, Color(0.15f, 0.15f, 0.2f, 0.7f), "horn");
+  GameObject& brake = control(s, hud, "fren", "\xE2\x96\xBC", {0, 0}, {330, 90}, {130, 130}, Color(0.75f, 0.15f, 0.1f, 0.7f), "brake");
+  GameObject& brake_tilt = control(s, hud, "frengizli", "\xE2\x96\xBC", {0, 0}, {110, 110}, {150, 160}, Color(0.75f, 0.15f, 0.1f, 0.7f), "brake");
+  GameObject& left = control(s, hud, "sol", "\xE2\x97\x80", {0, 0}, {90, 90}, {130, 130}, kPanel, "left");
+  GameObject& right = control(s, hud, "sag", "\xE2\x96\xB6", {0, 0}, {215, 90}, {110, 130}, kPanel, "right");
+  GameObject& cam = control(s, hud, "kamera", "CAM", {1, 1}, {-330, -52}, {88, 56}, kPanel, "camera");
+  GameObject& pause = control(s, hud, "pause", "II", {1, 1}, {-430, -52}, {70, 56}, kPanel, "pause");
+  cam.get<Button>()->bind("velocitytest.kameradegistir");
+  pause.get<Button>()->bind("velocitytest.pausebutton");
+  // Until a profile says otherwise the run steers by tilt (A/D and the stick emulate it), so
+  // the tilt scheme's buttons show.
+  left.set_active(false);
+  right.set_active(false);
+  brake.set_active(false);
+
+  // The 10 s video icon (shown after set-up when a rewarded video is ready).
+  GameObject& video = control(s, hud, "videoiconartion", "+10s", {0, 0.5f}, {80, 60}, {110, 70},
+                              Color(0.85f, 0.55f, 0.05f, 0.85f), "");
+  video.get<Button>()->bind("velocitytest.videoiconartionbutton");
+  video.set_active(false);
+
+  if (car) {
+    hold<oyungazui>(gas, *car);
+    hold<oyunnos>(nos, *car);
+    hold<oyunkorna>(horn, *car);
+    hold<oyunfrenui>(brake, *car);
+    hold<oyunfrenui>(brake_tilt, *car);
+    auto& l = hold<oyunsolui>(left, *car);
+    auto& r = hold<oyunsagui>(right, *car);
+    GameObject& watcher = s.create("surucukontrol", &hud.transform());
+    auto& input = watcher.add<DrivingInput>();
+    input.car = car->get<velocitytest>();
+    input.left = &l;
+    input.right = &r;
+
+    velocitytest& v = *car->get<velocitytest>();
+    v.gameplaycanvastext = {&speed, &distance, &score, &combo_count, &time, &hs_time};
+    v.nosbutton = &nos;
+    v.solbuton = &left;
+    v.sagbuton = &right;
+    v.frenbuton = &brake;
+    v.frenbutongizli = &brake_tilt;
+    v.arabaimage = &marker;
+    v.videoiconartion = &video;
+    v.multiplayerarabaui = &rival;
+    v.multiplayercarpiui = &rival_gone;
+    v.canvaslar[0] = &hud;
+    v.animasyonlar[0] = hs.get<Animator>();
+    v.animasyonlar[1] = combo.get<Animator>();
+    v.animasyonlar[2] = indicators[0];
+    v.animasyonlar[3] = indicators[1];
+  }
+
+  ctx.named["gameplaycanvas"] = &hud;
+  ctx.named["nosbutton"] = &nos;
+  ctx.named["videoiconartion"] = &video;
+}
+
+}  // namespace nl::game
