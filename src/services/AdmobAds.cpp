@@ -12,6 +12,8 @@
 namespace nl::game {
 
 AdmobAds* AdmobAds::Instance = nullptr;
+std::string AdmobAds::reward_receiver_driving = "velocitytest";
+std::string AdmobAds::reward_receiver_menu = "UIManagerMenu";
 
 namespace {
 constexpr int kRouteDriving = 0;
@@ -170,8 +172,8 @@ void AdmobAds::HandleOnAdFailedToLoad() {
 void AdmobAds::HandleRewardBasedVideoLoaded() { videohazirmi = true; }
 
 void AdmobAds::HandleRewardBasedVideoRewarded() {
-  if (kacincibolum == kRouteDriving) pay("velocitytest");
-  else if (kacincibolum == kRouteMenu) pay("UIManagerMenu");
+  if (kacincibolum == kRouteDriving) pay(reward_receiver_driving);
+  else if (kacincibolum == kRouteMenu) pay(reward_receiver_menu);
   videohazirmi = false;
 }
 

@@ -76,6 +76,11 @@ class AdmobAds : public Component {
   void HandleRewardBasedVideoRewarded();
   void HandleRewardBasedVideoClosed();
 
+  // The classes paid on routes 0 and 2, reached by their registered names so the manager
+  // needs neither header. Tests point them at stand-ins.
+  static std::string reward_receiver_driving;  // "velocitytest"
+  static std::string reward_receiver_menu;     // "UIManagerMenu"
+
   // Our own read-outs for tools and scenarios.
   bool banner_alive() const;    // a current banner view exists and is not destroyed
   bool banner_visible() const;  // on screen

@@ -156,5 +156,11 @@ Showing showing();
 bool banner_on_screen();
 // Rewarded video countdown left, seconds (0 when nothing counts down).
 float rewarded_seconds_left();
+// What the local advert's close button does: ends the full-screen advert on screen (a
+// rewarded video closed before its countdown ends pays nothing). False when nothing is on
+// screen, or the interstitial's close button has not appeared yet.
+bool close_full_screen_advert();
+// Seconds until the interstitial's close button appears (0 once it is there).
+float interstitial_close_in();
 
 }  // namespace nl::ads

@@ -74,4 +74,20 @@ float rewarded_seconds_left() {
   return left > 0 ? left : 0;
 }
 
+bool close_full_screen_advert() {
+  auto& s = detail::service();
+  const auto& fs = s.fullscreen();
+  if (fs.id == 0) return false;
+  if (fs.format == detail::Format::interstitial && fs.elapsed < detail::kInterstitialCloseAfter) return false;
+  s.close_fullscreen();
+  return true;
+}
+
+float interstitial_close_in() {
+  const auto& fs = detail::service().fullscreen();
+  if (fs.id == 0 || fs.format != detail::Format::interstitial) return 0;
+  const float left = detail::kInterstitialCloseAfter - fs.elapsed;
+  return left > 0 ? left : 0;
+}
+
 }  // namespace nl::ads

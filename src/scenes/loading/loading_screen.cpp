@@ -1,0 +1,56 @@
+#include "scenes/loading/loading_screen.h"
+
+#include "flow/loadingbargameplay.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "scenes/loading/screen_ui.h"
+
+namespace nl::game {
+
+LoadingScreenParts build_loading_screen(Scene& s) {
+  LoadingScreenParts parts;
+  GameObject& ui = screen::canvas(s, "Canvas");
+  Image& bg = screen::stretched_image(s, ui, "background", {0.07f, 0.09f, 0.15f, 1});
+  bg.gradient = true;
+  bg.gradient_bottom = {0.02f, 0.02f, 0.04f, 1};
+
+  // Skyline glow on the horizon above the road.
+  Image& horizon = screen::image(s, ui, "horizon", {0.5f, 0.5f}, {0, -95}, {1400, 40}, {1.0f, 0.45f, 0.12f, 0.10f}, 20);
+  horizon.shadow_size = 80;
+  horizon.shadow_offset = {0, 0};
+  horizon.shadow_color = {1.0f, 0.42f, 0.1f, 0.18f};
+
+  screen::road_strip(s, ui, -215, 210, 900);
+  screen::speed_lines(s, ui, -175, 90, 10, 1300, 0.22f);
+  screen::car_silhouette(s, ui, {0.5f, 0.5f}, {-40, -180}, 0.62f, screen::nitro_orange, screen::nitro_orange_deep);
+
+  screen::wordmark(s, ui, {0, 1}, {170, -58}, 40);
+
+  Text& word = screen::text(s, ui, "loadingtext", {0.5f, 0.5f}, {0, 120}, {600, 60}, "", 40, screen::white, true);
+  word.shadow_offset = {0, -2};
+  word.set_key("loading");
+  parts.loadingtext = &word;
+
+  Image& track = screen::image(s, ui, "loadingbartrack", {0.5f, 0.5f}, {0, 62}, {loading_bar_full + 8, loading_bar_height + 8},
+                               {0.12f, 0.13f, 0.18f, 1}, (loading_bar_height + 8) * 0.5f);
+  track.outline_width = 1.5f;
+  track.outline_color = {1, 1, 1, 0.14f};
+  GameObject& fill = s.create("loadingbar", &track.game_object().transform());
+  auto& rt = fill.add<RectTransform>();
+  rt.place({0, 0.5f}, {0, 0.5f}, {4, 0}, {0, loading_bar_height});
+  Image& fill_img = fill.add<Image>();
+  fill_img.raycast_target = false;
+  fill_img.gradient = true;
+  fill_img.color = {1.0f, 0.66f, 0.25f, 1};
+  fill_img.gradient_bottom = screen::nitro_orange_deep;
+  fill_img.corner_radius = loading_bar_height * 0.5f;
+  fill_img.shadow_size = 10;
+  fill_img.shadow_offset = {0, 0};
+  fill_img.shadow_color = {1.0f, 0.45f, 0.1f, 0.5f};
+  parts.loadingbar = &rt;
+  return parts;
+}
+
+}  // namespace nl::game

@@ -1,0 +1,218 @@
+#include "scenes/loading/screen_ui.h"
+
+#include <cstdint>
+
+#include "flow/screen_fx.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace nl::game::screen {
+
+namespace {
+// The streak layout is fixed art, so it uses its own little generator rather than the
+// game's seeded one.
+struct Lcg {
+  std::uint32_t state;
+  float next() {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / 16777216.0f;
+  }
+};
+}  // namespace
+
+GameObject& canvas(Scene& s, std::string name, int sort_order) {
+  GameObject& c = s.create(std::move(name));
+  c.add<RectTransform>();
+  c.add<Canvas>().sort_order = sort_order;
+  return c;
+}
+
+GameObject& node(Scene& s, GameObject& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot) {
+  GameObject& o = s.create(std::move(name), &parent.transform());
+  o.add<RectTransform>().place(anchor, pivot, pos, size);
+  return o;
+}
+
+Image& image(Scene& s, GameObject& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size, Color c, float radius) {
+  GameObject& o = node(s, parent, std::move(name), anchor, pos, size);
+  Image& img = o.add<Image>();
+  img.color = c;
+  img.corner_radius = radius;
+  img.raycast_target = false;
+  return img;
+}
+
+Image& stretched_image(Scene& s, GameObject& parent, std::string name, Color c) {
+  GameObject& o = s.create(std::move(name), &parent.transform());
+  o.add<RectTransform>().stretch();
+  Image& img = o.add<Image>();
+  img.color = c;
+  img.raycast_target = false;
+  return img;
+}
+
+Text& text(Scene& s, GameObject& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size, std::string_view utf8,
+           float font_size, Color c, bool bold) {
+  GameObject& o = node(s, parent, std::move(name), anchor, pos, size);
+  Text& t = o.add<Text>();
+  t.set_text(utf8);
+  t.font_size = font_size;
+  t.color = c;
+  t.bold = bold;
+  return t;
+}
+
+GameObject& wordmark(Scene& s, GameObject& parent, Vec2 anchor, Vec2 pos, float font_size) {
+  // Measure both halves so the pair sits centred whatever the font's metrics; fall back to
+  // an estimate when no font is loaded (headless runs without the UI module).
+  float w_nitro = Text::measure("nitro", font_size, true).x;
+  float w_lane = Text::measure("lane", font_size, true).x;
+  if (w_nitro <= 0) w_nitro = font_size * 2.9f;
+  if (w_lane <= 0) w_lane = font_size * 2.45f;
+  const float total = w_nitro + w_lane;
+  const float h = font_size * 1.3f;
+
+  GameObject& root = node(s, parent, "wordmark", anchor, pos, {total + font_size, h + font_size * 0.5f});
+  const Vec2 mid{0.5f, 0.5f};
+  const Vec2 shadow{0, -font_size * 0.045f};
+
+  Text& nitro = text(s, root, "nitro", mid, {-total * 0.5f + w_nitro * 0.5f, 0}, {w_nitro + 4, h}, "nitro", font_size,
+                     white);
+  nitro.shadow_offset = shadow;
+  nitro.shadow_color = {0, 0, 0, 0.55f};
+  Text& lane = text(s, root, "lane", mid, {total * 0.5f - w_lane * 0.5f, 0}, {w_lane + 4, h}, "lane", font_size,
+                    nitro_orange);
+  lane.shadow_offset = shadow;
+  lane.shadow_color = {0.25f, 0.04f, 0, 0.6f};
+
+  // Underline: a short orange stroke under "lane" with a faint white lead-in under "nitro",
+  // like a light trail.
+  const float uy = -h * 0.5f - font_size * 0.02f;
+  Image& trail = image(s, root, "trail", mid, {-total * 0.5f + w_nitro * 0.55f, uy}, {w_nitro * 0.9f, font_size * 0.035f},
+                       {1, 1, 1, 0.35f}, font_size * 0.02f);
+  (void)trail;
+  Image& stroke = image(s, root, "stroke", mid, {total * 0.5f - w_lane * 0.5f, uy}, {w_lane, font_size * 0.06f},
+                        nitro_orange, font_size * 0.03f);
+  stroke.shadow_size = font_size * 0.12f;
+  stroke.shadow_offset = {0, 0};
+  stroke.shadow_color = {1.0f, 0.45f, 0.1f, 0.55f};
+  return root;
+}
+
+GameObject& car_silhouette(Scene& s, GameObject& parent, Vec2 anchor, Vec2 pos, float k, Color paint, Color paint_dark) {
+  GameObject& root = node(s, parent, "car", anchor, pos, {420 * k, 200 * k});
+  const Vec2 c{0.5f, 0.5f};
+  auto P = [k](float x, float y) { return Vec2{x * k, y * k}; };
+
+  Image& shadow = image(s, root, "shadow", c, P(0, -78), P(400, 26), {0, 0, 0, 0.45f}, 13 * k);
+  shadow.shadow_size = 14 * k;
+  shadow.shadow_offset = {0, 0};
+  shadow.shadow_color = {0, 0, 0, 0.35f};
+
+  // The body bobs on its springs; the wheels stay on the road.
+  GameObject& body = node(s, root, "body", c, P(0, 0), P(420, 200));
+  body.add<ScreenBob>().amplitude = 1.6f * k;
+
+  Image& cabin = image(s, body, "cabin", c, P(-24, 34), P(214, 70), paint_dark, 30 * k);
+  cabin.gradient = true;
+  cabin.gradient_bottom = paint_dark;
+  Image& glass = image(s, body, "glass", c, P(-22, 38), P(184, 48), {0.62f, 0.80f, 0.98f, 1}, 22 * k);
+  glass.gradient = true;
+  glass.gradient_bottom = {0.16f, 0.26f, 0.42f, 1};
+  image(s, body, "pillar", c, P(-18, 38), P(9, 50), paint_dark);
+
+  Image& hull = image(s, body, "hull", c, P(0, -18), P(370, 66), paint, 24 * k);
+  hull.gradient = true;
+  hull.gradient_bottom = paint_dark;
+  hull.shadow_size = 6 * k;
+  hull.shadow_offset = P(0, -3);
+  image(s, body, "stripe", c, P(-8, -12), P(300, 5), {1, 1, 1, 0.75f}, 2.5f * k);
+  image(s, body, "sill", c, P(0, -46), P(330, 10), {0.06f, 0.06f, 0.08f, 0.85f}, 5 * k);
+
+  Image& lamp = image(s, body, "headlight", c, P(176, -8), P(24, 13), {1.0f, 0.96f, 0.78f, 1}, 6 * k);
+  lamp.shadow_size = 22 * k;
+  lamp.shadow_offset = {0, 0};
+  lamp.shadow_color = {1.0f, 0.92f, 0.55f, 0.75f};
+  Image& tail = image(s, body, "taillight", c, P(-180, -6), P(14, 14), {1.0f, 0.15f, 0.12f, 1}, 5 * k);
+  tail.shadow_size = 16 * k;
+  tail.shadow_offset = {0, 0};
+  tail.shadow_color = {1.0f, 0.1f, 0.05f, 0.7f};
+
+  for (int side = 0; side < 2; ++side) {
+    const float x = side == 0 ? -118.0f : 118.0f;
+    GameObject& wheel = node(s, root, side == 0 ? "wheel_rear" : "wheel_front", c, P(x, -50), P(78, 78));
+    Image& tyre = image(s, wheel, "tyre", c, {0, 0}, P(78, 78), {0.07f, 0.07f, 0.08f, 1}, 39 * k);
+    (void)tyre;
+    Image& rim = image(s, wheel, "rim", c, {0, 0}, P(46, 46), {0.78f, 0.80f, 0.84f, 1}, 23 * k);
+    rim.gradient = true;
+    rim.gradient_bottom = {0.48f, 0.50f, 0.55f, 1};
+    GameObject& spokes = node(s, wheel, "spokes", c, {0, 0}, P(46, 46));
+    spokes.add<ScreenSpin>().degrees_per_second = -720;
+    for (int i = 0; i < 3; ++i) {
+      Image& sp = image(s, spokes, "spoke", c, {0, 0}, P(42, 6), {0.30f, 0.31f, 0.36f, 1}, 3 * k);
+      sp.game_object().get<RectTransform>()->rotation = 60.0f * static_cast<float>(i);
+    }
+    image(s, wheel, "hub", c, {0, 0}, P(12, 12), {0.20f, 0.20f, 0.24f, 1}, 6 * k);
+  }
+  return root;
+}
+
+GameObject& road_strip(Scene& s, GameObject& parent, float centre_y, float height, float dash_speed) {
+  GameObject& road = s.create("road", &parent.transform());
+  auto& rt = road.add<RectTransform>();
+  rt.anchor_min = {0, 0.5f};
+  rt.anchor_max = {1, 0.5f};
+  rt.pivot = {0.5f, 0.5f};
+  rt.anchored_position = {0, centre_y};
+  rt.size_delta = {0, height};
+  Image& asphalt = road.add<Image>();
+  asphalt.gradient = true;
+  asphalt.color = {0.16f, 0.17f, 0.20f, 1};
+  asphalt.gradient_bottom = {0.09f, 0.09f, 0.11f, 1};
+  asphalt.raycast_target = false;
+
+  auto edge = [&](const char* name, float y) {
+    GameObject& e = s.create(name, &road.transform());
+    auto& er = e.add<RectTransform>();
+    er.anchor_min = {0, 0.5f};
+    er.anchor_max = {1, 0.5f};
+    er.anchored_position = {0, y};
+    er.size_delta = {0, 5};
+    Image& img = e.add<Image>();
+    img.color = {0.92f, 0.92f, 0.88f, 0.85f};
+    img.raycast_target = false;
+  };
+  edge("edge_top", height * 0.5f - 10);
+  edge("edge_bottom", -height * 0.5f + 10);
+
+  // Centre dashes, 1600 units of them so they wrap unseen at any window aspect.
+  GameObject& dashes = node(s, road, "dashes", {0.5f, 0.5f}, {0, 0}, {1600, 8});
+  auto& scroll = dashes.add<ScreenScroll>();
+  scroll.speed = dash_speed;
+  scroll.span = 1600;
+  for (int i = 0; i < 10; ++i)
+    image(s, dashes, "dash", {0.5f, 0.5f}, {-800.0f + 160.0f * static_cast<float>(i), 0}, {90, 7},
+          {0.95f, 0.95f, 0.9f, 0.9f}, 2);
+  return road;
+}
+
+GameObject& speed_lines(Scene& s, GameObject& parent, float centre_y, float band_height, int count, float speed,
+                        float alpha) {
+  GameObject& band = node(s, parent, "speedlines", {0.5f, 0.5f}, {0, centre_y}, {1800, band_height});
+  auto& scroll = band.add<ScreenScroll>();
+  scroll.speed = speed;
+  scroll.span = 1800;
+  Lcg rng{0x6e69u + static_cast<std::uint32_t>(count)};
+  for (int i = 0; i < count; ++i) {
+    const float x = -900.0f + 1800.0f * rng.next();
+    const float y = (rng.next() - 0.5f) * band_height;
+    const float w = 90.0f + 260.0f * rng.next();
+    const float a = alpha * (0.35f + 0.65f * rng.next());
+    image(s, band, "streak", {0.5f, 0.5f}, {x, y}, {w, 2.0f + 2.0f * rng.next()}, {1, 1, 1, a}, 1.5f);
+  }
+  return band;
+}
+
+}  // namespace nl::game::screen

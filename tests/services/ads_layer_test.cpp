@@ -1,0 +1,225 @@
+// The advert layer on its own: the test provider's events, the local provider's timings,
+// and callbacks that change the adverts they come from.
+#include <gtest/gtest.h>
+
+#include "ads_env.h"
+
+using namespace nl;
+using nl::test::ads_engine;
+using nl::test::frames;
+using nl::test::seconds;
+
+namespace {
+
+TEST(TestProvider, BannerEventsArriveInTheNextFrame) {
+  auto e = ads_engine();
+  ads::BannerView banner("b", ads::AdSize::banner(), ads::AdPosition::top);
+  int loaded = 0, failed = 0;
+  banner.on_ad_loaded = [&] { ++loaded; };
+  banner.on_ad_failed_to_load = [&] { ++failed; };
+
+  EXPECT_FALSE(ads::fire_test_event("banner-loaded"));  // nothing loading yet
+  banner.load_ad({});
+  frames(*e, 5);
+  EXPECT_FALSE(banner.is_loaded());  // the test provider waits to be told
+  ASSERT_TRUE(ads::fire_test_event("banner-loaded"));
+  EXPECT_EQ(loaded, 0);  // delivered in the frame, not inside the call
+  frames(*e, 1);
+  EXPECT_EQ(loaded, 1);
+  EXPECT_TRUE(banner.is_visible());
+  EXPECT_TRUE(ads::banner_on_screen());
+  banner.hide();
+  EXPECT_FALSE(banner.is_visible());
+  EXPECT_FALSE(ads::banner_on_screen());
+  banner.show();
+  EXPECT_TRUE(banner.is_visible());
+  EXPECT_FALSE(ads::fire_test_event("banner-failed"));  // nothing loading any more
+  EXPECT_EQ(failed, 0);
+  banner.destroy();
+  EXPECT_TRUE(banner.is_destroyed());
+  EXPECT_FALSE(ads::banner_on_screen());
+}
+
+TEST(TestProvider, UnknownEventsAndOtherProvidersAreRefused) {
+  auto e = ads_engine();
+  EXPECT_FALSE(ads::fire_test_event("banner-exploded"));
+  EXPECT_FALSE(ads::fire_test_event(""));
+  ads::configure(ads::ProviderKind::local);
+  ads::BannerView banner("b", ads::AdSize::banner(), ads::AdPosition::top);
+  banner.load_ad({});
+  EXPECT_FALSE(ads::fire_test_event("banner-loaded"));
+}
+
+TEST(TestProvider, EventsGoToTheNewestLoad) {
+  auto e = ads_engine();
+  ads::BannerView a("a", ads::AdSize::banner(), ads::AdPosition::top);
+  ads::BannerView b("b", ads::AdSize::banner(), ads::AdPosition::top);
+  a.load_ad({});
+  b.load_ad({});
+  ASSERT_TRUE(ads::fire_test_event("banner-loaded"));
+  frames(*e, 1);
+  EXPECT_TRUE(b.is_loaded());
+  EXPECT_FALSE(a.is_loaded());
+  ASSERT_TRUE(ads::fire_test_event("banner-failed"));
+  frames(*e, 1);
+  EXPECT_FALSE(a.is_loaded());
+}
+
+TEST(TestProvider, InterstitialShowsOnceAndCloses) {
+  auto e = ads_engine();
+  ads::InterstitialAd ad("i");
+  int closed = 0;
+  ad.on_ad_closed = [&] { ++closed; };
+  ad.show();  // not loaded: nothing
+  EXPECT_EQ(ads::showing(), ads::Showing::none);
+  ad.load_ad({});
+  ASSERT_TRUE(ads::fire_test_event("interstitial-loaded"));
+  frames(*e, 1);
+  ASSERT_TRUE(ad.is_loaded());
+  ad.show();
+  EXPECT_EQ(ads::showing(), ads::Showing::interstitial);
+  EXPECT_FALSE(ad.is_loaded());  // spent
+  EXPECT_FALSE(ads::fire_test_event("reward"));
+  ASSERT_TRUE(ads::fire_test_event("interstitial-closed"));
+  frames(*e, 1);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(ads::showing(), ads::Showing::none);
+  ad.show();  // a shown interstitial never shows again
+  EXPECT_EQ(ads::showing(), ads::Showing::none);
+  EXPECT_FALSE(ads::fire_test_event("interstitial-closed"));
+}
+
+TEST(TestProvider, RewardedVideoCycle) {
+  auto e = ads_engine();
+  auto& v = ads::RewardBasedVideoAd::instance();
+  int loaded = 0, rewarded = 0, closed = 0;
+  v.on_ad_loaded = [&] { ++loaded; };
+  v.on_ad_rewarded = [&] { ++rewarded; };
+  v.on_ad_closed = [&] { ++closed; };
+  v.load_ad({}, "r");
+  EXPECT_FALSE(ads::fire_test_event("reward"));  // not on screen
+  ASSERT_TRUE(ads::fire_test_event("rewarded-loaded"));
+  frames(*e, 1);
+  EXPECT_EQ(loaded, 1);
+  v.load_ad({}, "r");  // already loaded: kept, no new event
+  frames(*e, 1);
+  EXPECT_EQ(loaded, 1);
+  EXPECT_TRUE(v.is_loaded());
+  v.show();
+  EXPECT_TRUE(v.is_showing());
+  ASSERT_TRUE(ads::fire_test_event("reward"));
+  EXPECT_FALSE(ads::fire_test_event("reward"));  // one reward per video
+  ASSERT_TRUE(ads::fire_test_event("rewarded-closed"));
+  frames(*e, 1);
+  EXPECT_EQ(rewarded, 1);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(v.is_loaded());
+  v.clear_callbacks();
+}
+
+TEST(AdObjects, DestroyedAdvertsGetNoEventsAndCallbacksMayDestroyThemselves) {
+  auto e = ads_engine();
+  int calls = 0;
+  {
+    ads::BannerView gone("g", ads::AdSize::banner(), ads::AdPosition::top);
+    gone.on_ad_loaded = [&] { ++calls; };
+    gone.load_ad({});
+    ASSERT_TRUE(ads::fire_test_event("banner-loaded"));
+  }  // destroyed with its event still queued
+  frames(*e, 1);
+  EXPECT_EQ(calls, 0);
+
+  auto self = std::make_unique<ads::BannerView>("s", ads::AdSize::banner(), ads::AdPosition::top);
+  self->on_ad_loaded = [&] {
+    ++calls;
+    self.reset();  // what a manager replacing its banner from a callback does
+  };
+  self->load_ad({});
+  ASSERT_TRUE(ads::fire_test_event("banner-loaded"));
+  frames(*e, 1);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(self, nullptr);
+}
+
+TEST(LocalProvider, LoadsSettleAfterAShortDelay) {
+  auto e = ads_engine({}, ads::ProviderKind::local);
+  bool init = false;
+  ads::initialise("app", [&] { init = true; });
+  ads::BannerView banner("b", ads::AdSize::banner(), ads::AdPosition::top);
+  ads::InterstitialAd inter("i");
+  banner.load_ad({});
+  inter.load_ad({});
+  frames(*e, 2);
+  EXPECT_FALSE(banner.is_loaded());
+  seconds(*e, 1.5f);
+  EXPECT_TRUE(init);
+  EXPECT_TRUE(banner.is_loaded());
+  EXPECT_TRUE(inter.is_loaded());
+}
+
+TEST(LocalProvider, DisabledAdvertsFailQuietly) {
+  auto e = ads_engine({}, ads::ProviderKind::local, /*disabled=*/true);
+  EXPECT_TRUE(ads::ads_disabled());
+  int failed = 0;
+  ads::BannerView banner("b", ads::AdSize::banner(), ads::AdPosition::top);
+  banner.on_ad_failed_to_load = [&] { ++failed; };
+  banner.load_ad({});
+  auto& v = ads::RewardBasedVideoAd::instance();
+  bool v_failed = false;
+  v.on_ad_failed_to_load = [&] { v_failed = true; };
+  v.load_ad({}, "r");
+  seconds(*e, 2);
+  EXPECT_EQ(failed, 1);
+  EXPECT_TRUE(v_failed);
+  EXPECT_FALSE(banner.is_loaded());
+  EXPECT_FALSE(v.is_loaded());
+  v.clear_callbacks();
+}
+
+TEST(LocalProvider, InterstitialCloseButtonAppearsAfterTwoSeconds) {
+  auto e = ads_engine({}, ads::ProviderKind::local);
+  ads::InterstitialAd inter("i");
+  int closed = 0;
+  inter.on_ad_closed = [&] { ++closed; };
+  inter.load_ad({});
+  seconds(*e, 1.5f);
+  inter.show();
+  ASSERT_EQ(ads::showing(), ads::Showing::interstitial);
+  seconds(*e, 1.5f);
+  EXPECT_GT(ads::interstitial_close_in(), 0.f);
+  EXPECT_FALSE(ads::close_full_screen_advert());
+  seconds(*e, 0.7f);
+  EXPECT_FLOAT_EQ(ads::interstitial_close_in(), 0.f);
+  EXPECT_TRUE(ads::close_full_screen_advert());
+  frames(*e, 1);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(ads::showing(), ads::Showing::none);
+}
+
+TEST(LocalProvider, RewardedVideoPaysOnlyWhenWatchedToTheEnd) {
+  struct Case {
+    float watch_s;
+    int rewards;
+  };
+  for (const Case c : {Case{2.0f, 0}, Case{5.5f, 1}}) {
+    auto e = ads_engine({}, ads::ProviderKind::local);
+    auto& v = ads::RewardBasedVideoAd::instance();
+    int rewarded = 0, closed = 0;
+    v.on_ad_rewarded = [&] { ++rewarded; };
+    v.on_ad_closed = [&] { ++closed; };
+    v.load_ad({}, "r");
+    seconds(*e, 2);
+    ASSERT_TRUE(v.is_loaded());
+    v.show();
+    // Adverts count real time: a paused game does not hold the countdown.
+    e->time().time_scale = 0;
+    seconds(*e, c.watch_s);
+    EXPECT_TRUE(ads::close_full_screen_advert());
+    frames(*e, 1);
+    EXPECT_EQ(rewarded, c.rewards) << "watched " << c.watch_s << " s";
+    EXPECT_EQ(closed, 1);
+    v.clear_callbacks();
+  }
+}
+
+}  // namespace
