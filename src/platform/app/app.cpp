@@ -1,10 +1,200 @@
 #include "platform/app/app.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "platform/app/cli.h"
+#include "platform/app/crash.h"
+#include "platform/app/engine_setup.h"
+#include "platform/app/harness.h"
+#include "platform/app/modules.h"
+#include "platform/app/paths.h"
+#include "platform/app/test_scenes.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/prefs/memory_store.h"
+#include "platform/prefs/prefs.h"
+#include "platform/prefs/sqlite_store.h"
+#if NL_APP_HAS_INPUT
+#include "platform/input/input.h"
+#endif
+#if NL_APP_HAS_RENDER
+#include "platform/render/render_system.h"
+#endif
 
 namespace nl {
-int app_main(int, char**, const GameHooks&) {
-  std::puts("nitrolane");
+namespace {
+
+volatile sig_atomic_t g_stop = 0;
+void on_stop_signal(int) { g_stop = 1; }
+
+void install_stop_handlers() {
+  struct sigaction sa{};
+  sa.sa_handler = on_stop_signal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
+
+bool loop_should_end(Engine& engine) {
+  if (g_stop || engine.quit_requested()) return true;
+#if NL_APP_HAS_INPUT
+  if (Input::quit_requested()) return true;
+#endif
+  return false;
+}
+
+// Headless: a virtual clock, every frame exactly frame_time long, as fast as the machine goes.
+int run_headless(Engine& engine, float frame_time, std::optional<long> frames) {
+  for (long n = 0; !frames || n < *frames; ++n) {
+    engine.frame(frame_time);
+    if (loop_should_end(engine)) break;
+  }
   return 0;
 }
+
+// Windowed: the real clock. The renderer paces frames to its cap (vsync, or a 60 fps cap on
+// faster displays); without one this loop paces itself to the same 60.
+int run_windowed(Engine& engine, std::optional<long> frames, int fps_cap) {
+  using clock = std::chrono::steady_clock;
+  bool paced_by_renderer = false;
+#if NL_APP_HAS_RENDER
+  paced_by_renderer = engine.subsystem<RenderSystem>() != nullptr;
+#endif
+  const auto period = std::chrono::duration<double>(1.0 / (fps_cap > 0 ? fps_cap : 60));
+  auto last = clock::now();
+  auto deadline = last + period;
+  for (long n = 0; !frames || n < *frames; ++n) {
+    const auto now = clock::now();
+    const float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    engine.frame(n == 0 ? 1.0f / 60.0f : dt);
+    if (loop_should_end(engine)) break;
+    if (!paced_by_renderer) {
+      std::this_thread::sleep_until(deadline);
+      deadline += std::chrono::duration_cast<clock::duration>(period);
+      if (deadline < clock::now()) deadline = clock::now() + std::chrono::duration_cast<clock::duration>(period);
+    }
+  }
+  return 0;
+}
+
+std::unique_ptr<PrefsStore> open_profile(const AppOptions& o) {
+  if (o.memory_profile) {
+    log::info("profile: in memory only (--memory-profile)");
+    return std::make_unique<MemoryPrefsStore>();
+  }
+  const std::string path = o.profile.empty() ? default_profile_path() : o.profile;
+  auto store = std::make_unique<SqlitePrefsStore>(path);
+  log::info("profile: {}{}", path, store->persistent() ? "" : " (in memory: cannot be written)");
+  return store;
+}
+
+}  // namespace
+
+int app_main(int argc, char** argv, const GameHooks& hooks) {
+  const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "nitrolane";
+  ParseResult parsed = parse_command_line(argc, argv, hooks);
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program.c_str(), parsed.error.c_str(),
+                 program.c_str());
+    return 2;
+  }
+  const AppOptions& o = parsed.options;
+  if (o.help) {
+    std::fputs(usage_text(program, hooks).c_str(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::fputs(version_text().c_str(), stdout);
+    return 0;
+  }
+
+  log::set_level(o.log_level);
+  // Scenario runs are automation: they keep to stderr and leave the player's log alone.
+  std::string log_path;
+  if (o.script.empty()) {
+    log_path = log_file_path();
+    if (!log::open_file(log_path)) {
+      log::warn("cannot write the log file {}; logging to stderr only", log_path);
+      log_path.clear();
+    }
+  }
+  install_crash_handler(log_path);
+  install_stop_handlers();
+  log::info("{} {}", "nitrolane", version_text().substr(10, version_text().size() - 11));
+
+  Prefs::set_store(open_profile(o));
+
+  int exit_code = 0;
+  {
+    Engine engine;
+    engine.random().set_seed(o.seed);
+    EngineConfig cfg;
+    cfg.headless = o.headless;
+    cfg.width = o.width;
+    cfg.height = o.height;
+    cfg.fullscreen = o.fullscreen;
+    cfg.vsync = o.vsync;
+    cfg.fps_cap = o.fps_cap;
+    cfg.mute = o.mute;
+    cfg.no_ads = o.no_ads;
+    const std::string wired = add_engine_modules(engine, cfg);
+    log::info("modules: {}", wired);
+#if NL_APP_HAS_RENDER
+    if (!o.headless) {
+      RenderSystem* render = engine.subsystem<RenderSystem>();
+      if (render && !render->ok()) {
+        log::error("cannot open the game window: {}", render->error());
+        std::fprintf(stderr, "%s: cannot open the game window: %s\n(run with --headless where there is no display)\n",
+                     program.c_str(), render->error().c_str());
+        return 1;
+      }
+    }
+#endif
+    if (hooks.register_scenes) hooks.register_scenes(engine.scenes());
+    if (o.test_scenes || !o.script.empty()) register_test_scenes(engine.scenes());
+
+    for (const auto& [name, value] : o.game_options) {
+      if (hooks.on_option && !hooks.on_option(name, value)) {
+        std::fprintf(stderr, "%s: invalid value for --%s: '%s'\nTry '%s --help' for more information.\n",
+                     program.c_str(), name.c_str(), value.c_str(), program.c_str());
+        return 2;
+      }
+    }
+
+    // What the application does at launch, and what a scenario's `start` does.
+    auto launch = [&](int scene) {
+      const int first = hooks.before_start ? hooks.before_start(scene) : scene;
+      return engine.scenes().load_scene_now(first);
+    };
+    const float frame_time = 1.0f / static_cast<float>(o.fps);
+
+    if (!o.script.empty()) {
+      HarnessContext ctx;
+      ctx.engine = &engine;
+      ctx.frame_time = frame_time;
+      ctx.start = launch;
+      const HarnessResult r = run_scenario_file(o.script, ctx);
+      exit_code = r.ok() ? 0 : 1;
+    } else {
+      const int first = o.scene.value_or(0);
+      if (!launch(first)) {
+        std::fprintf(stderr, "%s: there is no scene %d\n", program.c_str(), first);
+        return 2;
+      }
+      exit_code = o.headless ? run_headless(engine, frame_time, o.frames) : run_windowed(engine, o.frames, o.fps_cap);
+    }
+    log::info("bye");
+  }
+  Prefs::set_store(nullptr);
+  log::close_file();
+  return exit_code;
+}
+
 }  // namespace nl

@@ -1,0 +1,39 @@
+// The scenario harness: runs a scenario file (see docs/scenarios.md) against a headless
+// engine and reports on the given stream. The last line it prints is "N passed, N failed".
+//
+// A scenario is checked whole before it runs: a line that does not parse (an unknown
+// command, a missing argument, a bad value) is reported with its number and nothing runs.
+// While running, a failing `expect` is counted and the run goes on; any other command that
+// fails (a path that does not resolve, an `until` that timed out, a press on a covered
+// button) is reported and ends the run.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace nl {
+
+class Engine;
+
+struct HarnessContext {
+  Engine* engine = nullptr;
+  float frame_time = 1.0f / 60.0f;   // the virtual clock's frame
+  // Begins at a scene as the application does at launch; false when that scene has no builder.
+  std::function<bool(int scene)> start;
+  std::ostream* out = nullptr;        // results, print and dump output (default: std::cout)
+};
+
+struct HarnessResult {
+  int passed = 0;
+  int failed = 0;
+  int errors = 0;     // commands (other than expect) that failed, and lines that did not parse
+  bool ok() const { return failed == 0 && errors == 0; }
+};
+
+HarnessResult run_scenario(std::string_view text, const std::string& name, HarnessContext& ctx);
+// Reads and runs a file; a file that cannot be read counts as an error.
+HarnessResult run_scenario_file(const std::string& path, HarnessContext& ctx);
+
+}  // namespace nl

@@ -1,0 +1,113 @@
+#include "platform/app/test_scenes.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/reflect.h"
+#include "platform/core/scene.h"
+#include "platform/core/engine.h"
+#include "platform/prefs/prefs.h"
+
+namespace nl {
+
+void ScenarioProbe::awake() {
+  awoken = true;
+  // Set-up reads the profile as game code does: present keys win over the scene's values.
+  if (Prefs::has_key("testcounter")) counter = Prefs::get_int("testcounter");
+  if (Prefs::has_key("testlabel")) label = Prefs::get_string("testlabel");
+  Prefs::set_int("testawakes", Prefs::get_int("testawakes") + 1);
+}
+
+void ScenarioProbe::start() {
+  started = true;
+  invoke_repeating([this] { ++ticks; }, 0.1f, 0.1f);
+  invoke([this] { delayed = true; }, 0.5f);
+  start_sequence(run_steps());
+}
+
+Sequence ScenarioProbe::run_steps() {
+  step = 1;
+  co_await wait(1.0f);
+  step = 2;
+  co_await next_frame();
+  step = 3;
+  co_await wait(0.5f);
+  step = 4;
+}
+
+void ScenarioProbe::update() {
+  ++updates;
+  if (load_) {
+    loadprogress = load_->progress;
+    loaddone = load_->is_done;
+  }
+}
+
+void ScenarioProbe::late_update() { ++late_updates; }
+void ScenarioProbe::fixed_update() { ++fixed_updates; }
+
+void ScenarioProbe::loadnext() {
+  load_ = Engine::current().scenes().load_scene_async(91);
+  load_->allow_scene_activation = false;
+  loadprogress = load_->progress;
+}
+
+void ScenarioProbe::release() {
+  if (load_) load_->allow_scene_activation = true;
+}
+
+void ScenarioProbe::savecounter() { Prefs::set_int("testcounter", counter); }
+
+NL_REFLECT_NAMED(nl::ScenarioProbe, ScenarioProbe) {
+  field("awoken", &ScenarioProbe::awoken);
+  field("started", &ScenarioProbe::started);
+  field("updates", &ScenarioProbe::updates);
+  field("late_updates", &ScenarioProbe::late_updates);
+  field("fixed_updates", &ScenarioProbe::fixed_updates);
+  field("ticks", &ScenarioProbe::ticks);
+  field("delayed", &ScenarioProbe::delayed);
+  field("step", &ScenarioProbe::step);
+  field("counter", &ScenarioProbe::counter);
+  field("speed", &ScenarioProbe::speed);
+  field("label", &ScenarioProbe::label);
+  field("offset", &ScenarioProbe::offset);
+  field("values", &ScenarioProbe::values);
+  field("target", &ScenarioProbe::target);
+  field("loadprogress", &ScenarioProbe::loadprogress);
+  field("loaddone", &ScenarioProbe::loaddone);
+  op("add", &ScenarioProbe::add);
+  op("setlabel", &ScenarioProbe::setlabel);
+  op("loadnext", &ScenarioProbe::loadnext);
+  op("release", &ScenarioProbe::release);
+  op("savecounter", &ScenarioProbe::savecounter);
+}
+
+namespace {
+
+void build_probe_scene(Scene& scene) {
+  GameObject& probe = scene.create("Probe");
+  probe.set_tag("probe");
+  probe.transform().set_position({1, 2, 3});
+  auto& p = probe.add<ScenarioProbe>();
+  GameObject& child = scene.create("ProbeChild", &probe.transform());
+  child.transform().set_local_position({0, 1, 0});
+  p.target = &child;
+  GameObject& off = scene.create("Sleeper");
+  off.set_active(false);
+  // Kept across scene loads: marks how many scenes it has lived through.
+  GameObject& keeper = scene.create("Keeper");
+  keeper.add<ScenarioProbe>().label = "keeper";
+  GameObject::dont_destroy_on_load(keeper);
+}
+
+void build_arrival_scene(Scene& scene) {
+  GameObject& arrival = scene.create("Arrival");
+  arrival.add<ScenarioProbe>().label = "arrived";
+}
+
+}  // namespace
+
+void register_test_scenes(SceneManager& scenes) {
+  if (!scenes.has_builder(90)) scenes.register_builder(90, build_probe_scene);
+  if (!scenes.has_builder(91)) scenes.register_builder(91, build_arrival_scene);
+}
+
+}  // namespace nl
