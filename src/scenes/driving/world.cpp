@@ -19,6 +19,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "scenes/driving/driving_scene.h"
+#include "scenes/driving/world_parts.h"
 #include "world/AtlasMagickMerge.h"
 #include "world/agacrenderquene.h"
 #include "world/bolumayarlama.h"
@@ -57,6 +58,7 @@ void add_glows(Scene& s, GameObject& seg, const std::vector<art::Placement>& glo
 
 void build_road(DrivingSceneContext& ctx, const WorldContent& wc, const art::ThemeLook& look) {
   Scene& s = ctx.scene;
+  RenderSettings::fog = true;
   const art::RoadLayout& L = wc.road;
   auto road_mesh = art::make_road_segment_mesh(L, look.road, look.verge_width);
   auto world_mat = art::world_vertex_material();
@@ -188,11 +190,9 @@ void build_traffic(DrivingSceneContext& ctx, const WorldContent& wc) {
 
 }  // namespace
 
-void build_driving_world(DrivingSceneContext& ctx) {
-  const WorldContent& wc = world_content();
+void build_driving_environment(DrivingSceneContext& ctx) {
   const art::ThemeLook look = art::theme_look(ctx.theme);
   Scene& s = ctx.scene;
-
   RenderSettings::fog = true;
   GameObject& sun = s.create("gunes");
   sun.transform().set_euler_angles(look.sun_euler);
@@ -204,9 +204,16 @@ void build_driving_world(DrivingSceneContext& ctx) {
   GameObject& env = s.create("bolumayarlama");
   env.add<bolumayarlama>();
   ctx.named["bolumayarlama"] = &env;
+}
 
-  build_road(ctx, wc, look);
-  build_traffic(ctx, wc);
+void build_driving_road(DrivingSceneContext& ctx) { build_road(ctx, world_content(), art::theme_look(ctx.theme)); }
+
+void build_driving_traffic(DrivingSceneContext& ctx) { build_traffic(ctx, world_content()); }
+
+void build_driving_world(DrivingSceneContext& ctx) {
+  build_driving_environment(ctx);
+  build_driving_road(ctx);
+  build_driving_traffic(ctx);
 }
 
 }  // namespace nl::game

@@ -1,0 +1,98 @@
+#include "world/world_content.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/log.h"
+
+#ifndef NL_ASSETS_DIR
+#define NL_ASSETS_DIR "assets"
+#endif
+
+namespace nl::game {
+
+namespace {
+
+art::TrafficKind kind_from(const std::string& s) {
+  if (s == "hatchback") return art::TrafficKind::hatchback;
+  if (s == "suv") return art::TrafficKind::suv;
+  if (s == "van") return art::TrafficKind::van;
+  if (s == "truck") return art::TrafficKind::truck;
+  if (s == "bus") return art::TrafficKind::bus;
+  return art::TrafficKind::sedan;
+}
+
+std::vector<TrafficCarSpec> default_pool() {
+  using K = art::TrafficKind;
+  const K kinds[18] = {K::sedan, K::hatchback, K::suv, K::van,   K::sedan, K::truck, K::hatchback, K::sedan, K::suv,
+                       K::bus,   K::sedan,     K::van, K::hatchback, K::truck, K::suv, K::sedan, K::van, K::bus};
+  std::vector<TrafficCarSpec> out;
+  for (int i = 0; i < 18; ++i) {
+    const float t = static_cast<float>(i) / 17.0f;
+    out.push_back({kinds[i], Color(0.3f + 0.6f * t, 0.5f - 0.3f * t, 0.8f - 0.6f * t)});
+  }
+  return out;
+}
+
+template <typename T>
+void read(const nlohmann::json& j, const char* key, T& out) {
+  if (j.contains(key) && j[key].is_number()) out = j[key].get<T>();
+}
+
+WorldContent load() {
+  WorldContent c;
+  c.pool = default_pool();
+  const std::string dir = NL_ASSETS_DIR;
+  try {
+    std::ifstream in(dir + "/content/world.json");
+    if (in) {
+      const auto j = nlohmann::json::parse(in);
+      if (j.contains("lanes") && j["lanes"].is_array() && j["lanes"].size() == 4)
+        for (size_t i = 0; i < 4; ++i) c.road.lanes[i] = j["lanes"][i].get<float>();
+      read(j, "lane_width", c.road.lane_width);
+      read(j, "shoulder_left", c.road.shoulder_left);
+      read(j, "shoulder_right", c.road.shoulder_right);
+      read(j, "wall_height", c.road.wall_height);
+      read(j, "wall_thickness", c.road.wall_thickness);
+      read(j, "segment_length", c.road.length);
+      read(j, "road_x", c.road.origin_x);
+      read(j, "segment_count", c.segment_count);
+    }
+  } catch (const std::exception& e) {
+    log::logf(log::Level::warn, "world.json: {}", e.what());
+  }
+  try {
+    std::ifstream in(dir + "/content/traffic.json");
+    if (in) {
+      const auto j = nlohmann::json::parse(in);
+      read(j, "body_height_above_road", c.body_height);
+      read(j, "collider_bottom_above_road", c.collider_bottom);
+      read(j, "collider_top_above_road", c.collider_top);
+      read(j, "mass", c.traffic_mass);
+      read(j, "drag", c.traffic_drag);
+      if (j.contains("pool") && j["pool"].is_array() && j["pool"].size() >= 18) {
+        c.pool.clear();
+        for (const auto& e : j["pool"]) {
+          TrafficCarSpec s;
+          s.kind = kind_from(e.value("kind", std::string("sedan")));
+          if (e.contains("paint") && e["paint"].is_array() && e["paint"].size() == 3)
+            s.paint = Color(e["paint"][0].get<float>() / 255.0f, e["paint"][1].get<float>() / 255.0f,
+                            e["paint"][2].get<float>() / 255.0f);
+          c.pool.push_back(s);
+        }
+      }
+    }
+  } catch (const std::exception& e) {
+    log::logf(log::Level::warn, "traffic.json: {}", e.what());
+  }
+  return c;
+}
+
+}  // namespace
+
+const WorldContent& world_content() {
+  static const WorldContent content = load();
+  return content;
+}
+
+}  // namespace nl::game

@@ -1,0 +1,33 @@
+// The world's content tables: the road layout (assets/content/world.json) and the traffic pool
+// (assets/content/traffic.json). Read once per process; a missing or broken file leaves the
+// built-in values, which match the shipped files.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "art/road/road_segment.h"
+#include "art/traffic/traffic_vehicles.h"
+
+namespace nl::game {
+
+struct TrafficCarSpec {
+  art::TrafficKind kind = art::TrafficKind::sedan;
+  Color paint{0.8f, 0.1f, 0.1f};
+};
+
+struct WorldContent {
+  art::RoadLayout road;
+  int segment_count = 20;
+  float body_height = 0.5f;       // traffic body origin above the road, m
+  float collider_bottom = -0.2f;  // above the road, m
+  float collider_top = 2.3f;      // at least; taller vehicles reach their own height
+  float traffic_mass = 2000.0f;   // kg
+  float traffic_drag = 0.0f;
+  std::vector<TrafficCarSpec> pool;  // 18 entries
+};
+
+const WorldContent& world_content();
+
+}  // namespace nl::game
