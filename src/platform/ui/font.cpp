@@ -165,6 +165,10 @@ float Font::line_height(int px) const {
   return static_cast<float>(static_cast<FT_Face>(face_)->size->metrics.height) / 64.0f;
 }
 
+bool Font::has_glyph(char32_t cp) const {
+  return face_ && FT_Get_Char_Index(static_cast<FT_Face>(face_), static_cast<FT_ULong>(cp)) != 0;
+}
+
 std::uint64_t Font::atlas_generation() const { return atlas_.generation(); }
 
 const Glyph& Font::glyph(char32_t cp, int px) {

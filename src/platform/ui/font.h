@@ -41,6 +41,8 @@ class Font {
   float ascender(int px) const;
   float descender(int px) const;  // negative
   float line_height(int px) const;
+  // Whether the face has a real glyph (not the missing-glyph box) for the code point.
+  bool has_glyph(char32_t cp) const;
   // The glyph for a code point at a pixel size; rasterised on first use.
   const Glyph& glyph(char32_t cp, int px);
   float kerning(char32_t left, char32_t right, int px);
