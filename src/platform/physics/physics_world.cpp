@@ -587,7 +587,6 @@ void Impl::gather_contacts() {
 
 void Impl::deliver_contacts() {
   if (events.empty()) return;
-  delivering = true;
   // Callbacks may switch objects off or on (removing or adding records) but never destroy
   // objects or components before the frame ends, so the pointers in the events stay good.
   for (size_t i = 0; i < events.size(); ++i) {
@@ -611,7 +610,6 @@ void Impl::deliver_contacts() {
       }
     }
   }
-  delivering = false;
 }
 
 // Queries ---------------------------------------------------------------------------------

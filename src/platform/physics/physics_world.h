@@ -16,9 +16,22 @@
 //     for this step only and are then cleared;
 //   3 every body's pose is written back to its Transform;
 //   4 on_collision_enter reaches every enabled component of both objects, once for each pair
-//     of objects that started touching in this step (see Collision in component.h). Contacts
-//     are gathered while Bullet runs and delivered after it, so a callback may switch objects
-//     on or off, move them or run queries.
+//     of objects that started touching in this step. Contacts are gathered while Bullet runs
+//     and delivered after it, so a callback may switch objects on or off, move them or run
+//     queries. A pair that stays in contact does not enter again; one that separates and
+//     touches again does; an object switched off and on again enters afresh.
+//
+// What a callback's Collision holds, as seen by the receiving object:
+//   other, other_collider  the other side's collider and its object (for a body made of
+//                          colliders on children: the child collider that touched first)
+//   impulse                the sum, over the pair's contact points, of the normal impulses
+//                          the contact solver applied in this step to the receiver (N·s,
+//                          world axes); friction is not included. Two cars meeting head-on
+//                          exchange m1·m2/(m1+m2)·Δv·(1+e).
+//   relative_velocity      the other's velocity minus the receiver's, before the step (m/s)
+//   point                  the average contact point, world space
+// The receivers are the colliders' objects and, when a collider sits on a child of its body,
+// the body's object too. Components switched off (set_enabled(false)) get nothing.
 // Runs are deterministic: the same objects created in the same order with the same inputs
 // give the same results, run after run.
 #pragma once

@@ -161,7 +161,6 @@ struct Impl {
   std::vector<std::uint64_t> touching, touching_next;
   std::vector<PairScratch> pairs;
   std::vector<ContactEvent> events;
-  bool delivering = false;
 };
 
 // A key that changes whenever any transform on the chain from t up to (not including) stop
