@@ -1,0 +1,81 @@
+// The game binary as a shell sees it: exit statuses, help, version, scenario verdicts.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;  // stdout and stderr together
+};
+
+Result run(const std::string& args) {
+  Result r;
+  const std::string cmd = std::string(NL_BINARY) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  const int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  return r;
+}
+
+class Binary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(NL_BINARY)) GTEST_SKIP() << "the game binary is not built: " << NL_BINARY;
+  }
+  std::string scenario(const std::string& text) {
+    const std::string path = ::testing::TempDir() + "/binary_test.scn";
+    std::ofstream(path) << text;
+    return path;
+  }
+};
+
+TEST_F(Binary, HelpAndVersionExitZero) {
+  auto r = run("--help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Usage: nitrolane"), std::string::npos);
+  r = run("-v");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("nitrolane ", 0), 0u) << r.out;
+}
+
+TEST_F(Binary, ABadCommandLineExitsTwoWithOneClearLine) {
+  for (const char* args : {"--no-such-option", "--fps 0", "--size big", "stray"}) {
+    auto r = run(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.out.find("Try 'nitrolane --help'"), std::string::npos) << r.out;
+  }
+  auto r = run("--headless --memory-profile --scene 77");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("there is no scene 77"), std::string::npos) << r.out;
+}
+
+TEST_F(Binary, ScenarioVerdictIsTheExitStatus) {
+  auto r = run("--headless --memory-profile --seed 1 --script " +
+               scenario("start 90\nframes 2\nexpect ScenarioProbe.started == true\n"));
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("1 passed, 0 failed"), std::string::npos) << r.out;
+  r = run("--headless --memory-profile --script " + scenario("start 90\nexpect ScenarioProbe.started == true\n"));
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find(":2: expect ScenarioProbe.started == true: failed: actual false"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("0 passed, 1 failed"), std::string::npos) << r.out;
+  r = run("--headless --memory-profile --script " + scenario("start 90\nfly away\n"));
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("unknown command 'fly'"), std::string::npos) << r.out;
+}
+
+TEST_F(Binary, HeadlessRunStopsAfterTheGivenFrames) {
+  auto r = run("--headless --memory-profile --scene 90 --test-scenes --frames 30 --log-level warn");
+  EXPECT_EQ(r.status, 0) << r.out;
+}
+
+}  // namespace
