@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,10 @@ class Binary : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::filesystem::exists(NL_BINARY)) GTEST_SKIP() << "the game binary is not built: " << NL_BINARY;
+    // The runs keep their logs and profiles away from the player's.
+    const std::string home = ::testing::TempDir() + "/nl-binary-home";
+    setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
   }
   std::string scenario(const std::string& text) {
     const std::string path = ::testing::TempDir() + "/binary_test.scn";

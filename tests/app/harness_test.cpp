@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 
 namespace nl {
@@ -288,6 +289,72 @@ TEST_F(HarnessTest, UnreadableFileIsAnError) {
   const HarnessResult r = run_scenario_file("/nonexistent/x.scn", ctx);
   EXPECT_FALSE(r.ok());
   EXPECT_NE(out.str().find("cannot read the scenario file"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nl
+
+namespace nl {
+namespace {
+
+TEST_F(HarnessTest, PressesGoThroughTheUiAsAFingerWould) {
+  const Outcome r = run(
+      "start 90\n"
+      "frames 1\n"
+      "tap @AddButton\n"
+      "expect ScenarioProbe.counter == 5\n"
+      "tap bound:ScenarioProbe.add\n"
+      "expect ScenarioProbe.counter == 10\n"
+      "press @HoldButton\n"
+      "expect ScenarioProbe.held == true\n"
+      "frames 5\n"
+      "expect ScenarioProbe.held == true\n"
+      "release @HoldButton\n"
+      "expect ScenarioProbe.held == false\n"
+      "touch 340 360\n"  // the add button's centre on the canvas
+      "expect ScenarioProbe.counter == 15\n"
+      "drag 0 0 100 100 4\n"
+      "expect ScenarioProbe.counter == 15\n");
+  EXPECT_TRUE(r.result.ok()) << r.output;
+}
+
+TEST_F(HarnessTest, PressesThatAFingerCouldNotMakeFail) {
+  struct Case {
+    const char* command;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"tap @LockedButton", "@LockedButton is not interactable"},
+      {"tap @CoveredButton", "@CoveredButton is covered at (940,360) by @Cover"},
+      {"tap bound:ScenarioProbe.savecounter", "is covered"},
+      {"tap bound:ScenarioProbe.loadnext", "@HiddenPanel is inactive"},
+      {"tap bound:ScenarioProbe.nothing", "no button is bound to ScenarioProbe.nothing"},
+      {"tap @Probe", "@Probe is not a UI element"},
+      {"release @AddButton", "@AddButton is not held"},
+      {"key nosuchkey down", "'nosuchkey' is not a key name"},
+  };
+  for (const Case& c : cases) {
+    fresh();
+    const Outcome r = run(std::string("start 90\nframes 1\n") + c.command + "\n");
+    EXPECT_FALSE(r.result.ok()) << c.command;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.command << "\n" << r.output;
+  }
+}
+
+TEST_F(HarnessTest, KeysAndTiltReachTheInputModule) {
+  Outcome r = run(
+      "start 90\n"
+      "key w down\n"
+      "tilt 0.1 -0.9 0.2\n");
+  EXPECT_TRUE(r.result.ok()) << r.output;
+  EXPECT_TRUE(Input::key(Key::w));
+  EXPECT_FLOAT_EQ(Input::acceleration().x, 0.1f);
+  EXPECT_FLOAT_EQ(Input::acceleration().z, 0.2f);
+  r = run("key w up\ntilt 0.5\n");
+  EXPECT_TRUE(r.result.ok()) << r.output;
+  EXPECT_FALSE(Input::key(Key::w));
+  EXPECT_FLOAT_EQ(Input::acceleration().x, 0.5f);
+  EXPECT_FLOAT_EQ(Input::acceleration().y, -1.0f);
 }
 
 }  // namespace

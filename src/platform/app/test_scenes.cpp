@@ -5,6 +5,13 @@
 #include "platform/core/scene.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/prefs.h"
+#include "platform/app/modules.h"
+#if NL_APP_HAS_UI
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#endif
 
 namespace nl {
 
@@ -73,6 +80,7 @@ NL_REFLECT_NAMED(nl::ScenarioProbe, ScenarioProbe) {
   field("target", &ScenarioProbe::target);
   field("loadprogress", &ScenarioProbe::loadprogress);
   field("loaddone", &ScenarioProbe::loaddone);
+  field("held", &ScenarioProbe::held);
   op("add", &ScenarioProbe::add);
   op("setlabel", &ScenarioProbe::setlabel);
   op("loadnext", &ScenarioProbe::loadnext);
@@ -90,6 +98,32 @@ void build_probe_scene(Scene& scene) {
   GameObject& child = scene.create("ProbeChild", &probe.transform());
   child.transform().set_local_position({0, 1, 0});
   p.target = &child;
+#if NL_APP_HAS_UI
+  // A small panel of buttons for the press commands, laid out on the 1280x720 canvas.
+  GameObject& canvas = scene.create("TestCanvas");
+  canvas.add<RectTransform>();
+  canvas.add<Canvas>();
+  auto button = [&](const char* name, Vec2 pos) -> Button& {
+    GameObject& b = scene.create(name, &canvas.transform());
+    b.add<RectTransform>().place({0.5f, 0.5f}, {0.5f, 0.5f}, pos, {160, 60});
+    b.add<Image>();
+    return b.add<Button>();
+  };
+  button("AddButton", {-300, 0}).bind("ScenarioProbe.add", 5);
+  Button& hold = button("HoldButton", {-100, 0});
+  hold.on_press = [&p] { p.held = true; };
+  hold.on_release = [&p] { p.held = false; };
+  button("LockedButton", {100, 0}).set_interactable(false);
+  button("CoveredButton", {300, 0}).bind("ScenarioProbe.savecounter");
+  GameObject& cover = scene.create("Cover", &canvas.transform());
+  cover.add<RectTransform>().place({0.5f, 0.5f}, {0.5f, 0.5f}, {300, 0}, {200, 100});
+  cover.add<Image>();
+  GameObject& hidden = scene.create("HiddenPanel", &canvas.transform());
+  hidden.add<RectTransform>().place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {160, 60});
+  hidden.add<Image>();
+  hidden.add<Button>().bind("ScenarioProbe.loadnext");
+  hidden.set_active(false);
+#endif
   GameObject& off = scene.create("Sleeper");
   off.set_active(false);
   // Kept across scene loads: marks how many scenes it has lived through.

@@ -1,7 +1,8 @@
 // The harness's own test scenes, registered only for scenario runs (--script) and with the
 // hidden --test-scenes option, at numbers no game scene uses:
 //   90  a probe that counts its set-up, frames, timers and sequence steps, reads and writes
-//       the profile, keeps a persistent "Keeper" object and loads scene 91 with activation held
+//       the profile, keeps a persistent "Keeper" object and loads scene 91 with activation held;
+//       its canvas has an add button, a hold button, a locked one and a covered one
 //   91  the scene that load arrives in ("Arrival")
 #pragma once
 
@@ -35,6 +36,7 @@ class ScenarioProbe : public Component {
   Vec3 offset{0};
   std::vector<int> values{1, 2, 3};
   GameObject* target = nullptr;
+  bool held = false;      // while its hold button is pressed
   // Scene loading
   float loadprogress = 0;
   bool loaddone = false;
