@@ -13,6 +13,7 @@ class RectTransform;
 
 class Slider : public Selectable {
  public:
+  Slider() { pressed_scale = 1; }  // the track stays put under the finger
   float min_value = 0;
   float max_value = 1;
   bool whole_numbers = false;
