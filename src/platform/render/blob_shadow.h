@@ -10,7 +10,7 @@ namespace nl {
 
 class BlobShadow : public Component {
  public:
-  Vec2 size{2.2f, 4.8f};    // m across (x) and along (z) the object
+  Vec2 size{2.6f, 5.2f};    // m across (x) and along (z) the object
   Vec3 offset{0, 0, 0};     // m, in the object's frame (x, z used)
   float ground_y = 0.0f;    // world height of the road surface
   float lift = 0.03f;       // m above the ground, against z-fighting

@@ -56,7 +56,7 @@ class Material {
   int effective_queue() const;
 
   // Named colours. get_color of an unset name reads the kind's default (white for _Color,
-  // black for _EmissionColor, grey for _SpecColor and _ReflectColor).
+  // black for _EmissionColor, grey for _ReflectColor, none for _SpecColor except on car paint).
   void set_color(std::string_view name, const Color& c);
   Color get_color(std::string_view name) const;
   bool has_color(std::string_view name) const;

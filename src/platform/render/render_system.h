@@ -105,6 +105,7 @@ class RenderSystem : public Subsystem {
   bool fullscreen_ = false;
   int fps_cap_ = 0;
   double next_frame_deadline_ = 0;
+  bool focus_lost_pending_ = false;
   RenderSystem* previous_ = nullptr;
   friend class RenderSystemAccess;
 };

@@ -1,0 +1,429 @@
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/render/blob_shadow.h"
+#include "platform/render/blur_effect.h"
+#include "platform/render/lens_flare.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/quality.h"
+#include "platform/render/render_internal.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/screenshot.h"
+
+namespace nl {
+
+namespace {
+RenderSystem* g_current = nullptr;
+
+// What the frame builder keeps between frames so that a frame allocates nothing once warm.
+struct Scratch {
+  FrameData frame;
+  std::vector<Camera*> cameras;
+  struct Item {
+    std::uint64_t key;
+    float dist;
+    Mesh* mesh;
+    Material* material;
+    std::uint32_t submesh;
+    std::uint32_t world;  // index into worlds
+  };
+  std::vector<Item> items;
+  std::vector<Mat4> worlds;
+  std::vector<MeshRenderer*> visible;
+  Image shot;
+};
+
+struct Plane {
+  Vec3 n;
+  float d;
+};
+
+void frustum_planes(const Mat4& m, Plane out[6]) {
+  const Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+  const Vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  const Vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+  const Vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  const Vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+  for (int i = 0; i < 6; ++i) {
+    const float l = glm::length(Vec3(p[i]));
+    out[i] = {Vec3(p[i]) / l, p[i].w / l};
+  }
+}
+
+std::uint64_t ptr_bits(const void* p, int bits) {
+  return (reinterpret_cast<std::uintptr_t>(p) >> 4) & ((std::uint64_t{1} << bits) - 1);
+}
+
+// The null backend draws nothing but counts what the GL one would issue, so headless runs
+// and benchmarks report the same draw calls.
+class NullBackend final : public RenderBackend {
+ public:
+  const char* name() const override { return "null"; }
+  int draw(const FrameData& f, RenderStats&) override {
+    w_ = f.width;
+    h_ = f.height;
+    int calls = 0;
+    for (const CameraPass& p : f.passes) {
+      calls += static_cast<int>(p.opaque_count + p.transparent_count);
+      if (p.clear == CameraClear::skybox && f.globals.sky) ++calls;
+      for (const SpriteBatch& b : f.sprite_batches) calls += b.count ? 1 : 0;
+      if (p.blur) calls += 1 + 2 * p.blur_iterations;
+    }
+    if (f.ui_wants_backdrop) calls += 2 * (f.globals.blur_iterations + 1);
+    if (f.ui)
+      for (const UiDrawCmd& c : f.ui->commands) calls += c.index_count ? 1 : 0;
+    return calls;
+  }
+  bool read_pixels(std::vector<std::uint8_t>&, int& w, int& h) override {
+    w = w_;
+    h = h_;
+    return false;
+  }
+  void drawable_size(int&, int&) const override {}
+
+ private:
+  int w_ = 0, h_ = 0;
+};
+
+Scratch& scratch() {
+  static Scratch s;
+  return s;
+}
+}  // namespace
+
+std::unique_ptr<RenderBackend> make_null_backend() { return std::make_unique<NullBackend>(); }
+
+RenderSystem::RenderSystem(Options o) : options_(std::move(o)) {
+  previous_ = g_current;
+  g_current = this;
+  QualitySettings::set_level(options_.quality);
+  width_ = std::max(1, options_.width);
+  height_ = std::max(1, options_.height);
+  fullscreen_ = options_.fullscreen;
+  fps_cap_ = options_.fps_cap;
+  if (!options_.headless) {
+    backend_ = make_gl_backend(options_, options_.offscreen, error_);
+    if (!backend_) {
+      ok_ = false;
+      log::error("{}", error_);
+    } else {
+      if (options_.offscreen) backend_->resize(width_, height_);
+      backend_->drawable_size(width_, height_);
+    }
+  }
+  if (!backend_) backend_ = make_null_backend();
+}
+
+RenderSystem::~RenderSystem() {
+  backend_.reset();
+  if (g_current == this) g_current = previous_;
+}
+
+RenderSystem* RenderSystem::current() { return g_current; }
+bool RenderSystem::headless() const { return !backend_->has_gl(); }
+bool RenderSystem::has_gl() const { return backend_->has_gl(); }
+const char* RenderSystem::backend_name() const { return backend_->name(); }
+std::string RenderSystem::gl_renderer() const { return backend_->gl_renderer(); }
+void* RenderSystem::native_window() const { return backend_->native_window(); }
+bool RenderSystem::has_focus() const { return backend_->has_focus(); }
+
+void RenderSystem::set_size(int w, int h) {
+  w = std::max(1, w);
+  h = std::max(1, h);
+  backend_->resize(w, h);
+  if (backend_->native_window()) {
+    backend_->drawable_size(width_, height_);
+  } else {
+    width_ = w;
+    height_ = h;
+  }
+}
+
+void RenderSystem::set_fullscreen(bool on) {
+  fullscreen_ = on;
+  backend_->set_fullscreen(on);
+}
+
+void RenderSystem::set_vsync(bool on) {
+  options_.vsync = on;
+  backend_->set_vsync(on);
+}
+
+bool RenderSystem::take_focus_lost() {
+  const bool lost = focus_lost_pending_;
+  focus_lost_pending_ = false;
+  return lost;
+}
+
+bool RenderSystem::read_pixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
+  return backend_->read_pixels(rgba, w, h);
+}
+
+void RenderSystem::handle_window_keys() {
+  const unsigned e = backend_->take_window_events();
+  if (e & window_toggle_fullscreen) toggle_fullscreen();
+  if (e & window_screenshot) Screenshot::save_to_default_folder();
+  if (e & window_focus_lost) focus_lost_pending_ = true;
+}
+
+void RenderSystem::animate(float dt, float unscaled_dt) {
+  for (ParticleSystem* p : registry().particles.items)
+    if (p->is_active_and_enabled()) p->simulate(dt);
+  for (LensFlare* f : registry().flares.items) {
+    const float target = std::max(0.0f, f->brightness);
+    const float k = 1.0f - std::exp(-std::max(0.1f, f->fade_speed) * 8.0f * unscaled_dt);
+    f->shown_ += (target - f->shown_) * k;
+    if (std::abs(target - f->shown_) < 0.002f) f->shown_ = target;
+  }
+}
+
+void RenderSystem::render() {
+  handle_window_keys();
+  if (backend_->native_window()) backend_->drawable_size(width_, height_);
+  Scratch& s = scratch();
+  FrameData& f = s.frame;
+  f.width = width_;
+  f.height = height_;
+  f.passes.clear();
+  f.batches.clear();
+  f.instances.clear();
+  f.sprite_batches.clear();
+  f.sprites.clear();
+  f.ui = ui_;
+  f.ui_wants_backdrop = false;
+  if (ui_)
+    for (const UiDrawCmd& c : ui_->commands) f.ui_wants_backdrop |= c.blurred_backdrop;
+
+  // Scene-wide values.
+  FrameGlobals& g = f.globals;
+  if (Light* sun = Light::sun()) {
+    g.sun_dir = sun->direction();
+    g.sun_color = {sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1};
+  } else {
+    g.sun_dir = glm::normalize(Vec3(-0.35f, -0.8f, 0.45f));
+    g.sun_color = {0.9f, 0.87f, 0.8f, 1};
+  }
+  g.ambient = RenderSettings::ambient_sky_color;
+  g.fog = RenderSettings::fog;
+  g.fog_color = RenderSettings::fog_color;
+  g.fog_start = RenderSettings::fog_start_distance;
+  g.fog_end = RenderSettings::fog_end_distance;
+  g.sky = RenderSettings::skybox && RenderSettings::skybox->kind == ShaderKind::sky ? RenderSettings::skybox.get() : nullptr;
+  g.msaa = QualitySettings::msaa_samples();
+  g.blur_downsample = QualitySettings::blur_downsample();
+  g.blur_iterations = QualitySettings::blur_iterations();
+
+  // Cameras, lower depth first (stable: equal depths keep their enable order).
+  s.cameras.clear();
+  for (Camera* c : registry().cameras.items)
+    if (c->is_active_and_enabled()) s.cameras.push_back(c);
+  std::stable_sort(s.cameras.begin(), s.cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+
+  // World matrices once per frame, shared by the cameras.
+  s.visible.clear();
+  s.worlds.clear();
+  for (MeshRenderer* r : registry().renderers.items) {
+    if (!r->visible || !r->mesh || r->materials.empty() || !r->is_active_and_enabled()) continue;
+    s.visible.push_back(r);
+    s.worlds.push_back(r->transform().world_matrix());
+  }
+
+  int renderers_drawn = 0;
+  for (Camera* cam : s.cameras) {
+    CameraPass pass;
+    pass.camera = cam;
+    const Vec4 rc = glm::clamp(cam->rect, Vec4(0), Vec4(1));
+    pass.vx = static_cast<int>(rc.x * width_);
+    pass.vy = static_cast<int>(rc.y * height_);
+    pass.vw = std::max(1, static_cast<int>(rc.z * width_));
+    pass.vh = std::max(1, static_cast<int>(rc.w * height_));
+    pass.view = cam->view_matrix();
+    pass.proj = cam->projection_matrix(static_cast<float>(pass.vw) / static_cast<float>(pass.vh));
+    pass.view_proj = pass.proj * pass.view;
+    const Quat rot = cam->transform().rotation();
+    pass.position = cam->transform().position();
+    pass.right = rot * Vec3(1, 0, 0);
+    pass.up = rot * Vec3(0, 1, 0);
+    pass.sky_inv = glm::inverse(pass.proj * glm::mat4_cast(glm::conjugate(rot)));
+    pass.clear = cam->clear_flags;
+    pass.background = cam->clear_flags == CameraClear::skybox && g.sky ? g.sky->get_color("_HorizonColor")
+                                                                         : cam->background;
+    if (BlurEffect* b = cam->game_object().get<BlurEffect>(); b && b->is_active_and_enabled()) {
+      pass.blur = true;
+      pass.blur_spread = b->spread;
+      pass.blur_iterations = b->iterations > 0 ? b->iterations : g.blur_iterations;
+    }
+
+    Plane planes[6];
+    frustum_planes(pass.view_proj, planes);
+    const Vec3 fwd = rot * Vec3(0, 0, 1);
+    s.items.clear();
+    for (size_t i = 0; i < s.visible.size(); ++i) {
+      MeshRenderer* r = s.visible[i];
+      const Mat4& w = s.worlds[i];
+      const Bounds& b = r->mesh->bounds();
+      const Vec3 c = Vec3(w * Vec4(b.center(), 1));
+      const float scale = std::max({glm::length(Vec3(w[0])), glm::length(Vec3(w[1])), glm::length(Vec3(w[2]))});
+      const float radius = glm::length(b.extents()) * scale;
+      bool inside = true;
+      for (const Plane& p : planes)
+        if (glm::dot(p.n, c) + p.d < -radius) {
+          inside = false;
+          break;
+        }
+      if (!inside) continue;
+      ++renderers_drawn;
+      const float dist = glm::dot(c - pass.position, fwd);
+      const size_t subs = r->mesh->submesh_count();
+      for (size_t sm = 0; sm < subs; ++sm) {
+        Material* m = r->materials[std::min(sm, r->materials.size() - 1)].get();
+        if (!m || m->kind == ShaderKind::sky) continue;
+        const int queue = std::clamp(m->effective_queue(), 0, 5000);
+        std::uint64_t key = static_cast<std::uint64_t>(queue) << 51;
+        if (queue < 2500) {
+          // Opaque: group by shader, material, mesh and submesh so runs become instanced draws.
+          key |= static_cast<std::uint64_t>(m->kind) << 47;
+          key |= ptr_bits(m, 22) << 25;
+          key |= ptr_bits(r->mesh.get(), 20) << 5;
+          key |= sm & 31;
+        }
+        s.items.push_back({key, dist, r->mesh.get(), m, static_cast<std::uint32_t>(sm), static_cast<std::uint32_t>(i)});
+      }
+    }
+    std::sort(s.items.begin(), s.items.end(), [](const Scratch::Item& a, const Scratch::Item& b) {
+      if (a.key != b.key) return a.key < b.key;
+      const bool transparent = (a.key >> 51) >= 2500;
+      if (transparent) return a.dist > b.dist;  // back to front
+      if (a.material != b.material) return a.material < b.material;
+      if (a.mesh != b.mesh) return a.mesh < b.mesh;
+      if (a.submesh != b.submesh) return a.submesh < b.submesh;
+      return a.dist < b.dist;
+    });
+    pass.opaque_first = static_cast<std::uint32_t>(f.batches.size());
+    bool in_transparent = false;
+    for (const Scratch::Item& it : s.items) {
+      const bool transparent = (it.key >> 51) >= 2500;
+      if (transparent && !in_transparent) {
+        pass.opaque_count = static_cast<std::uint32_t>(f.batches.size()) - pass.opaque_first;
+        pass.transparent_first = static_cast<std::uint32_t>(f.batches.size());
+        in_transparent = true;
+      }
+      const std::uint32_t group_start = in_transparent ? pass.transparent_first : pass.opaque_first;
+      const bool extend = f.batches.size() > group_start && f.batches.back().mesh == it.mesh &&
+                          f.batches.back().material == it.material && f.batches.back().submesh == it.submesh;
+      if (extend) {
+        ++f.batches.back().instance_count;
+      } else {
+        f.batches.push_back({it.mesh, it.submesh, it.material, static_cast<std::uint32_t>(f.instances.size()), 1});
+      }
+      f.instances.push_back(s.worlds[it.world]);
+    }
+    if (in_transparent) {
+      pass.transparent_count = static_cast<std::uint32_t>(f.batches.size()) - pass.transparent_first;
+    } else {
+      pass.opaque_count = static_cast<std::uint32_t>(f.batches.size()) - pass.opaque_first;
+      pass.transparent_first = static_cast<std::uint32_t>(f.batches.size());
+    }
+    f.passes.push_back(pass);
+  }
+
+  // Sprites, shared by every pass: shadows (under everything), particles, then lamp glows.
+  auto begin_batch = [&](int mode, bool additive) {
+    f.sprite_batches.push_back({static_cast<std::uint32_t>(f.sprites.size()), 0, mode, additive});
+  };
+  auto end_batch = [&] {
+    SpriteBatch& b = f.sprite_batches.back();
+    b.count = static_cast<std::uint32_t>(f.sprites.size()) - b.first;
+    if (b.count == 0) f.sprite_batches.pop_back();
+  };
+  if (QualitySettings::shadows()) {
+    begin_batch(2, false);
+    for (BlobShadow* sh : registry().shadows.items) {
+      if (!sh->is_active_and_enabled()) continue;
+      const Transform& t = sh->transform();
+      const Vec3 pos = t.position();
+      const float height = pos.y - sh->ground_y;
+      const float fade = 1.0f - clamp01(height / std::max(0.01f, sh->fade_height));
+      if (fade <= 0.0f || sh->opacity <= 0.0f) continue;
+      Vec3 fwd = t.forward();
+      fwd.y = 0;
+      fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : Vec3(0, 0, 1);
+      const Vec3 right(fwd.z, 0, -fwd.x);
+      Vec3 c = pos + right * sh->offset.x + fwd * sh->offset.z;
+      c.y = sh->ground_y + sh->lift;
+      f.sprites.push_back({Vec4(c, 1), Vec4(0, 0, 0, sh->opacity * fade), Vec4(right * (sh->size.x * 0.5f), 0),
+                           Vec4(fwd * (sh->size.y * 0.5f), 0)});
+    }
+    end_batch();
+  }
+  int particle_total = 0;
+  for (ParticleSystem* ps : registry().particles.items) {
+    if (!ps->is_active_and_enabled() || ps->particle_count() == 0) continue;
+    begin_batch(0, ps->blend == ParticleBlend::additive);
+    const bool local = ps->space == ParticleSpace::local;
+    const Mat4 w = local ? ps->transform().world_matrix() : Mat4(1);
+    const auto& pool = ps->particles();
+    for (int i = 0; i < ps->particle_count(); ++i) {
+      const auto& p = pool[i];
+      const float t = clamp01(p.age / p.life);
+      const Vec3 pos = local ? Vec3(w * Vec4(p.position, 1)) : p.position;
+      const float size = glm::mix(ps->start_size, ps->end_size, t);
+      const Vec4 col = glm::mix(ps->start_color.vec4(), ps->end_color.vec4(), t);
+      f.sprites.push_back({Vec4(pos, size), col, Vec4(0), Vec4(0)});
+    }
+    particle_total += ps->particle_count();
+    end_batch();
+  }
+  begin_batch(1, true);
+  for (LensFlare* fl : registry().flares.items) {
+    if (!fl->is_active_and_enabled() || fl->shown_ <= 0.001f) continue;
+    const float k = fl->shown_;
+    f.sprites.push_back({Vec4(fl->transform().position(), fl->size * std::sqrt(std::max(k, 0.0f)) * 1.2f),
+                         Vec4(fl->color.r, fl->color.g, fl->color.b, std::min(1.0f, k)), Vec4(0), Vec4(0)});
+  }
+  end_batch();
+
+  stats_ = {};
+  stats_.cameras = static_cast<int>(f.passes.size());
+  stats_.renderers = renderers_drawn;
+  stats_.particles = particle_total;
+  stats_.draw_calls = backend_->draw(f, stats_);
+
+  if (Screenshot::pending()) {
+    Image& img = s.shot;
+    if (!backend_->read_pixels(img.rgba, img.width, img.height)) {
+      img.width = width_;
+      img.height = height_;
+      img.rgba.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+      for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    }
+    Screenshot::deliver(img);
+  }
+  backend_->present();
+}
+
+void RenderSystem::end_frame() {
+  if (!backend_->native_window()) return;
+  // A window runs at the cap (60 unless set), whatever the display's refresh.
+  const int cap = fps_cap_ > 0 ? fps_cap_ : 60;
+  using clock = std::chrono::steady_clock;
+  const double now = std::chrono::duration<double>(clock::now().time_since_epoch()).count();
+  const double period = 1.0 / cap;
+  if (next_frame_deadline_ <= 0 || now - next_frame_deadline_ > period * 4) next_frame_deadline_ = now;
+  next_frame_deadline_ += period;
+  const double wait = next_frame_deadline_ - now;
+  if (wait > 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(wait - 0.001));
+  while (std::chrono::duration<double>(clock::now().time_since_epoch()).count() < next_frame_deadline_) {
+  }
+}
+
+}  // namespace nl

@@ -1,0 +1,257 @@
+// GLSL sources of the renderer (GL 3.3 core). Only render_gl.cpp includes this.
+#pragma once
+
+namespace nl::shaders {
+
+inline const char* const mesh_vs = R"(
+layout(location=0) in vec3 a_pos;
+layout(location=1) in vec3 a_normal;
+layout(location=2) in vec2 a_uv;
+layout(location=3) in vec4 a_color;
+layout(location=4) in mat4 a_model;
+uniform mat4 u_view_proj;
+uniform vec4 u_tex_st;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  vec4 w = a_model * vec4(a_pos, 1.0);
+  v_world = w.xyz;
+  v_normal = mat3(a_model) * a_normal;
+  v_uv = a_uv * u_tex_st.xy + u_tex_st.zw;
+  v_color = a_color;
+  gl_Position = u_view_proj * w;
+}
+)";
+
+// Shared by the mesh and sky shaders: the procedural sky and the distance fog.
+inline const char* const common_fs = R"(
+uniform vec3 u_cam_pos;
+uniform vec3 u_sun_dir;
+uniform vec3 u_sun_color;
+uniform vec3 u_ambient;
+uniform vec3 u_fog_color;
+uniform vec3 u_fog;  // start, end, on
+uniform vec3 u_sky_top;
+uniform vec3 u_sky_horizon;
+uniform vec3 u_sky_ground;
+uniform vec3 u_sky_sun;
+uniform vec4 u_sky_params;  // sun size (rad), haze, exposure
+vec3 sky(vec3 d) {
+  d = normalize(d);
+  float y = d.y;
+  vec3 c = y >= 0.0 ? mix(u_sky_horizon, u_sky_top, pow(y, 0.6))
+                    : mix(u_sky_horizon, u_sky_ground, pow(min(-y * 3.0, 1.0), 0.7));
+  c = mix(c, u_sky_horizon, clamp(u_sky_params.y * exp(-abs(y) * 6.0), 0.0, 1.0));
+  float ang = acos(clamp(dot(d, -u_sun_dir), -1.0, 1.0));
+  float disc = 1.0 - smoothstep(u_sky_params.x * 0.8, u_sky_params.x, ang);
+  float glow = exp(-ang * 4.0) * 0.3 + exp(-ang * 24.0) * 0.35;
+  c += u_sky_sun * (disc * 1.5 + glow * (0.5 + u_sky_params.y));
+  return c * u_sky_params.z;
+}
+float fog_keep(float dist) {
+  if (u_fog.z < 0.5) return 1.0;
+  return clamp((u_fog.y - dist) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+}
+)";
+
+inline const char* const mesh_fs = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+uniform vec4 u_color;
+uniform vec4 u_spec;
+uniform vec4 u_reflect;
+uniform vec4 u_emission;
+uniform vec2 u_mat;  // shininess 0..1, emission strength
+uniform sampler2D u_tex;
+void main() {
+  vec4 base = u_color * texture(u_tex, v_uv) * v_color;
+  vec3 V = u_cam_pos - v_world;
+  float dist = length(V);
+  V /= max(dist, 0.0001);
+#if defined(UNLIT) || defined(EMISSIVE)
+  vec3 c = base.rgb;
+#ifdef EMISSIVE
+  c += u_emission.rgb * u_mat.y;
+#endif
+#else
+  vec3 N = normalize(v_normal);
+  if (!gl_FrontFacing) N = -N;
+  vec3 L = -u_sun_dir;
+  float ndl = max(dot(N, L), 0.0);
+  vec3 amb = u_ambient * (0.8 + 0.2 * N.y);
+  vec3 c = base.rgb * (amb + u_sun_color * ndl);
+  vec3 H = normalize(L + V);
+  float shin = exp2(2.0 + clamp(u_mat.x, 0.0, 1.0) * 9.0);
+  float spec = pow(max(dot(N, H), 0.0), shin) * ndl * (shin + 8.0) / 40.0;
+  c += u_spec.rgb * (u_spec.a * 2.0) * spec * u_sun_color;
+#ifdef CAR_PAINT
+  float fres = pow(1.0 - max(dot(N, V), 0.0), 4.0);
+  vec3 env = sky(reflect(-V, N));
+  c = mix(c, c * 0.7, fres * 0.5) + env * u_reflect.rgb * (0.12 + 0.75 * fres);
+#endif
+#endif
+  float keep = fog_keep(dist);
+#ifdef EMISSIVE
+  keep = max(keep, 0.35);  // lamps shine through the haze a little
+#endif
+  c = mix(u_fog_color, c, keep);
+#ifdef TRANSPARENT
+  o_color = vec4(c, base.a);
+#else
+  o_color = vec4(c, 1.0);
+#endif
+}
+)";
+
+inline const char* const sky_vs = R"(
+uniform mat4 u_sky_inv;
+out vec3 v_dir;
+void main() {
+  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  vec4 w = u_sky_inv * vec4(p, 1.0, 1.0);
+  v_dir = w.xyz / w.w;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline const char* const sky_fs = R"(
+in vec3 v_dir;
+out vec4 o_color;
+void main() { o_color = vec4(sky(v_dir), 1.0); }
+)";
+
+inline const char* const sprite_vs = R"(
+layout(location=1) in vec4 i_pos_size;
+layout(location=2) in vec4 i_color;
+layout(location=3) in vec4 i_axis_a;
+layout(location=4) in vec4 i_axis_b;
+uniform mat4 u_view_proj;
+uniform vec3 u_cam_right;
+uniform vec3 u_cam_up;
+uniform vec3 u_cam_pos;
+uniform int u_mode;
+out vec2 v_c;
+out vec4 v_color;
+out float v_dist;
+void main() {
+  vec2 c = vec2((gl_VertexID & 1) != 0 ? 1.0 : -1.0, (gl_VertexID & 2) != 0 ? 1.0 : -1.0);
+  vec3 p;
+  if (u_mode == 2) {
+    p = i_pos_size.xyz + i_axis_a.xyz * c.x + i_axis_b.xyz * c.y;
+  } else {
+    p = i_pos_size.xyz + (u_cam_right * c.x + u_cam_up * c.y) * (i_pos_size.w * 0.5);
+    // Glows sit a little towards the eye, so the lamp's own glass does not cut them.
+    if (u_mode == 1) p += normalize(u_cam_pos - i_pos_size.xyz) * min(0.5, i_pos_size.w * 0.4);
+  }
+  v_c = c;
+  v_color = i_color;
+  v_dist = length(u_cam_pos - p);
+  gl_Position = u_view_proj * vec4(p, 1.0);
+}
+)";
+
+inline const char* const sprite_fs = R"(
+in vec2 v_c;
+in vec4 v_color;
+in float v_dist;
+out vec4 o_color;
+uniform int u_mode;
+uniform int u_additive;
+void main() {
+  float r = length(v_c);
+  float a;
+  if (u_mode == 1) {
+    a = exp(-r * r * 7.0) + 0.12 * exp(-pow((r - 0.72) * 9.0, 2.0));
+  } else if (u_mode == 2) {
+    // A rounded rectangle, like the footprint of a car, soft towards its rim.
+    vec2 q = abs(v_c);
+    float r4 = sqrt(sqrt(q.x * q.x * q.x * q.x + q.y * q.y * q.y * q.y));
+    if (r4 > 1.0) discard;
+    a = 1.0 - smoothstep(0.7, 1.0, r4);
+  } else {
+    if (r > 1.0) discard;
+    a = clamp(1.0 - r, 0.0, 1.0);
+    a = a * a * (3.0 - 2.0 * a);
+  }
+  a *= v_color.a;
+  float keep = fog_keep(v_dist);
+  if (u_additive == 1) {
+    o_color = vec4(v_color.rgb * keep, a);
+  } else {
+    o_color = vec4(mix(u_fog_color, v_color.rgb, keep), a);
+  }
+}
+)";
+
+inline const char* const fullscreen_vs = R"(
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  v_uv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Separable Gaussian, 9 taps folded into 5 bilinear fetches.
+inline const char* const blur_fs = R"(
+in vec2 v_uv;
+out vec4 o_color;
+uniform sampler2D u_src;
+uniform vec2 u_step;  // texel offset along the pass direction, times the spread
+void main() {
+  vec3 c = texture(u_src, v_uv).rgb * 0.2270270270;
+  c += texture(u_src, v_uv + u_step * 1.3846153846).rgb * 0.3162162162;
+  c += texture(u_src, v_uv - u_step * 1.3846153846).rgb * 0.3162162162;
+  c += texture(u_src, v_uv + u_step * 3.2307692308).rgb * 0.0702702703;
+  c += texture(u_src, v_uv - u_step * 3.2307692308).rgb * 0.0702702703;
+  o_color = vec4(c, 1.0);
+}
+)";
+
+inline const char* const copy_fs = R"(
+in vec2 v_uv;
+out vec4 o_color;
+uniform sampler2D u_src;
+void main() { o_color = vec4(texture(u_src, v_uv).rgb, 1.0); }
+)";
+
+inline const char* const ui_vs = R"(
+layout(location=0) in vec2 a_pos;
+layout(location=1) in vec2 a_uv;
+layout(location=2) in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = vec4(a_pos.x / u_screen.x * 2.0 - 1.0, 1.0 - a_pos.y / u_screen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+inline const char* const ui_fs = R"(
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+uniform sampler2D u_tex;
+uniform sampler2D u_backdrop;
+uniform vec2 u_screen;
+uniform int u_mode;  // 0 texture x colour, 1 coverage (glyphs), 2 blurred backdrop
+void main() {
+  if (u_mode == 1) {
+    o_color = vec4(v_color.rgb, v_color.a * texture(u_tex, v_uv).r);
+  } else if (u_mode == 2) {
+    vec3 b = texture(u_backdrop, gl_FragCoord.xy / u_screen).rgb;
+    o_color = vec4(b * v_color.rgb, v_color.a) * texture(u_tex, v_uv);
+  } else {
+    o_color = texture(u_tex, v_uv) * v_color;
+  }
+}
+)";
+
+}  // namespace nl::shaders

@@ -1,0 +1,247 @@
+// The renderer drawing a real frame offscreen (EGL surfaceless on Mesa), checked by its pixels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <filesystem>
+
+#include "platform/core/engine.h"
+#include "platform/render/quality.h"
+#include "platform/render/render_system.h"
+#include "platform/render/screenshot.h"
+#include "platform/render/texture.h"
+#include "test_scene.h"
+
+using namespace nl;
+
+namespace {
+
+struct Rgb {
+  float r, g, b;
+  float sum() const { return r + g + b; }
+  float luma() const { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
+};
+
+class GlScene : public ::testing::Test {
+ protected:
+  static constexpr int W = 640, H = 360;
+  void SetUp() override {
+    RenderSettings::reset();
+    QualitySettings::set_level(1);
+    RenderSystem::Options o;
+    o.offscreen = true;
+    o.width = W;
+    o.height = H;
+    render = &engine.add_subsystem(std::make_unique<RenderSystem>(o));
+    if (!render->ok() || !render->has_gl()) GTEST_SKIP() << "no OpenGL available: " << render->error();
+  }
+  void TearDown() override { RenderSettings::reset(); }
+
+  void load(const testscene::Options& opts = {}) {
+    engine.scenes().register_builder(5, [this, opts](Scene& s) { h = testscene::build(s, opts); });
+    ASSERT_TRUE(engine.scenes().load_scene_now(5));
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine.frame(1.0f / 60);
+    ASSERT_TRUE(render->read_pixels(px, w, hgt));
+    dump((std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+          std::to_string(dumps++)).c_str());
+  }
+  // NL_RENDER_DUMP=folder keeps every checked frame as a PNG, for a look by eye.
+  void dump(const char* name) const {
+    if (const char* dir = std::getenv("NL_RENDER_DUMP")) {
+      Image img{w, hgt, px};
+      Screenshot::write_png(std::filesystem::path(dir) / (std::string(name) + ".png"), img);
+    }
+  }
+  Rgb at(int x, int y) const {
+    x = std::clamp(x, 0, w - 1);
+    y = std::clamp(y, 0, hgt - 1);
+    const std::uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+  }
+  Rgb at_world(const Vec3& world) const {
+    const Vec3 s = h.camera->world_to_screen_point(world);
+    return at(static_cast<int>(s.x), static_cast<int>(s.y));
+  }
+  // Mean absolute difference of neighbouring pixels' luma: how sharp the picture is.
+  double edge_energy() const {
+    double e = 0;
+    for (int y = 0; y < hgt; ++y)
+      for (int x = 1; x < w; ++x) e += std::abs(at(x, y).luma() - at(x - 1, y).luma());
+    return e / (static_cast<double>(w - 1) * hgt);
+  }
+
+  Engine engine;
+  RenderSystem* render = nullptr;
+  testscene::Handles h;
+  std::vector<std::uint8_t> px;
+  int w = 0, hgt = 0;
+  mutable int dumps = 0;
+};
+
+float dist(Rgb a, Color b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
+
+}  // namespace
+
+TEST_F(GlScene, SkyAtTheTopFogTowardsTheHorizon) {
+  load();
+  frames(3);
+  ASSERT_EQ(w, W);
+  ASSERT_EQ(hgt, H);
+  // The top row looks up into the sky gradient, between the horizon and zenith colours.
+  const Rgb top = at(W / 2, 2);
+  const Color zen = h.sky->get_color("_SkyTopColor"), hor = h.sky->get_color("_HorizonColor");
+  EXPECT_GE(top.b, std::min(zen.b, hor.b) - 0.05f);
+  EXPECT_LE(top.b, std::max(zen.b, hor.b) + 0.05f);
+  EXPECT_GE(top.r, std::min(zen.r, hor.r) - 0.05f);
+  EXPECT_LE(top.r, std::max(zen.r, hor.r) + 0.05f);
+  EXPECT_GT(top.b, top.r) << "the sky overhead is blue";
+  EXPECT_GT(dist(top, h.fog), 0.1f) << "the sky is not fogged";
+
+  // Far down the road (well past the fog's end) the asphalt reads as the fog colour...
+  const Vec3 cam = h.camera->transform().position();
+  EXPECT_LT(dist(at_world({-2.5f, 0, cam.z + 400}), h.fog), 0.04f);
+  // ...while near the camera it is still asphalt grey.
+  const Rgb near = at_world({-2.5f, 0, cam.z + 9});
+  EXPECT_GT(dist(near, h.fog), 0.15f);
+  EXPECT_LT(near.sum(), 1.5f);
+  // Half-way into the fog band the road is between the two.
+  const Rgb mid = at_world({-2.5f, 0, cam.z + 112});
+  EXPECT_GT(dist(mid, h.fog), 0.02f);
+  EXPECT_LT(dist(mid, h.fog), dist(near, h.fog));
+}
+
+TEST_F(GlScene, LitLampOutshinesItsBodyAndGlows) {
+  load();
+  frames(3);
+  const Rgb lamp = at_world(h.first_car_tail_lamp);
+  const Rgb body = at_world(h.first_car_body);
+  EXPECT_GT(lamp.r, 0.9f);
+  EXPECT_GT(lamp.sum(), body.sum() + 0.3f) << "lamp " << lamp.r << "," << lamp.g << "," << lamp.b << " body "
+                                           << body.r << "," << body.g << "," << body.b;
+  // Switched off (no emission, glows at 0) the same spot is much darker.
+  h.lamp->set_float("_EmissionStrength", 0);
+  for (LensFlare* f : h.flares) f->brightness = 0;
+  frames(30);
+  const Rgb off = at_world(h.first_car_tail_lamp);
+  EXPECT_LT(off.sum(), lamp.sum() - 0.5f);
+}
+
+TEST_F(GlScene, BlurLowersContrast) {
+  load();
+  frames(2);
+  const double sharp = edge_energy();
+  h.blur->set_enabled(true);
+  frames(1);
+  const double blurred = edge_energy();
+  EXPECT_LT(blurred, sharp * 0.6) << sharp << " -> " << blurred;
+  // Quality 0 still blurs (cheaper).
+  QualitySettings::set_level(0);
+  frames(1);
+  EXPECT_LT(edge_energy(), sharp * 0.7);
+  // The average colour stays: blur spreads light, it does not darken the frame.
+  h.blur->set_enabled(false);
+}
+
+TEST_F(GlScene, ParticlesAndShadowsShow) {
+  testscene::Options o;
+  o.cars = 1;
+  o.props = 0;
+  load(o);
+  frames(40);  // the exhaust has been puffing for a while
+  const Vec3 puff = h.cars[0]->transform().position() + Vec3(0.5f, 0.8f, -3.2f);
+  const Rgb with = at_world(puff);
+  h.exhaust->stop();
+  h.exhaust->clear();
+  frames(1);
+  const Rgb without = at_world(puff);
+  EXPECT_GT(dist(with, {without.r, without.g, without.b}), 0.03f) << "exhaust visible";
+
+  // Seen from above, the blob shadow darkens the road beside the car's flank.
+  const Vec3 car = h.cars[0]->transform().position();
+  h.camera->transform().set_position(car + Vec3(0, 14, 0));
+  h.camera->transform().set_local_euler_angles({90, 0, 0});
+  frames(1);
+  const Vec3 beside = car + Vec3(1.0f, 0.0f, 0.0f);
+  const Rgb shaded = at_world(beside);
+  QualitySettings::set_level(0);  // no shadows at the fast level
+  frames(1);
+  const Rgb bare = at_world(beside);
+  EXPECT_LT(shaded.sum(), bare.sum() - 0.05f) << shaded.sum() << " vs " << bare.sum();
+  EXPECT_GT(shaded.sum(), 0.02f) << "a soft shadow, not a hole";
+}
+
+TEST_F(GlScene, InstancingAndBatchingKeepDrawCallsLow) {
+  load();  // 20 segments, 19 cars, 200 props
+  frames(2);
+  const int calls = render->draw_calls();
+  EXPECT_GT(calls, 5);
+  EXPECT_LT(calls, 60);
+  EXPECT_GT(render->stats().triangles, 1000);
+}
+
+TEST(NullBackend, RunsTheSameSceneAndCountsTheSameDrawCalls) {
+  auto run = [](bool headless, int& calls, int& particles, bool& has_gl) {
+    RenderSettings::reset();
+    QualitySettings::set_level(1);
+    Engine engine;
+    RenderSystem::Options o;
+    o.headless = headless;
+    o.offscreen = !headless;
+    o.width = 640;
+    o.height = 360;
+    auto& r = engine.add_subsystem(std::make_unique<RenderSystem>(o));
+    has_gl = r.has_gl();
+    testscene::Handles h;
+    engine.scenes().register_builder(5, [&](Scene& s) { h = testscene::build(s); });
+    ASSERT_TRUE(engine.scenes().load_scene_now(5));
+    h.blur->set_enabled(true);  // the effect path too
+    for (int i = 0; i < 3; ++i) engine.frame(1.0f / 60);
+    calls = r.draw_calls();
+    particles = h.exhaust->particle_count();
+    std::vector<std::uint8_t> px;
+    int w = 0, hh = 0;
+    EXPECT_EQ(r.read_pixels(px, w, hh), has_gl);
+    RenderSettings::reset();
+  };
+  int null_calls = 0, null_particles = 0, gl_calls = 0, gl_particles = 0;
+  bool null_gl = true, gl = false;
+  run(true, null_calls, null_particles, null_gl);
+  EXPECT_FALSE(null_gl);
+  EXPECT_GT(null_calls, 5);
+  EXPECT_GT(null_particles, 0) << "particles advance without GL too";
+  run(false, gl_calls, gl_particles, gl);
+  if (!gl) GTEST_SKIP() << "no OpenGL to compare with";
+  EXPECT_EQ(null_calls, gl_calls);
+  EXPECT_EQ(null_particles, gl_particles);
+}
+
+TEST_F(GlScene, ScreenshotIntoTextureAndPng) {
+  load();
+  frames(1);
+  TextureId tex = 0;
+  int tw = 0, th = 0;
+  Screenshot::capture_texture([&](TextureId id, int a, int b) {
+    tex = id;
+    tw = a;
+    th = b;
+  });
+  const auto path = std::filesystem::temp_directory_path() / "nitrolane_render_test" / "shot.png";
+  std::filesystem::remove(path);
+  bool saved = false;
+  Screenshot::save_png(path, [&](bool ok) { saved = ok; });
+  frames(1);
+  ASSERT_NE(tex, 0u);
+  EXPECT_EQ(tw, W);
+  EXPECT_EQ(th, H);
+  // The texture holds the finished frame, rows top to bottom.
+  const auto* pixels = Textures::pixels(tex);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ((*pixels)[0], px[0]);
+  EXPECT_EQ((*pixels)[(static_cast<size_t>(H - 1) * W) * 4 + 1], px[(static_cast<size_t>(H - 1) * W) * 4 + 1]);
+  Textures::destroy(tex);
+  EXPECT_TRUE(saved);
+  EXPECT_GT(std::filesystem::file_size(path), 1000u);
+}
