@@ -58,7 +58,7 @@ constexpr std::array<EngineCharacter, 18> characters = {{
     // 8 cross-plane V8 muscle car: deep burble, lumpy, pops
     {8, Layout::cross_plane, 1.18f, 0.18f, 0.20f, 0.030f, 0.90f, {95, 280, 820}, {5, 5, 4}, {1, .8f, .35f}, .35f, .14f, 1800, 3.0f, 0, 0, 0, 0, 2},
     // 9 twin-turbo six: silky with a high whistle
-    {6, Layout::inline_, 1, 0.05f, 0.05f, 0.008f, 0.60f, {190, 560, 1600}, {4, 4, 4}, {1, .7f, .3f}, .30f, .08f, 3200, 1.9f, 0, 0, .08f, 7400, 0},
+    {6, Layout::inline_, 1, 0.09f, 0.06f, 0.008f, 0.50f, {160, 480, 1350}, {4, 4, 4}, {1, .8f, .4f}, .30f, .08f, 3200, 2.2f, 0, 0, .08f, 7400, 0},
     // 10 flat six: metallic howl
     {6, Layout::v_alternating, 1.05f, 0.07f, 0.06f, 0.008f, 0.45f, {320, 950, 2400}, {5, 6, 5}, {1, .8f, .5f}, .20f, .14f, 3800, 2.6f, 0, 0, 0, 0, 0},
     // 11 twin rotor: sharp, buzzing brap
@@ -68,15 +68,15 @@ constexpr std::array<EngineCharacter, 18> characters = {{
     // 13 supercharged V8: burble under a blower's whine
     {8, Layout::cross_plane, 1.15f, 0.15f, 0.14f, 0.020f, 0.80f, {110, 320, 950}, {5, 5, 4}, {1, .8f, .35f}, .30f, .12f, 2000, 2.8f, .05f, 75, 0, 0, 0},
     // 14 V12 grand tourer: smooth, silky, high
-    {12, Layout::v_alternating, 1.03f, 0.04f, 0.04f, 0.006f, 0.45f, {350, 1050, 2700}, {5, 5, 5}, {1, .8f, .5f}, .20f, .10f, 4000, 2.2f, 0, 0, 0, 0, 0},
+    {12, Layout::v_alternating, 1.03f, 0.08f, 0.04f, 0.006f, 0.50f, {280, 850, 2200}, {5, 5, 5}, {1, .8f, .5f}, .30f, .10f, 4000, 2.2f, 0, 0, 0, 0, 0},
     // 15 V10: shriek
     {10, Layout::v_alternating, 1.06f, 0.07f, 0.06f, 0.008f, 0.40f, {340, 1000, 2900}, {6, 6, 5}, {1, .9f, .55f}, .20f, .14f, 4200, 2.7f, 0, 0, 0, 0, 0},
     // 16 hybrid V8 hypercar: flat-plane V8 with an electric motor's whine
-    {8, Layout::v_alternating, 1.04f, 0.05f, 0.05f, 0.006f, 0.45f, {300, 900, 2500}, {5, 5, 5}, {1, .8f, .5f}, .20f, .12f, 3600, 2.5f, .06f, 150, 0, 0, 0},
+    {8, Layout::v_alternating, 1.10f, 0.05f, 0.05f, 0.006f, 0.40f, {230, 700, 1900}, {5, 5, 5}, {1, .8f, .5f}, .20f, .12f, 3600, 2.5f, .06f, 150, 0, 0, 0},
     // 17 quad-turbo sixteen: deep, heavy, whooshing
     {16, Layout::v_alternating, 1.10f, 0.20f, 0.10f, 0.010f, 0.70f, {120, 360, 1100}, {4, 4, 4}, {1, .8f, .4f}, .35f, .12f, 2200, 2.4f, 0, 0, .07f, 6000, 0},
     // 18 race V12, the prize car: loud, raw, crackling
-    {12, Layout::v_alternating, 1.05f, 0.06f, 0.09f, 0.010f, 0.35f, {380, 1150, 3100}, {6, 6, 5}, {1, .9f, .6f}, .15f, .20f, 4500, 3.2f, 0, 0, 0, 0, 4},
+    {12, Layout::v_alternating, 1.08f, 0.10f, 0.09f, 0.010f, 0.30f, {440, 1300, 3400}, {6, 6, 5}, {1, .9f, .6f}, .15f, .20f, 4500, 3.2f, 0, 0, 0, 0, 4},
 }};
 
 // Which bank's exhaust each firing goes to. A cross-plane V8 fires its banks unevenly
