@@ -84,3 +84,27 @@ TEST_F(Binary, HeadlessRunStopsAfterTheGivenFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Binary, AProfileFileOutlivesTheRunAndAMemoryProfileLeavesNothing) {
+  const std::string dir = ::testing::TempDir() + "/nl-binary-profile";
+  std::filesystem::remove_all(dir);
+  const std::string profile = dir + "/p.sqlite";
+  auto r = run("--headless --profile " + profile + " --script " + scenario("pref set money int 1234\n"));
+  EXPECT_EQ(r.status, 0) << r.out;
+  r = run("--headless --profile " + profile + " --script " + scenario("expect pref:money == 1234\n"));
+  EXPECT_EQ(r.status, 0) << r.out;
+  // The default profile is in XDG_DATA_HOME (here a scratch folder): a memory run never makes it.
+  const std::string data = std::getenv("XDG_DATA_HOME");
+  std::filesystem::remove_all(data);
+  r = run("--headless --memory-profile --script " + scenario("pref set money int 1\n"));
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(data + "/nitrolane/profile.sqlite"));
+  r = run("--headless --script " + scenario("pref set money int 9\n"));
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(std::filesystem::exists(data + "/nitrolane/profile.sqlite"));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
