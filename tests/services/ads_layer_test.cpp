@@ -223,3 +223,69 @@ TEST(LocalProvider, RewardedVideoPaysOnlyWhenWatchedToTheEnd) {
 }
 
 }  // namespace
+
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+
+namespace {
+
+GameObject* overlay_part(const char* name) {
+  for (const auto& o : nl::Engine::current().scenes().persistent().objects())
+    if (o->name() == name) return o.get();
+  return nullptr;
+}
+
+TEST(LocalOverlay, DrawsBannerAndCardsAndClosesByItsButton) {
+  auto e = ads_engine({}, ads::ProviderKind::local);
+  frames(*e, 2);
+  EXPECT_EQ(overlay_part("AdOverlay"), nullptr);  // nothing built before an advert shows
+
+  ads::BannerView banner("b", ads::AdSize::banner(), ads::AdPosition::top);
+  banner.load_ad({});
+  nl::test::seconds(*e, 1);
+  ASSERT_NE(overlay_part("adbanner"), nullptr);
+  EXPECT_TRUE(overlay_part("adbanner")->active_in_hierarchy());
+  banner.hide();
+  frames(*e, 1);
+  EXPECT_FALSE(overlay_part("adbanner")->active_in_hierarchy());
+  banner.show();
+
+  ads::InterstitialAd inter("i");
+  int closed = 0;
+  inter.on_ad_closed = [&] { ++closed; };
+  inter.load_ad({});
+  nl::test::seconds(*e, 1.2f);
+  inter.show();
+  frames(*e, 1);
+  GameObject* full = overlay_part("adfullscreen");
+  ASSERT_NE(full, nullptr);
+  EXPECT_TRUE(full->active_in_hierarchy());
+  EXPECT_FALSE(overlay_part("adbanner")->active_in_hierarchy());  // covered by the card
+  GameObject* close = overlay_part("adclose");
+  ASSERT_NE(close, nullptr);
+  EXPECT_FALSE(close->active_in_hierarchy());  // not before 2 s
+  nl::test::seconds(*e, 2.1f);
+  ASSERT_TRUE(close->active_in_hierarchy());
+  ASSERT_TRUE(close->get<Button>()->click());
+  frames(*e, 2);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(full->active_in_hierarchy());
+  EXPECT_TRUE(overlay_part("adbanner")->active_in_hierarchy());
+
+  // The rewarded video: closing at once through the button forfeits.
+  auto& v = ads::RewardBasedVideoAd::instance();
+  int rewarded = 0;
+  v.on_ad_rewarded = [&] { ++rewarded; };
+  v.load_ad({}, "r");
+  nl::test::seconds(*e, 1.5f);
+  v.show();
+  frames(*e, 1);
+  ASSERT_TRUE(close->active_in_hierarchy());  // always closable; closing early pays nothing
+  ASSERT_TRUE(close->get<Button>()->click());
+  frames(*e, 2);
+  EXPECT_EQ(rewarded, 0);
+  v.clear_callbacks();
+}
+
+}  // namespace

@@ -173,6 +173,17 @@ void initialise(std::string_view app_id, std::function<void()> on_complete) {
 }
 bool initialised() { return service().initialised(); }
 
+namespace {
+std::string g_house_title = "nitrolane";
+std::string g_house_tagline = "18 cars. One endless highway.";
+}  // namespace
+void set_house_advert(std::string title, std::string tagline) {
+  g_house_title = std::move(title);
+  g_house_tagline = std::move(tagline);
+}
+const std::string& house_title() { return g_house_title; }
+const std::string& house_tagline() { return g_house_tagline; }
+
 void reset() {
   RewardBasedVideoAd::instance().clear_callbacks();
   service().configure(ProviderKind::test, false);

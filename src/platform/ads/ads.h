@@ -56,6 +56,11 @@ bool parse_provider(std::string_view name, ProviderKind& out);
 void initialise(std::string_view app_id, std::function<void()> on_complete = {});
 bool initialised();
 
+// What the local provider's house adverts say: the game's name and a line under it.
+void set_house_advert(std::string title, std::string tagline);
+const std::string& house_title();
+const std::string& house_tagline();
+
 // Forgets every advert, callback and pending event and goes back to the default
 // configuration (tests, and the app between runs).
 void reset();

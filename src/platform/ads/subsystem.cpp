@@ -1,6 +1,7 @@
 // The ads module's place in the frame: in the input phase (SDK callbacks arrive with the
 // other platform events) it advances the provider in real time and delivers queued events.
 #include "platform/ads/ads.h"
+#include "platform/ads/overlay.h"
 #include "platform/ads/service.h"
 #include "platform/core/engine.h"
 #include "platform/core/subsystem.h"
@@ -19,7 +20,11 @@ class AdsSubsystem final : public Subsystem {
     const float dt = Engine::has_current() ? Engine::current().time().unscaled_delta : 0.f;
     s.tick(dt);
     s.deliver();
+    overlay_.update();
   }
+
+ private:
+  detail::Overlay overlay_;
 };
 
 }  // namespace
