@@ -1,0 +1,73 @@
+// The engine's own cost per frame: an empty frame, and a frame of 2,000 live components,
+// on the core alone and with every headless module in the frame. The allocs_per_frame
+// counter must read 0: allocation in the frame loop is a bug.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/app/headless_engine.h"
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+
+namespace {
+std::atomic<long> g_allocs{0};
+}
+
+void* operator new(std::size_t n) {
+  g_allocs.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// A component of typical weight: a little state touched in each step, a transform read.
+class Spinner : public nl::Component {
+ public:
+  void update() override {
+    angle += rate;
+    if (angle > 360) angle -= 360;
+  }
+  void fixed_update() override { speed += 0.01f; }
+  void late_update() override { last_z = transform().local_position().z; }
+  float angle = 0, rate = 1.5f, speed = 0, last_z = 0;
+};
+
+void build(nl::Scene& scene, int components) {
+  // Ten components an object, like a car or a HUD panel with its children.
+  for (int i = 0; i < components; i += 10) {
+    nl::GameObject& o = scene.create("o" + std::to_string(i));
+    for (int k = 0; k < 10 && i + k < components; ++k) o.add<Spinner>();
+  }
+}
+
+void run(benchmark::State& state, nl::Engine& engine, int components) {
+  engine.scenes().register_builder(1, [components](nl::Scene& s) { build(s, components); });
+  engine.scenes().load_scene_now(1);
+  for (int i = 0; i < 120; ++i) engine.frame(1.0f / 60);  // past start and first-frame set-up
+  const long before = g_allocs.load();
+  for (auto _ : state) engine.frame(1.0f / 60);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(g_allocs.load() - before) / static_cast<double>(state.iterations());
+  state.counters["components"] = components;
+}
+
+void BM_CoreFrame(benchmark::State& state) {
+  nl::Engine engine;
+  run(state, engine, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_CoreFrame)->Arg(0)->Arg(2000)->ArgName("components");
+
+void BM_HeadlessFrame(benchmark::State& state) {
+  auto engine = nl::make_headless_engine();
+  run(state, *engine, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_HeadlessFrame)->Arg(0)->Arg(2000)->ArgName("components");
+
+}  // namespace
