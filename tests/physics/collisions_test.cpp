@@ -185,3 +185,77 @@ TEST_F(CollisionTest, MovingAStaticColliderIsFeltByBodies) {
 }
 
 }  // namespace
+
+namespace {
+
+class ShapeChangeTest : public PhysicsFixture {};
+
+TEST_F(ShapeChangeTest, ChildColliderMovedAgainstItsBodyMovesTheShape) {
+  GameObject& car = object("car", Vec3(0));
+  Rigidbody& rb = body(car, 10.0f);
+  GameObject& bumper = object("bumper", Vec3(0, 0, 2), &car.transform());
+  box(bumper, Vec3(2, 1, 1));
+  GameObject& roof = object("roof", Vec3(0, 1, 0), &car.transform());
+  box(roof, Vec3(2, 0.2f, 2));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast(Vec3(-10, 0, 2), Vec3(1, 0, 0), 20, &hit));
+  EXPECT_EQ(hit.object, &bumper);
+  bumper.transform().set_local_position(Vec3(0, 0, 5));
+  EXPECT_FALSE(Physics::raycast(Vec3(-10, 0, 2), Vec3(1, 0, 0), 20));
+  ASSERT_TRUE(Physics::raycast(Vec3(-10, 0, 5), Vec3(1, 0, 0), 20, &hit));
+  EXPECT_EQ(hit.object, &bumper);
+  EXPECT_EQ(hit.rigidbody, &rb);
+  // And the body, still whole, moves both.
+  rb.set_velocity(Vec3(0, 0, 10));
+  steps(50);
+  EXPECT_TRUE(Physics::raycast(Vec3(-10, 0, 15), Vec3(1, 0, 0), 20, &hit));
+  EXPECT_EQ(hit.object, &bumper);
+  EXPECT_TRUE(Physics::raycast(Vec3(-10, 1, 10), Vec3(1, 0, 0), 20, &hit));
+  EXPECT_EQ(hit.object, &roof);
+}
+
+TEST_F(ShapeChangeTest, ResizedBoxAndScaledObjectAreWhatQueriesAndContactsSee) {
+  GameObject& o = object("o", Vec3(0, 0, 10));
+  BoxCollider& b = box(o, Vec3(1));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast(Vec3(0), Vec3(0, 0, 1), 20, &hit));
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+  b.set_size(Vec3(1, 1, 3));
+  ASSERT_TRUE(Physics::raycast(Vec3(0), Vec3(0, 0, 1), 20, &hit));
+  EXPECT_NEAR(hit.distance, 8.5f, 1e-3f);
+  o.transform().set_local_scale(Vec3(1, 1, 2));
+  ASSERT_TRUE(Physics::raycast(Vec3(0), Vec3(0, 0, 1), 20, &hit));
+  EXPECT_NEAR(hit.distance, 7.0f, 1e-3f);
+  b.set_center(Vec3(0, 0, 1));  // local units: 2 world units forward
+  ASSERT_TRUE(Physics::raycast(Vec3(0), Vec3(0, 0, 1), 20, &hit));
+  EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
+}
+
+TEST_F(ShapeChangeTest, BodyCanTurnKinematicAndBackAndChangeMassInFlight) {
+  box(object("ground", Vec3(0, -0.5f, 0)), Vec3(20, 1, 20));
+  Rigidbody& rb = box_body("crate", Vec3(0, 3, 0), Vec3(1), 2.0f, true);
+  rb.set_kinematic(true);
+  steps(20);
+  EXPECT_FLOAT_EQ(rb.position().y, 3.0f) << "kinematic: gravity does not move it";
+  rb.set_kinematic(false);
+  rb.set_mass(50.0f);
+  steps(100);
+  EXPECT_NEAR(rb.position().y, 0.5f, 0.05f);
+  EXPECT_FLOAT_EQ(rb.mass(), 50.0f);
+}
+
+TEST_F(ShapeChangeTest, SwitchedOffAndOnAgainEntersAfresh) {
+  box(object("ground", Vec3(0, -0.5f, 0)), Vec3(20, 1, 20));
+  Rigidbody& rb = box_body("crate", Vec3(0, 0.5f, 0), Vec3(1), 2.0f, true);
+  auto& hits = rb.game_object().add<nl::testing::EnterCounter>();
+  live();
+  steps(20);
+  EXPECT_EQ(hits.count, 1);
+  rb.game_object().set_active(false);
+  steps(2);
+  rb.game_object().set_active(true);
+  steps(20);
+  EXPECT_EQ(hits.count, 2);
+}
+
+}  // namespace
