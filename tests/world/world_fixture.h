@@ -33,6 +33,7 @@ class WorldFixture : public ::testing::Test {
   nl::Rigidbody* player_body = nullptr;
 
   void build(Parts parts) {
+    engine.reset();  // one engine at a time
     engine = nl::make_headless_engine([parts, this](nl::SceneManager& sm) {
       sm.register_builder(3 + parts.theme, [parts, this](nl::Scene& s) {
         nl::game::DrivingSceneContext ctx{s, 3 + parts.theme, parts.theme, {}, {}};

@@ -26,7 +26,7 @@ std::shared_ptr<Mesh> make_road_segment_mesh(const RoadLayout& L, const RoadStyl
   flat(L.edge_right(), L.wall_right(), 0.0f, -hz, hz, S.shoulder);
   for (float lane : L.lanes) {
     const float hw = L.lane_width * 0.5f;
-    const Color track = shade(S.asphalt, 0.9f), middle = shade(S.asphalt, 1.06f);
+    const Color track = shade(S.asphalt, 0.95f), middle = shade(S.asphalt, 1.025f);
     flat(lane - hw, lane - 0.95f, 0.0f, -hz, hz, S.asphalt);
     flat(lane - 0.95f, lane - 0.45f, 0.0f, -hz, hz, track);
     flat(lane - 0.45f, lane + 0.45f, 0.0f, -hz, hz, middle);
@@ -55,10 +55,8 @@ std::shared_ptr<Mesh> make_road_segment_mesh(const RoadLayout& L, const RoadStyl
                Vec3(cx - base * 0.5f, 0, hz), Vec3(cx - top * 0.5f, h, -hz), Vec3(cx + top * 0.5f, h, -hz),
                Vec3(cx + top * 0.5f, h, hz), Vec3(cx - top * 0.5f, h, hz)},
               S.barrier_color, false);
-      // Dark joints every 6 m read as separate blocks.
-      for (float z = -hz; z < hz - 0.01f; z += 6.0f)
-        lp.box(Vec3(cx, h * 0.45f, z + 0.02f), Vec3(base * 0.75f, h * 0.85f, 0.05f), shade(S.barrier_color, 0.7f),
-               false);
+      // A darker foot where the barrier meets the shoulder.
+      lp.box(Vec3(cx, 0.06f, 0), Vec3(base + 0.02f, 0.12f, L.length), shade(S.barrier_color, 0.72f), false);
     } else {
       // W-beam rail on posts.
       const float rail_x = x_in + out * 0.1f;

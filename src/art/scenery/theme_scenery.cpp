@@ -303,9 +303,9 @@ std::shared_ptr<Mesh> ground(int theme, int seg, const RoadLayout& L, float verg
   const float y = -0.45f;
   std::array<Color, 5> palette;
   switch (theme) {
-    case 0: palette = {rgb8(92, 130, 52), rgb8(120, 150, 60), rgb8(170, 160, 80), rgb8(80, 116, 46), rgb8(140, 120, 70)}; break;
+    case 0: palette = {rgb8(84, 118, 50), rgb8(106, 134, 58), rgb8(160, 148, 82), rgb8(74, 104, 46), rgb8(128, 112, 70)}; break;
     case 1: palette = {rgb8(206, 160, 110), rgb8(196, 150, 100), rgb8(214, 172, 120), rgb8(190, 140, 96), rgb8(200, 156, 104)}; break;
-    case 2: palette = {rgb8(96, 140, 60), rgb8(200, 40, 50), rgb8(240, 200, 40), rgb8(230, 110, 160), rgb8(110, 150, 64)}; break;
+    case 2: palette = {rgb8(88, 126, 56), rgb8(200, 40, 50), rgb8(240, 200, 40), rgb8(230, 110, 160), rgb8(110, 150, 64)}; break;
     case 3: palette = {rgb8(96, 100, 92), rgb8(110, 112, 104), rgb8(84, 104, 70), rgb8(120, 118, 110), rgb8(90, 96, 86)}; break;
     default: palette = {rgb8(236, 240, 246), rgb8(226, 232, 240), rgb8(240, 242, 248), rgb8(214, 222, 232), rgb8(232, 236, 244)}; break;
   }
@@ -411,7 +411,7 @@ ThemeLook theme_look(int theme) {
   switch (theme) {
     case 0:
       t.name = "farmland";
-      t.road.verge = rgb8(96, 132, 54);
+      t.road.verge = rgb8(88, 120, 52);
       t.sun_color = rgb8(255, 246, 226);
       t.sun_intensity = 1.15f;
       t.sun_euler = {55, 35, 0};
@@ -431,7 +431,7 @@ ThemeLook theme_look(int theme) {
       break;
     case 2:
       t.name = "polder";
-      t.road.verge = rgb8(92, 136, 58);
+      t.road.verge = rgb8(86, 122, 54);
       t.sun_color = rgb8(255, 190, 130);
       t.sun_intensity = 1.0f;
       t.sun_euler = {16, 70, 0};
@@ -478,10 +478,10 @@ SegmentScenery make_segment_scenery(int theme, int seg, const RoadLayout& L) {
   s.props.push_back({ground(theme, seg, L, look.verge_width), Mat4(1.0f)});
 
   // Near scatter, in small clumps so the roadside has rhythm rather than noise.
-  const int clumps = theme == 3 ? 5 : (theme == 4 ? 12 : 9);
+  const int clumps = theme == 3 ? 6 : (theme == 4 ? 18 : 15);
   for (int c = 0; c < clumps; ++c) {
     const bool left = r.unit() < 0.5f;
-    const float d = r.range(6.0f, theme == 4 ? 40.0f : 55.0f);
+    const float d = c % 3 == 0 ? r.range(3.0f, 12.0f) : r.range(8.0f, theme == 4 ? 45.0f : 60.0f);
     const float x = left ? left_in - d : right_in + d;
     const float z = r.range(-zmax + 6.0f, zmax - 6.0f);
     const int n = r.range(2, theme == 4 ? 7 : 5);
@@ -490,7 +490,7 @@ SegmentScenery make_segment_scenery(int theme, int seg, const RoadLayout& L) {
       const float px = x + r.range(-6.0f, 6.0f) * (left ? -1.0f : 1.0f) * 0.5f + (left ? -1.0f : 1.0f) * r.range(0.0f, 4.0f);
       const float pz = std::clamp(z + r.range(-9.0f, 9.0f), -zmax, zmax);
       // Keep the first few metres beside the barrier clear.
-      const float safe_x = left ? std::min(px, left_in - 4.0f) : std::max(px, right_in + 4.0f);
+      const float safe_x = left ? std::min(px, left_in - 2.5f) : std::max(px, right_in + 2.5f);
       s.props.push_back({mesh, place(safe_x, gy, pz, r.range(0.0f, 360.0f), r.range(0.8f, 1.25f))});
     }
   }
