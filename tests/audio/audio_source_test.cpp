@@ -462,3 +462,17 @@ TEST_F(AudioTest, NothingAllocatesWhileSoundsPlay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AudioSceneLoad, ASceneGoingLiveUploadsItsSourcesClips) {
+  Engine engine;
+  engine.add_subsystem(std::make_unique<AudioSystem>(AudioSystem::Options{.silent = true}));
+  auto clip = clip_of(1.0f, "preloaded");
+  engine.scenes().register_builder(4, [clip](Scene& s) { s.create("speaker").add<AudioSource>().clip = clip; });
+  ASSERT_EQ(clip->device_buffer().id, 0u);
+  ASSERT_TRUE(engine.scenes().load_scene_now(4));
+  EXPECT_NE(clip->device_buffer().id, 0u);
+}
+
+}  // namespace

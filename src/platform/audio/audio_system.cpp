@@ -8,6 +8,7 @@
 #include "platform/audio/backend.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/core/transform.h"
 
 namespace nl {
@@ -89,6 +90,11 @@ std::uint32_t AudioSystem::buffer_for(const AudioClip& clip) {
 }
 
 void AudioSystem::preload(const AudioClip& clip) { buffer_for(clip); }
+
+void AudioSystem::scene_live(Scene& scene) {
+  for (Component* c : scene.components())
+    if (auto* s = dynamic_cast<AudioSource*>(c); s && s->clip) buffer_for(*s->clip);
+}
 
 void AudioSystem::clip_destroyed(const AudioClip& clip) {
   const auto& b = clip.device_buffer();

@@ -51,6 +51,8 @@ class AudioSystem : public Subsystem {
 
   const char* subsystem_name() const override { return "audio"; }
   void animate(float dt, float unscaled_dt) override;
+  // A scene that goes live has its sources' clips uploaded then, not at their first play.
+  void scene_live(Scene& scene) override;
 
   bool silent() const;               // the silent backend runs (asked for, or no device)
   std::string device_name() const;   // "silent" for the silent backend
