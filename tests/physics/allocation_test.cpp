@@ -10,6 +10,18 @@ std::atomic<bool> g_counting{false};
 std::atomic<long> g_allocations{0};
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define NL_COUNT_MALLOC 0  // the sanitizer owns malloc; counting is left to normal builds
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NL_COUNT_MALLOC 0
+#endif
+#endif
+#ifndef NL_COUNT_MALLOC
+#define NL_COUNT_MALLOC 1
+#endif
+
+#if NL_COUNT_MALLOC
 // Every heap allocation of the process goes through malloc (operator new and Bullet's own
 // allocator both end there), so counting it here sees them all.
 extern "C" void* __libc_malloc(std::size_t);
@@ -27,6 +39,7 @@ extern "C" void* realloc(void* p, std::size_t n) {
   if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
   return __libc_realloc(p, n);
 }
+#endif
 
 using namespace nl;
 using nl::testing::EnterCounter;
@@ -37,6 +50,7 @@ namespace {
 class AllocationTest : public PhysicsFixture {};
 
 TEST_F(AllocationTest, SteppingMovingCollidersAndCastingAllocateNothing) {
+  if (!NL_COUNT_MALLOC) GTEST_SKIP() << "allocations are not counted under the address sanitizer";
   std::vector<GameObject*> road;
   for (int i = 0; i < 10; ++i) {
     GameObject& seg = object("segment", Vec3(0, -0.5f, 50.0f * i));
