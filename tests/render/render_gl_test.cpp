@@ -51,7 +51,7 @@ class GlScene : public ::testing::Test {
   // NL_RENDER_DUMP=folder keeps every checked frame as a PNG, for a look by eye.
   void dump(const char* name) const {
     if (const char* dir = std::getenv("NL_RENDER_DUMP")) {
-      Image img{w, hgt, px};
+      FrameImage img{w, hgt, px};
       Screenshot::write_png(std::filesystem::path(dir) / (std::string(name) + ".png"), img);
     }
   }

@@ -193,7 +193,9 @@ std::shared_ptr<Mesh> Mesh::make_sphere(float radius, int segments, Color color)
   for (int r = 0; r < rings; ++r)
     for (int s = 0; s < segments; ++s) {
       const std::uint32_t a = r * row + s, b = a + 1, c = a + row, d = c + 1;
-      m->indices.insert(m->indices.end(), {a, b, d, a, d, c});
+      // The rings at the poles collapse to a point: their outer triangles have no area.
+      if (r != 0) m->indices.insert(m->indices.end(), {a, b, d});
+      if (r != rings - 1) m->indices.insert(m->indices.end(), {a, d, c});
     }
   // Fix the winding to clockwise-from-outside whatever the parametrisation gave.
   for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {

@@ -39,7 +39,7 @@ struct Scratch {
   std::vector<Item> items;
   std::vector<Mat4> worlds;
   std::vector<MeshRenderer*> visible;
-  Image shot;
+  FrameImage shot;
 };
 
 struct Plane {
@@ -399,7 +399,7 @@ void RenderSystem::render() {
   stats_.draw_calls = backend_->draw(f, stats_);
 
   if (Screenshot::pending()) {
-    Image& img = s.shot;
+    FrameImage& img = s.shot;
     if (!backend_->read_pixels(img.rgba, img.width, img.height)) {
       img.width = width_;
       img.height = height_;

@@ -17,7 +17,7 @@ namespace nl {
 
 namespace {
 struct Request {
-  std::function<void(const Image&)> done;
+  std::function<void(const FrameImage&)> done;
 };
 std::vector<Request>& requests() {
   static std::vector<Request> r;
@@ -51,12 +51,12 @@ std::filesystem::path pictures_dir() {
 }
 }  // namespace
 
-void Screenshot::capture_image(std::function<void(const Image&)> done) {
+void Screenshot::capture_image(std::function<void(const FrameImage&)> done) {
   requests().push_back({std::move(done)});
 }
 
 void Screenshot::capture_texture(std::function<void(TextureId, int, int)> done) {
-  capture_image([done = std::move(done)](const Image& img) {
+  capture_image([done = std::move(done)](const FrameImage& img) {
     const TextureId id = Textures::create(img.width, img.height, TextureFormat::rgba8,
                                           img.rgba.empty() ? nullptr : img.rgba.data());
     if (done) done(id, img.width, img.height);
@@ -64,7 +64,7 @@ void Screenshot::capture_texture(std::function<void(TextureId, int, int)> done) 
 }
 
 void Screenshot::save_png(std::filesystem::path path, std::function<void(bool)> done) {
-  capture_image([path = std::move(path), done = std::move(done)](const Image& img) {
+  capture_image([path = std::move(path), done = std::move(done)](const FrameImage& img) {
     const bool ok = write_png(path, img);
     if (ok)
       log::info("screenshot saved to {}", path.string());
@@ -90,7 +90,7 @@ std::filesystem::path Screenshot::save_to_default_folder() {
   return path;
 }
 
-bool Screenshot::write_png(const std::filesystem::path& path, const Image& image) {
+bool Screenshot::write_png(const std::filesystem::path& path, const FrameImage& image) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4)
     return false;
@@ -102,7 +102,7 @@ bool Screenshot::write_png(const std::filesystem::path& path, const Image& image
 
 bool Screenshot::pending() { return !requests().empty(); }
 
-void Screenshot::deliver(const Image& frame) {
+void Screenshot::deliver(const FrameImage& frame) {
   // Callbacks may ask for another screenshot: that one waits for the next frame.
   std::vector<Request> now;
   now.swap(requests());

@@ -12,7 +12,8 @@
 
 namespace nl {
 
-struct Image {
+// (FrameImage, not Image: nl::Image is the UI widget.)
+struct FrameImage {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;  // rows top to bottom
 };
@@ -23,7 +24,7 @@ class Screenshot {
   // with Textures::destroy) and calls done with it. Safe to call from any frame step.
   static void capture_texture(std::function<void(TextureId, int w, int h)> done);
   // Captures the next finished frame as pixels.
-  static void capture_image(std::function<void(const Image&)> done);
+  static void capture_image(std::function<void(const FrameImage&)> done);
   // Writes the next finished frame to path as PNG; done gets the result (may be empty).
   static void save_png(std::filesystem::path path, std::function<void(bool ok)> done = {});
   // The folder F12 saves to: $XDG_PICTURES_DIR/nitrolane, else ~/Pictures/nitrolane.
@@ -32,10 +33,10 @@ class Screenshot {
   static std::filesystem::path save_to_default_folder();
 
   // Writes an image as PNG now (folders are made as needed).
-  static bool write_png(const std::filesystem::path& path, const Image& image);
+  static bool write_png(const std::filesystem::path& path, const FrameImage& image);
   // Renderer use.
   static bool pending();
-  static void deliver(const Image& frame);
+  static void deliver(const FrameImage& frame);
 };
 
 }  // namespace nl
