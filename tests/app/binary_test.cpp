@@ -1,6 +1,7 @@
 // The game binary as a shell sees it: exit statuses, help, version, scenario verdicts.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -33,15 +34,22 @@ class Binary : public ::testing::Test {
   void SetUp() override {
     if (!std::filesystem::exists(NL_BINARY)) GTEST_SKIP() << "the game binary is not built: " << NL_BINARY;
     // The runs keep their logs and profiles away from the player's.
-    const std::string home = ::testing::TempDir() + "/nl-binary-home";
+    // ctest runs each test as its own process, side by side: every one gets its own folder.
+    home_ = ::testing::TempDir() + "/nl-binary-" + std::to_string(getpid());
+    const std::string& home = home_;
     setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
     setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
   }
+  void TearDown() override {
+    if (!home_.empty()) std::filesystem::remove_all(home_);
+  }
   std::string scenario(const std::string& text) {
-    const std::string path = ::testing::TempDir() + "/binary_test.scn";
+    std::filesystem::create_directories(home_);
+    const std::string path = home_ + "/binary_test.scn";
     std::ofstream(path) << text;
     return path;
   }
+  std::string home_;
 };
 
 TEST_F(Binary, HelpAndVersionExitZero) {
@@ -88,7 +96,7 @@ TEST_F(Binary, HeadlessRunStopsAfterTheGivenFrames) {
 namespace {
 
 TEST_F(Binary, AProfileFileOutlivesTheRunAndAMemoryProfileLeavesNothing) {
-  const std::string dir = ::testing::TempDir() + "/nl-binary-profile";
+  const std::string dir = home_ + "/profile";
   std::filesystem::remove_all(dir);
   const std::string profile = dir + "/p.sqlite";
   auto r = run("--headless --profile " + profile + " --script " + scenario("pref set money int 1234\n"));
