@@ -332,6 +332,7 @@ void Impl::rebuild_body(BodyRec& b) {
   } else {
     b.rb->setCollisionShape(shape);
     b.rb->setMassProps(mass, inertia);
+    b.rb->updateInertiaTensor();
   }
   if (!b.colliders.empty()) {
     b.rb->setFriction(b.colliders[0]->comp->friction());
