@@ -14,40 +14,7 @@ using nl::game::trafikolusturma;
 
 namespace {
 
-class TrafficPool : public WorldFixture {
- protected:
-  trafikolusturma* t = nullptr;
-
-  void SetUp() override {
-    build({false, false, true, 0});
-    frames(1);  // start(): bodies taken, timers running
-    t = find("trafikolusturma")->get<trafikolusturma>();
-    ASSERT_NE(t, nullptr);
-    t->cancel_invokes();
-  }
-
-  nl::Rigidbody* body(int i) { return t->aracrigidbodyler[static_cast<size_t>(i)]; }
-  bool lamp(int car, int l) { return t->aracisiklari[static_cast<size_t>(car * 4 + l)]->active_self(); }
-
-  // Puts car i on the road by hand, as a spawn would.
-  void put_on_road(int i, float x, float z, float vz) {
-    body(i)->set_position({x, body(i)->position().y, z});
-    body(i)->set_velocity({0, 0, vz});
-    if (!t->is_active(i)) {
-      t->aktifarabalar[static_cast<size_t>(i)] = 1;
-      ++t->kacarabaaktif;
-    }
-  }
-  // A static box on the road (something in the way).
-  nl::GameObject& obstacle(Vec3 at, Vec3 size = {1.8f, 2.0f, 1.0f}) {
-    nl::GameObject& o = scene().create("engel");
-    o.transform().set_position(at);
-    o.add<nl::BoxCollider>().set_size(size);
-    scene().flush_awake();  // in the physics world at once, not at the next frame
-    return o;
-  }
-  void player_speed(float vz) { player_body->set_velocity({0, 0, vz}); }
-};
+class TrafficPool : public TrafficFixture {};
 
 }  // namespace
 

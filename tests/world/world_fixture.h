@@ -16,6 +16,7 @@
 #include "platform/physics/rigidbody.h"
 #include "scenes/driving/driving_scene.h"
 #include "scenes/driving/world_parts.h"
+#include "world/trafikolusturma.h"
 
 namespace worldtest {
 
@@ -75,5 +76,59 @@ class WorldFixture : public ::testing::Test {
     FAIL() << "no seed gives " << want;
   }
 };
+
+// Reseeds a generator until its next draws in [0, n) are `want`, in order.
+inline std::uint64_t seed_for_draws(std::initializer_list<int> want, int n = 10) {
+  for (std::uint64_t seed = 1; seed < 1000000; ++seed) {
+    nl::Random probe(seed);
+    bool ok = true;
+    for (int w : want)
+      if (probe.range(0, n) != w) {
+        ok = false;
+        break;
+      }
+    if (ok) return seed;
+  }
+  return 0;
+}
+
+// The traffic pool alone, its timers stopped: tests drive its operations by hand.
+class TrafficFixture : public WorldFixture {
+ protected:
+  using Vec3 = nl::Vec3;
+  using trafikolusturma = nl::game::trafikolusturma;
+  trafikolusturma* t = nullptr;
+
+  void SetUp() override {
+    build({false, false, true, 0});
+    frames(1);  // start(): bodies taken, timers running
+    t = find("trafikolusturma")->get<trafikolusturma>();
+    ASSERT_NE(t, nullptr);
+    t->cancel_invokes();
+  }
+
+  nl::Rigidbody* body(int i) { return t->aracrigidbodyler[static_cast<size_t>(i)]; }
+  bool lamp(int car, int l) { return t->aracisiklari[static_cast<size_t>(car * 4 + l)]->active_self(); }
+
+  // Puts car i on the road by hand, as a spawn would.
+  void put_on_road(int i, float x, float z, float vz) {
+    body(i)->set_position({x, body(i)->position().y, z});
+    body(i)->set_velocity({0, 0, vz});
+    if (!t->is_active(i)) {
+      t->aktifarabalar[static_cast<size_t>(i)] = 1;
+      ++t->kacarabaaktif;
+    }
+  }
+  // A static box on the road (something in the way).
+  nl::GameObject& obstacle(Vec3 at, Vec3 size = {1.8f, 2.0f, 1.0f}) {
+    nl::GameObject& o = scene().create("engel");
+    o.transform().set_position(at);
+    o.add<nl::BoxCollider>().set_size(size);
+    scene().flush_awake();  // in the physics world at once, not at the next frame
+    return o;
+  }
+  void player_speed(float vz) { player_body->set_velocity({0, 0, vz}); }
+};
+
 
 }  // namespace worldtest
