@@ -12,6 +12,11 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/prefs/prefs.h"
+#include "platform/prefs/sqlite_store.h"
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 std::atomic<long> g_allocs{0};
@@ -69,5 +74,31 @@ void BM_HeadlessFrame(benchmark::State& state) {
   run(state, *engine, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_HeadlessFrame)->Arg(0)->Arg(2000)->ArgName("components");
+
+// Profile reads as game code makes them during play: no allocation, no disk.
+void BM_PrefsReadInt(benchmark::State& state) {
+  const std::string path = "/tmp/nl-bench-" + std::to_string(getpid()) + ".sqlite";
+  nl::Prefs::set_store(std::make_unique<nl::SqlitePrefsStore>(path));
+  for (int i = 0; i < 40; ++i) nl::Prefs::set_int("key" + std::to_string(i), i);
+  const long before = g_allocs.load();
+  std::int64_t sum = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(sum += nl::Prefs::get_int("kacinciharitaacik") + nl::Prefs::get_int("key17"));
+  state.counters["allocs_per_read"] =
+      static_cast<double>(g_allocs.load() - before) / static_cast<double>(2 * state.iterations());
+  nl::Prefs::set_store(nullptr);
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+}
+BENCHMARK(BM_PrefsReadInt);
+
+// One profile write: one committed transaction in the WAL, as every set is.
+void BM_PrefsWriteInt(benchmark::State& state) {
+  const std::string path = "/tmp/nl-bench-" + std::to_string(getpid()) + ".sqlite";
+  nl::Prefs::set_store(std::make_unique<nl::SqlitePrefsStore>(path));
+  std::int32_t v = 0;
+  for (auto _ : state) nl::Prefs::set_int("money", ++v);
+  nl::Prefs::set_store(nullptr);
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+}
+BENCHMARK(BM_PrefsWriteInt);
 
 }  // namespace

@@ -91,7 +91,7 @@ std::unique_ptr<PrefsStore> open_profile(const AppOptions& o) {
   }
   const std::string path = o.profile.empty() ? default_profile_path() : o.profile;
   auto store = std::make_unique<SqlitePrefsStore>(path);
-  log::info("profile: {}{}", path, store->persistent() ? "" : " (in memory: cannot be written)");
+  log::info("profile: {}", path);  // the store itself says so when it cannot write
   return store;
 }
 

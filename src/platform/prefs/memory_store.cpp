@@ -14,6 +14,11 @@ std::optional<PrefEntry> MemoryPrefsStore::get(std::string_view key) const {
   return it->second;
 }
 
+const PrefEntry* MemoryPrefsStore::find(std::string_view key) const {
+  auto it = entries_.find(key);
+  return it == entries_.end() ? nullptr : &it->second;
+}
+
 void MemoryPrefsStore::set(const PrefEntry& entry) {
   auto it = entries_.find(std::string_view(entry.key));
   if (it == entries_.end()) {

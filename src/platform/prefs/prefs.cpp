@@ -31,18 +31,18 @@ void Prefs::set_store(std::unique_ptr<PrefsStore> store) {
 bool Prefs::has_key(std::string_view key) { return store().has_key(key); }
 
 std::int32_t Prefs::get_int(std::string_view key) {
-  auto e = store().get(key);
+  const PrefEntry* e = store().find(key);
   return e && e->kind == PrefKind::int_ ? e->i : 0;
 }
 
 float Prefs::get_float(std::string_view key) {
-  auto e = store().get(key);
+  const PrefEntry* e = store().find(key);
   return e && e->kind == PrefKind::float_ ? e->f : 0.0f;
 }
 
 std::string Prefs::get_string(std::string_view key) {
-  auto e = store().get(key);
-  return e && e->kind == PrefKind::string_ ? std::move(e->s) : std::string();
+  const PrefEntry* e = store().find(key);
+  return e && e->kind == PrefKind::string_ ? e->s : std::string();
 }
 
 void Prefs::set_int(std::string_view key, std::int32_t v) {

@@ -28,6 +28,9 @@ class PrefsStore {
   virtual ~PrefsStore() = default;
   virtual bool has_key(std::string_view key) const = 0;
   virtual std::optional<PrefEntry> get(std::string_view key) const = 0;
+  // The stored entry without a copy (reads in frame steps must not allocate); valid until
+  // the next write or removal. nullptr when absent.
+  virtual const PrefEntry* find(std::string_view key) const = 0;
   virtual void set(const PrefEntry& entry) = 0;
   virtual void remove(std::string_view key) = 0;
   virtual void clear() = 0;

@@ -46,6 +46,7 @@ class SqlitePrefsStore final : public PrefsStore {
 
   bool has_key(std::string_view key) const override;
   std::optional<PrefEntry> get(std::string_view key) const override;
+  const PrefEntry* find(std::string_view key) const override { return cache_.find(key); }
   void set(const PrefEntry& entry) override;
   void remove(std::string_view key) override;
   void clear() override;
