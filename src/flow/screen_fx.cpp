@@ -1,10 +1,12 @@
 #include "flow/screen_fx.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
 namespace nl::game {
@@ -67,6 +69,15 @@ void ScreenPulse::update() {
   if (!group_ || period <= 0) return;
   const float s = 0.5f + 0.5f * std::sin((t_ / period + phase) * kTwoPi);
   group_->alpha = lerp(low, 1.0f, s);
+}
+
+void ScreenBarFill::late_update() {
+  auto* r = game_object().get<RectTransform>();
+  auto* img = game_object().get<Image>();
+  if (!r || !img) return;
+  const float w = r->size_delta.x;
+  img->corner_radius = std::min(radius, w * 0.5f);
+  if (img->enabled() != (w >= 1.0f)) img->set_enabled(w >= 1.0f);
 }
 
 }  // namespace nl::game

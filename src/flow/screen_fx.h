@@ -73,4 +73,12 @@ class ScreenPulse : public Component {
   float t_ = 0;
 };
 
+// Keeps a bar fill's rounded ends right at any width: no sliver at width 0, round caps that
+// never exceed half the width.
+class ScreenBarFill : public Component {
+ public:
+  float radius = 7.5f;
+  void late_update() override;
+};
+
 }  // namespace nl::game

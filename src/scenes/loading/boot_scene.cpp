@@ -25,10 +25,10 @@ void build_boot_scene(Scene& s) {
   bg.gradient_bottom = screen::night_bottom;
 
   // A warm glow behind the logo, a horizon line and streaks running past.
-  Image& glow = screen::image(s, ui, "glow", {0.5f, 0.5f}, {0, 10}, {760, 150}, {1.0f, 0.42f, 0.1f, 0.10f}, 75);
-  glow.shadow_size = 120;
+  Image& glow = screen::image(s, ui, "glow", {0.5f, 0.5f}, {0, 10}, {620, 90}, {1.0f, 0.42f, 0.1f, 0.0f}, 45);
+  glow.shadow_size = 160;
   glow.shadow_offset = {0, 0};
-  glow.shadow_color = {1.0f, 0.40f, 0.08f, 0.22f};
+  glow.shadow_color = {1.0f, 0.40f, 0.08f, 0.16f};
   screen::speed_lines(s, ui, 150, 120, 14, 520, 0.16f);
   screen::speed_lines(s, ui, -150, 120, 14, 760, 0.16f);
 

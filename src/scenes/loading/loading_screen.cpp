@@ -1,6 +1,7 @@
 #include "scenes/loading/loading_screen.h"
 
 #include "flow/loadingbargameplay.h"
+#include "flow/screen_fx.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -16,15 +17,24 @@ LoadingScreenParts build_loading_screen(Scene& s) {
   bg.gradient = true;
   bg.gradient_bottom = {0.02f, 0.02f, 0.04f, 1};
 
-  // Skyline glow on the horizon above the road.
-  Image& horizon = screen::image(s, ui, "horizon", {0.5f, 0.5f}, {0, -95}, {1400, 40}, {1.0f, 0.45f, 0.12f, 0.10f}, 20);
-  horizon.shadow_size = 80;
-  horizon.shadow_offset = {0, 0};
-  horizon.shadow_color = {1.0f, 0.42f, 0.1f, 0.18f};
+  // City glow on the horizon, then the skyline standing on the road's far edge.
+  GameObject& horizon = s.create("horizon", &ui.transform());
+  auto& hrt = horizon.add<RectTransform>();
+  hrt.anchor_min = {0, 0.5f};
+  hrt.anchor_max = {1, 0.5f};
+  hrt.pivot = {0.5f, 0};
+  hrt.anchored_position = {0, -112};
+  hrt.size_delta = {0, 200};
+  Image& glow = horizon.add<Image>();
+  glow.raycast_target = false;
+  glow.gradient = true;
+  glow.color = {1.0f, 0.45f, 0.12f, 0.0f};
+  glow.gradient_bottom = {1.0f, 0.42f, 0.12f, 0.16f};
+  screen::skyline(s, ui, -112, 130);
 
   screen::road_strip(s, ui, -215, 210, 900);
   screen::speed_lines(s, ui, -175, 90, 10, 1300, 0.22f);
-  screen::car_silhouette(s, ui, {0.5f, 0.5f}, {-40, -180}, 0.62f, screen::nitro_orange, screen::nitro_orange_deep);
+  screen::car_silhouette(s, ui, {0.5f, 0.5f}, {-40, -226}, 0.62f, screen::nitro_orange, screen::nitro_orange_deep);
 
   screen::wordmark(s, ui, {0, 1}, {170, -58}, 40);
 
@@ -49,6 +59,7 @@ LoadingScreenParts build_loading_screen(Scene& s) {
   fill_img.shadow_size = 10;
   fill_img.shadow_offset = {0, 0};
   fill_img.shadow_color = {1.0f, 0.45f, 0.1f, 0.5f};
+  fill.add<ScreenBarFill>();
   parts.loadingbar = &rt;
   return parts;
 }

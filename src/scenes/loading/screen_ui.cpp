@@ -198,6 +198,49 @@ GameObject& road_strip(Scene& s, GameObject& parent, float centre_y, float heigh
   return road;
 }
 
+GameObject& skyline(Scene& s, GameObject& parent, float base_y, float max_height) {
+  GameObject& city = s.create("skyline", &parent.transform());
+  auto& rt = city.add<RectTransform>();
+  rt.anchor_min = {0, 0.5f};
+  rt.anchor_max = {1, 0.5f};
+  rt.pivot = {0.5f, 0};
+  rt.anchored_position = {0, base_y};
+  rt.size_delta = {0, max_height};
+  Lcg rng{0x5eedu};
+  float x = -40;
+  const Color block{0.085f, 0.10f, 0.17f, 1};
+  const Color block_far{0.06f, 0.07f, 0.12f, 1};
+  // Two rows: a far, darker one and a near one, so the line has depth.
+  for (int row = 0; row < 2; ++row) {
+    x = row == 0 ? -20.0f : -60.0f;
+    while (x < 1400) {
+      const float w = 46 + 70 * rng.next();
+      const float h = (row == 0 ? 0.55f : 0.3f) * max_height + (row == 0 ? 0.45f : 0.5f) * max_height * rng.next();
+      GameObject& b = s.create("building", &city.transform());
+      auto& br = b.add<RectTransform>();
+      br.place({0, 0}, {0, 0}, {x, 0}, {w, h});
+      Image& img = b.add<Image>();
+      img.raycast_target = false;
+      img.color = row == 0 ? block_far : block;
+      img.gradient = true;
+      img.gradient_bottom = row == 0 ? Color{0.05f, 0.05f, 0.09f, 1} : Color{0.07f, 0.07f, 0.12f, 1};
+      // Windows on a grid, a few of them lit.
+      for (float wy = h - 14; wy > 10; wy -= 16)
+        for (float wx = 8; wx < w - 10; wx += 13) {
+          if (rng.next() > (row == 0 ? 0.12f : 0.2f)) continue;
+          GameObject& win = s.create("window", &b.transform());
+          win.add<RectTransform>().place({0, 0}, {0, 0}, {wx, wy}, {5, 7});
+          Image& wi = win.add<Image>();
+          wi.raycast_target = false;
+          const float warm = rng.next();
+          wi.color = {1.0f, 0.78f + 0.15f * warm, 0.45f + 0.3f * warm, row == 0 ? 0.35f : 0.6f};
+        }
+      x += w + (row == 0 ? 4 : 18) + 30 * rng.next();
+    }
+  }
+  return city;
+}
+
 GameObject& speed_lines(Scene& s, GameObject& parent, float centre_y, float band_height, int count, float speed,
                         float alpha) {
   GameObject& band = node(s, parent, "speedlines", {0.5f, 0.5f}, {0, centre_y}, {1800, band_height});

@@ -45,6 +45,8 @@ GameObject& car_silhouette(Scene& s, GameObject& parent, Vec2 anchor, Vec2 pos, 
                            Color paint_dark);
 // A full-width road strip with edge lines and running centre dashes; returns the strip.
 GameObject& road_strip(Scene& s, GameObject& parent, float centre_y, float height, float dash_speed);
+// A night skyline of blocks with a few lit windows, standing on base_y.
+GameObject& skyline(Scene& s, GameObject& parent, float base_y, float max_height);
 // Thin light streaks running left across a band (speed lines).
 GameObject& speed_lines(Scene& s, GameObject& parent, float centre_y, float band_height, int count, float speed,
                         float alpha);
