@@ -76,7 +76,7 @@ class Rigidbody : public Component {
   bool freeze_rotation_y() const { return constraints_ & FreezeRotationY; }
   bool freeze_rotation_z() const { return constraints_ & FreezeRotationZ; }
 
-  // Velocity of the body's object origin (its centre of mass for all practical purposes).
+  // Velocity of the body's centre of mass, m/s.
   Vec3 velocity() const;
   void set_velocity(const Vec3& v);
   Vec3 angular_velocity() const;  // rad/s
