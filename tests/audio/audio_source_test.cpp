@@ -234,10 +234,22 @@ TEST_F(AudioTest, VolumePitchAndMuteReachTheDevice) {
 
   // Out-of-range values are held to what a device takes.
   s.volume = 3;
-  s.pitch = -1;
   engine.frame(frame_dt);
   EXPECT_FLOAT_EQ(audio.main_voice(s).gain, 1);
-  EXPECT_FLOAT_EQ(audio.main_voice(s).pitch, 0);
+  // At standstill (pitch 0, or below) the clip holds its place and makes no sound.
+  for (float p : {0.0f, -1.0f}) {
+    s.pitch = p;
+    engine.frame(frame_dt);
+    const float held = s.time();
+    run(0.5f);
+    EXPECT_FLOAT_EQ(audio.main_voice(s).pitch, 0);
+    EXPECT_FLOAT_EQ(audio.main_voice(s).gain, 0);
+    EXPECT_FLOAT_EQ(s.time(), held);
+    EXPECT_TRUE(s.is_playing());
+  }
+  s.pitch = 0.2f;
+  engine.frame(frame_dt);
+  EXPECT_FLOAT_EQ(audio.main_voice(s).gain, 1);
 }
 
 TEST_F(AudioTest, OneShotGainIsVolumeTimesScale) {

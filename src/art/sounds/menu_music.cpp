@@ -168,15 +168,17 @@ void lead(Track& t, std::size_t at, float seconds, int midi, float amp) {
   }
 }
 
-// A feedback echo running round the loop (a few passes settle the wrap).
+// A feedback echo running round the loop: the echo starts a few repeats before the loop's
+// start (reading the loop's end), so that it has settled by the first sample.
 void loop_echo(const std::vector<float>& dry, std::vector<float>& out, std::size_t delay, float feedback, float wet) {
   const std::size_t n = dry.size();
-  std::vector<float> y(dry);
-  for (int pass = 0; pass < 5; ++pass) {
-    for (std::size_t i = 0; i < delay; ++i) y[i] = dry[i] + feedback * y[i + n - delay];
-    for (std::size_t i = delay; i < n; ++i) y[i] = dry[i] + feedback * y[i - delay];
+  const std::size_t warm = std::min(n, delay * 8);  // feedback^8 is well below hearing
+  std::vector<float> y(warm + n);
+  for (std::size_t j = 0; j < y.size(); ++j) {
+    const float x = dry[(j + n - warm) % n];
+    y[j] = x + (j >= delay ? feedback * y[j - delay] : 0.0f);
   }
-  for (std::size_t i = 0; i < n; ++i) out[i] += wet * (y[i] - dry[i]);
+  for (std::size_t i = 0; i < n; ++i) out[i] += wet * (y[warm + i] - dry[i]);
 }
 
 }  // namespace
@@ -208,14 +210,26 @@ std::vector<float> synth_menu_music() {
     for (int k = 0; k < 8; ++k) bass(bp.bass_full, at_beat(k * 0.5f), 0.22f, roots[c] + 12 + pattern[k], 0.45f);
     bass(bp.bass_held, 0, bar_s * 0.95f, roots[c] + 12, 0.3f);
   }
-  auto lay = [n](Track& dst, const Track& src, std::size_t at) {
+  auto lay = [n](Track& dst, const Track& src, std::size_t at, float gain = 1) {
     for (std::size_t i = 0; i < src.l.size(); ++i) {
       std::size_t j = at + i;
       if (j >= n) j -= n;
-      dst.l[j] += src.l[i];
-      dst.r[j] += src.r[i];
+      dst.l[j] += gain * src.l[i];
+      dst.r[j] += gain * src.r[i];
     }
   };
+
+  // The drum machine: each hit made once (a few takes of the noisy ones, so repeats are not
+  // identical) and played from there.
+  Track kick_hit(frames_for(0.4f));
+  kick(kick_hit, 0, 1);
+  std::vector<Track> snare_hits(3, Track(frames_for(0.25f)));
+  for (auto& t : snare_hits) snare(t, 0, 1, rng);
+  std::vector<Track> closed_hats(4, Track(frames_for(0.15f)));
+  for (auto& t : closed_hats) hat(t, 0, 1, 0.025f, rng);
+  std::vector<Track> open_hats(2, Track(frames_for(0.72f)));
+  for (auto& t : open_hats) hat(t, 0, 1, 0.12f, rng);
+  int take = 0;
 
   for (int bar = 0; bar < bars; ++bar) {
     const int c = bar % 4;
@@ -226,11 +240,14 @@ std::vector<float> synth_menu_music() {
       const float beat = b0 + step * 0.25f;
       const std::size_t at = at_beat(beat);
       const bool four = step % 4 == 0;
-      if ((full && four) || (bar >= 2 && !full && (step == 0 || step == 8))) kick(drums, at, 0.9f);
-      if (full && (step == 4 || step == 12)) snare(drums, at, 0.55f, rng);
-      if (bar == bars - 1 && step >= 13) snare(drums, at, 0.25f + 0.1f * static_cast<float>(step - 13), rng);
-      if (step % 2 == 0 || bar >= 8) hat(drums, at, step % 2 ? 0.12f : 0.2f, 0.025f, rng);
-      if (full && (step == 6 || step == 14)) hat(drums, at, 0.14f, 0.12f, rng);
+      ++take;
+      if ((full && four) || (bar >= 2 && !full && (step == 0 || step == 8))) lay(drums, kick_hit, at, 0.9f);
+      if (full && (step == 4 || step == 12)) lay(drums, snare_hits[static_cast<std::size_t>(take % 3)], at, 0.55f);
+      if (bar == bars - 1 && step >= 13)
+        lay(drums, snare_hits[static_cast<std::size_t>(take % 3)], at, 0.25f + 0.1f * static_cast<float>(step - 13));
+      if (step % 2 == 0 || bar >= 8)
+        lay(drums, closed_hats[static_cast<std::size_t>(take % 4)], at, step % 2 ? 0.12f : 0.2f);
+      if (full && (step == 6 || step == 14)) lay(drums, open_hats[static_cast<std::size_t>(take % 2)], at, 0.14f);
     }
     const BarParts& bp = parts[static_cast<std::size_t>(c)];
     const std::size_t at = at_beat(b0);

@@ -32,7 +32,8 @@ class AudioSource : public Component {
 
   std::shared_ptr<AudioClip> clip;  // the main clip; changing it takes effect at the next play()
   float volume = 1;                 // 0..1 (higher values are clamped to 1)
-  float pitch = 1;                  // playback rate: 2 plays an octave up and twice as fast; >= 0
+  float pitch = 1;                  // playback rate: 2 plays an octave up and twice as fast;
+                                    // 0 holds the clip where it is, silent
   bool loop = false;                // the main clip repeats seamlessly
   bool mute = false;                // silent, but keeps playing and advancing
   bool play_on_awake = false;       // starts the main clip whenever the component is enabled

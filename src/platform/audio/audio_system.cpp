@@ -17,6 +17,8 @@ namespace {
 AudioSystem* g_current = nullptr;
 std::uint64_t g_generation = 0;
 
+constexpr float min_audible_pitch = 0.01f;
+
 // The game's frame is left-handed (z forward); OpenAL's is right-handed.
 Vec3 to_al(const Vec3& v) { return {v.x, v.y, -v.z}; }
 }  // namespace
@@ -145,6 +147,9 @@ void AudioSystem::release_voice(int v) {
 float AudioSystem::voice_gain(const Voice& voice) const {
   const AudioSource* s = voice.owner;
   if (!s || muted_ || s->mute) return 0;
+  // A clip at (nearly) zero speed is a stopped tape: without this the device would hold one
+  // sample and let it out as a click when the pitch comes back (an engine at standstill).
+  if (!(s->pitch > min_audible_pitch)) return 0;
   return std::clamp(s->volume, 0.0f, 1.0f) * std::max(0.0f, voice.scale) * master_volume_;
 }
 
@@ -194,7 +199,8 @@ void AudioSystem::animate(float, float unscaled_dt) {
     Voice& voice = voices_[i];
     if (!voice.in_use) continue;
     const int v = static_cast<int>(i);
-    if (!voice.paused && backend_->ended(v)) {
+    // A looping voice never ends by itself: no need to ask the device.
+    if (!voice.paused && !voice.loop && backend_->ended(v)) {
       AudioSource* s = voice.owner;
       const bool main = !voice.one_shot;
       release_voice(v);
