@@ -16,6 +16,7 @@ namespace nl::game {
 namespace {
 
 void build_boot_scene(Scene& s) {
+  screen::ensure_texts_loaded();
   add_ads_manager(s);
   s.create("splashscreen").add<splashscreen>();
 

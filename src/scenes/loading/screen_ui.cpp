@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "flow/screen_fx.h"
+#include "platform/i18n/localization.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -21,6 +22,10 @@ struct Lcg {
   }
 };
 }  // namespace
+
+void ensure_texts_loaded() {
+  if (!Localization::loaded()) Localization::load(std::string(NL_ASSETS_DIR) + "/i18n");
+}
 
 GameObject& canvas(Scene& s, std::string name, int sort_order) {
   GameObject& c = s.create(std::move(name));

@@ -25,6 +25,10 @@ inline constexpr Color nitro_orange{1.0f, 0.50f, 0.12f, 1};
 inline constexpr Color nitro_orange_deep{0.88f, 0.24f, 0.05f, 1};
 inline constexpr Color white{1, 1, 1, 1};
 
+// Loads the localisation table if nothing has yet: the boot scene is the first thing a
+// launch builds, and a loading screen may be started on its own.
+void ensure_texts_loaded();
+
 // A canvas filling the window.
 GameObject& canvas(Scene& s, std::string name, int sort_order = 0);
 // A node with a RectTransform placed at a point anchor (x, y in 0..1 of the parent),
