@@ -6,7 +6,10 @@
 //                                             offscreen) and saves a screenshot
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -29,6 +32,16 @@
 #include "platform/ui/ui_system.h"
 
 using namespace nl;
+
+// Counts heap allocations, to show the steady-state frame makes none.
+static std::atomic<long> g_allocations{0};
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -246,13 +259,13 @@ int sample_screen(const char* path) {
 }
 
 // ---------------------------------------------------------------------------------------
-// A busy menu: 30 cards of 10 widgets (panel, icon, two labels, button, slider parts...),
+// A busy menu: 30 cards of 10 widgets (card, icon, three labels, a button and its label, a
+// progress bar and its fill, a badge),
 // 20 of them sliding on looping animators.
 void build_bench(Scene& s) {
   GameObject& root = s.create("benchcanvas");
   root.add<RectTransform>();
   root.add<Canvas>();
-  int widgets = 0;
   for (int i = 0; i < 30; ++i) {
     const Vec2 pos{-560.0f + 125 * (i % 10), 250.0f - 170 * (i / 10)};
     Image& card = panel(s, root, "card", {0.5f, 0.5f}, pos, {115, 160}, kPanel, kPanelLow, 14);
@@ -266,7 +279,7 @@ void build_bench(Scene& s) {
     Image& bar = panel(s, c, "bar", {0.5f, 0}, {0, 48}, {95, 6}, {0, 0, 0, 0.4f}, {0, 0, 0, 0.4f}, 3);
     panel(s, bar.game_object(), "fill", {0, 0.5f}, {25, 0}, {50, 6}, kAccent, kAccent, 3);
     panel(s, c, "badge", {1, 1}, {-14, -14}, {22, 22}, {1, 0.2f, 0.2f, 1}, {0.8f, 0.1f, 0.1f, 1}, 11);
-    widgets += 10;  // card, icon, name, info, button, its label, bar, fill, badge (+ the button's text)
+    label(s, c, "price", {0.5f, 0}, {0, 62}, {105, 16}, "25 000", 13, true);
     if (i < 20) {
       Animator& a = c.add<Animator>();
       Clip clip;
@@ -296,16 +309,35 @@ struct BenchWorld {
 // The UI's share of a frame: animation, layout and the draw list.
 void BM_UiFrame(benchmark::State& state) {
   BenchWorld w;
+  const long before = g_allocations.load();
+  long frames = 0;
   for (auto _ : state) {
     w.ui->animate(1.0f / 60, 1.0f / 60);
     w.ui->render();
     benchmark::DoNotOptimize(w.ui->draw_list().vertices.data());
+    ++frames;
   }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(std::max(frames, 1L));
   state.counters["elements"] = static_cast<double>(w.ui->element_count());
   state.counters["vertices"] = static_cast<double>(w.ui->draw_list().vertices.size());
   state.counters["commands"] = static_cast<double>(w.ui->draw_list().commands.size());
 }
 BENCHMARK(BM_UiFrame)->Unit(benchmark::kMicrosecond);
+
+// A whole engine frame with the UI in it (scene steps, timers, UI events, animation, draw).
+void BM_EngineFrameWithUi(benchmark::State& state) {
+  BenchWorld w;
+  const long before = g_allocations.load();
+  long frames = 0;
+  for (auto _ : state) {
+    w.engine.frame(1.0f / 60);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(std::max(frames, 1L));
+}
+BENCHMARK(BM_EngineFrameWithUi)->Unit(benchmark::kMicrosecond);
 
 void BM_UiLayoutOnly(benchmark::State& state) {
   BenchWorld w;

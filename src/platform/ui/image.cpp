@@ -1,6 +1,7 @@
 #include "platform/ui/image.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
@@ -9,7 +10,45 @@
 
 namespace nl {
 
-RectTransform* Graphic::rect_transform() const { return game_object().get<RectTransform>(); }
+namespace {
+bool axis_aligned(const Affine2& m) { return std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f; }
+}  // namespace
+
+bool Image::build_key(std::vector<std::uint32_t>& k, const RectTransform& rt, const UiMesh& mesh) {
+  key_put(k, rt.layout().size);
+  key_put(k, rt.pivot);
+  key_put(k, mesh.pixels_per_unit());
+  key_put(k, static_cast<std::uint32_t>(axis_aligned(mesh.transform())) | (gradient ? 2u : 0u) |
+                 (preserve_aspect ? 4u : 0u) | (blurred_backdrop ? 8u : 0u));
+  key_put(k, static_cast<std::uint32_t>(texture));
+  key_put(k, Vec2{uv.x, uv.y});
+  key_put(k, Vec2{uv.z, uv.w});
+  key_put(k, corner_radius);
+  key_put(k, color);
+  key_put(k, tint);
+  key_put(k, gradient_bottom);
+  key_put(k, outline_width);
+  key_put(k, outline_color);
+  key_put(k, shadow_size);
+  key_put(k, shadow_offset);
+  key_put(k, shadow_color);
+  key_put(k, fill_amount);
+  key_put(k, texture_aspect);
+  return true;
+}
+
+bool RawImage::build_key(std::vector<std::uint32_t>& k, const RectTransform& rt, const UiMesh& mesh) {
+  key_put(k, rt.layout().size);
+  key_put(k, rt.pivot);
+  key_put(k, mesh.pixels_per_unit());
+  key_put(k, static_cast<std::uint32_t>(texture));
+  key_put(k, Vec2{uv.x, uv.y});
+  key_put(k, Vec2{uv.z, uv.w});
+  key_put(k, corner_radius);
+  key_put(k, color);
+  key_put(k, tint);
+  return true;
+}
 
 void Image::populate(UiMesh& mesh, const RectTransform& rt, float alpha) {
   const Vec2 size = rt.layout().size;

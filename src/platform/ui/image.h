@@ -38,6 +38,9 @@ class Image : public Graphic {
   void set_sprite(TextureId tex, float aspect = 1) { texture = tex; texture_aspect = aspect; }
 
   void populate(UiMesh& mesh, const RectTransform& rt, float alpha) override;
+
+ protected:
+  bool build_key(std::vector<std::uint32_t>& key, const RectTransform& rt, const UiMesh& mesh) override;
 };
 
 // RawImage: a texture shown as it is (a screenshot, the player's picture).
@@ -48,6 +51,9 @@ class RawImage : public Graphic {
   float corner_radius = 0;
 
   void populate(UiMesh& mesh, const RectTransform& rt, float alpha) override;
+
+ protected:
+  bool build_key(std::vector<std::uint32_t>& key, const RectTransform& rt, const UiMesh& mesh) override;
 };
 
 }  // namespace nl

@@ -163,6 +163,41 @@ Vec2 Text::measure(float max_width) const {
   return m / ppu;
 }
 
+Vec2 Text::draw_offset(const UiMesh& mesh, const RectTransform& rt) const {
+  const Affine2& xf = mesh.transform();
+  if (std::fabs(xf.b) > 1e-6f || std::fabs(xf.c) > 1e-6f) return {0, 0};
+  const Vec2 size = rt.layout().size;
+  const Vec2 w = xf.apply({-rt.pivot.x * size.x, (1 - rt.pivot.y) * size.y});
+  return {std::round(w.x) - w.x, std::round(w.y) - w.y};
+}
+
+bool Text::build_key(std::vector<std::uint32_t>& k, const RectTransform& rt, const UiMesh& mesh) {
+  if (!key_.empty() && language_revision_ != Localization::revision()) refresh_key();
+  key_put(k, rt.layout().size);
+  key_put(k, rt.pivot);
+  key_put(k, mesh.pixels_per_unit());
+  key_put(k, static_cast<std::uint32_t>(fonts_now().atlas().generation()));
+  key_put(k, font_size);
+  key_put(k, min_font_size);
+  key_put(k, line_spacing);
+  key_put(k, static_cast<std::uint32_t>(bold) | (wrap ? 2u : 0u) | (shrink_to_fit ? 4u : 0u) |
+                 (static_cast<std::uint32_t>(align) << 4) | (static_cast<std::uint32_t>(valign) << 8));
+  key_put(k, color);
+  key_put(k, tint);
+  key_put(k, outline_width);
+  key_put(k, outline_color);
+  key_put(k, shadow_offset);
+  key_put(k, shadow_color);
+  key_put(k, static_cast<std::uint32_t>(text_.size()));
+  for (size_t i = 0; i < text_.size(); i += 4) {
+    std::uint32_t w = 0;
+    for (size_t j = 0; j < 4 && i + j < text_.size(); ++j)
+      w |= static_cast<std::uint32_t>(static_cast<unsigned char>(text_[i + j])) << (8 * j);
+    k.push_back(w);
+  }
+  return true;
+}
+
 void Text::populate(UiMesh& mesh, const RectTransform& rt, float alpha) {
   if (!key_.empty() && language_revision_ != Localization::revision()) refresh_key();
   if (text_.empty()) return;
@@ -201,14 +236,9 @@ void Text::populate(UiMesh& mesh, const RectTransform& rt, float alpha) {
 
   // Snap the pen to whole window pixels when the element is not rotated, so small labels
   // stay sharp.
-  const Affine2& xf = mesh.transform();
-  Vec2 snap{0, 0};
-  const bool axis = std::fabs(xf.b) < 1e-6f && std::fabs(xf.c) < 1e-6f;
   const Vec2 origin_local{mn.x, mn.y + size.y};
-  if (axis) {
-    const Vec2 w = xf.apply(origin_local);
-    snap = {std::round(w.x) - w.x, std::round(w.y) - w.y};
-  }
+  // Kept shapes get the snap when they are drawn (draw_offset).
+  const Vec2 snap = mesh.recording() ? Vec2{0, 0} : draw_offset(mesh, rt);
 
   const TextureId atlas = lib.atlas().texture();
   auto draw_pass = [&](Vec2 offset_px, std::uint32_t rgba) {
@@ -251,7 +281,9 @@ void Text::populate(UiMesh& mesh, const RectTransform& rt, float alpha) {
     const std::uint32_t rgba = pack_rgba(oc);
     static constexpr float dirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f}, {-0.7071f, 0.7071f},
                                          {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
-    for (const auto& d : dirs) draw_pass({d[0] * o, d[1] * o}, rgba);
+    // Thin outlines read as well from the four diagonals; thick ones need all eight.
+    const int first = o <= 1.5f ? 4 : 0;
+    for (int d = first; d < 8; ++d) draw_pass({dirs[d][0] * o, dirs[d][1] * o}, rgba);
   }
   draw_pass({0, 0}, pack_rgba(fill));
 }

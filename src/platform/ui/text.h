@@ -52,6 +52,10 @@ class Text : public Graphic {
   void populate(UiMesh& mesh, const RectTransform& rt, float alpha) override;
   void on_enable() override;
 
+ protected:
+  bool build_key(std::vector<std::uint32_t>& key, const RectTransform& rt, const UiMesh& mesh) override;
+  Vec2 draw_offset(const UiMesh& mesh, const RectTransform& rt) const override;
+
  private:
   void refresh_key();
   std::string text_;

@@ -43,6 +43,22 @@ void Toggle::advance(float dt) {
   else if (knob_ > target) knob_ = std::max(target, knob_ - step);
 }
 
+bool ToggleGraphic::build_key(std::vector<std::uint32_t>& k, const RectTransform& rt, const UiMesh& mesh) {
+  const Toggle* t = game_object().get<Toggle>();
+  key_put(k, rt.layout().size);
+  key_put(k, rt.pivot);
+  key_put(k, mesh.pixels_per_unit());
+  key_put(k, color);
+  key_put(k, tint);
+  if (t) {
+    key_put(k, t->knob());
+    key_put(k, t->on_color);
+    key_put(k, t->off_color);
+    key_put(k, t->knob_color);
+  }
+  return true;
+}
+
 void ToggleGraphic::populate(UiMesh& mesh, const RectTransform& rt, float alpha) {
   const Toggle* t = game_object().get<Toggle>();
   const float k = t ? t->knob() : 0.0f;

@@ -40,6 +40,9 @@ class Toggle : public Selectable {
 class ToggleGraphic : public Graphic {
  public:
   void populate(UiMesh& mesh, const RectTransform& rt, float alpha) override;
+
+ protected:
+  bool build_key(std::vector<std::uint32_t>& key, const RectTransform& rt, const UiMesh& mesh) override;
 };
 
 }  // namespace nl

@@ -48,12 +48,55 @@ UiDrawCmd& UiMesh::command(TextureId tex, bool alpha_texture) {
   return cmds.back();
 }
 
-UiDrawCmd& UiMesh::solid_command() { return command(solid_tex_, solid_tex_ != 0); }
+UiDrawCmd& UiMesh::solid_command() {
+  // The blurred backdrop multiplies by its texture: give it plain white.
+  if (blurred_backdrop) return command(0, false);
+  return command(solid_tex_, solid_tex_ != 0);
+}
 
 std::uint32_t UiMesh::vertex(Vec2 local, Vec2 uv, std::uint32_t rgba) {
   const auto i = static_cast<std::uint32_t>(list_->vertices.size());
-  list_->vertices.push_back({xf_.apply(local), uv, rgba});
+  list_->vertices.push_back({recording_ ? local : xf_.apply(local), uv, rgba});
   return i;
+}
+
+void UiMesh::replay(const UiDrawList& local, float alpha, Vec2 offset) {
+  if (local.commands.empty() || local.vertices.empty()) return;
+  auto& verts = list_->vertices;
+  auto& idx = list_->indices;
+  const auto base = static_cast<std::uint32_t>(verts.size());
+  const size_t nv = local.vertices.size();
+  verts.resize(verts.size() + nv);
+  UiVertex* out = verts.data() + base;
+  const Affine2 m = xf_;
+  const UiVertex* in = local.vertices.data();
+  const float tx = m.tx + offset.x, ty = m.ty + offset.y;
+  for (size_t i = 0; i < nv; ++i) {
+    const Vec2 p = in[i].pos;
+    out[i].pos = {m.a * p.x + m.c * p.y + tx, m.b * p.x + m.d * p.y + ty};
+    out[i].uv = in[i].uv;
+    out[i].rgba = in[i].rgba;
+  }
+  if (alpha < 0.999f) {
+    const auto k = static_cast<std::uint32_t>(std::clamp(alpha, 0.0f, 1.0f) * 256.0f);
+    for (size_t i = 0; i < nv; ++i) {
+      const std::uint32_t c = out[i].rgba;
+      out[i].rgba = (c & 0x00ffffffu) | ((((c >> 24) * k) >> 8) << 24);
+    }
+  }
+  for (const UiDrawCmd& lc : local.commands) {
+    if (lc.index_count == 0) continue;
+    const bool saved = blurred_backdrop;
+    blurred_backdrop = lc.blurred_backdrop;
+    UiDrawCmd& cmd = command(lc.texture, lc.alpha_texture);
+    blurred_backdrop = saved;
+    const size_t at = idx.size();
+    idx.resize(at + lc.index_count);
+    std::uint32_t* dst = idx.data() + at;
+    const std::uint32_t* src = local.indices.data() + lc.first_index;
+    for (std::uint32_t i = 0; i < lc.index_count; ++i) dst[i] = src[i] + base;
+    cmd.index_count += lc.index_count;
+  }
 }
 
 void UiMesh::quad(Vec2 min, Vec2 max, Vec4 uv, std::uint32_t top, std::uint32_t bottom, TextureId tex,
@@ -76,9 +119,28 @@ void UiMesh::quad(Vec2 min, Vec2 max, Vec4 uv, std::uint32_t top, std::uint32_t 
 }
 
 int UiMesh::segments(float radius) const {
+  // Enough points that a corner looks round at its size on screen, and no more.
   const float px = radius * ppu_;
-  return std::clamp(static_cast<int>(px / 3.0f) + 2, 2, kMaxSegments);
+  return std::clamp(static_cast<int>(px / 4.0f) + 2, 2, kMaxSegments - 2);
 }
+
+namespace {
+// Unit vectors around a quarter circle for each segment count, so shapes need no trig.
+struct QuarterTable {
+  Vec2 dir[kMaxSegments + 1][kMaxSegments + 1];
+  QuarterTable() {
+    for (int n = 1; n <= kMaxSegments; ++n)
+      for (int i = 0; i <= n; ++i) {
+        const float a = glm::radians(90.0f * static_cast<float>(i) / static_cast<float>(n));
+        dir[n][i] = {std::cos(a), std::sin(a)};
+      }
+  }
+};
+const QuarterTable& quarter() {
+  static const QuarterTable t;
+  return t;
+}
+}  // namespace
 
 void UiMesh::ring(Vec2 min, Vec2 max, float radius, float inset, int n, Vec2* out) const {
   const float half = 0.5f * std::min(max.x - min.x, max.y - min.y);
@@ -87,14 +149,13 @@ void UiMesh::ring(Vec2 min, Vec2 max, float radius, float inset, int n, Vec2* ou
   const float r = std::max(radius - inset, 0.0f);
   const Vec2 centres[4] = {{min.x + off, min.y + off}, {max.x - off, min.y + off}, {max.x - off, max.y - off},
                            {min.x + off, max.y - off}};
-  const float start[4] = {180, 270, 0, 90};
+  const Vec2* d = quarter().dir[n];
   int k = 0;
-  for (int corner = 0; corner < 4; ++corner) {
-    for (int i = 0; i <= n; ++i) {
-      const float ang = glm::radians(start[corner] + 90.0f * static_cast<float>(i) / static_cast<float>(n));
-      out[k++] = centres[corner] + Vec2{std::cos(ang), std::sin(ang)} * r;
-    }
-  }
+  // Counter-clockwise from the bottom-left corner: each corner turns its quarter further.
+  for (int i = 0; i <= n; ++i) out[k++] = centres[0] + Vec2{-d[i].x, -d[i].y} * r;
+  for (int i = 0; i <= n; ++i) out[k++] = centres[1] + Vec2{d[i].y, -d[i].x} * r;
+  for (int i = 0; i <= n; ++i) out[k++] = centres[2] + Vec2{d[i].x, d[i].y} * r;
+  for (int i = 0; i <= n; ++i) out[k++] = centres[3] + Vec2{-d[i].y, d[i].x} * r;
 }
 
 void UiMesh::rounded_rect(Vec2 min, Vec2 max, float radius, std::uint32_t top, std::uint32_t bottom,
@@ -137,31 +198,32 @@ void UiMesh::rounded_outline(Vec2 min, Vec2 max, float radius, float width, std:
   const float f = 1.0f / std::max(ppu_, 1e-4f);
   const int n = segments(radius);
   const int count = 4 * (n + 1);
-  Vec2 rings[4][kMaxRing];
+  // Outer feather, outer edge, inner edge: the inner side sits on the fill and needs no feather.
+  Vec2 rings[3][kMaxRing];
   ring(min, max, radius, -f * 0.5f, n, rings[0]);
   ring(min, max, radius, f * 0.5f, n, rings[1]);
-  ring(min, max, radius, width - f * 0.5f, n, rings[2]);
-  ring(min, max, radius, width + f * 0.5f, n, rings[3]);
+  ring(min, max, radius, std::max(width, f), n, rings[2]);
   const std::uint32_t clear = with_alpha(rgba, 0);
   UiDrawCmd& cmd = solid_command();
-  std::uint32_t base[4];
-  for (int r = 0; r < 4; ++r) {
+  std::uint32_t base[3];
+  for (int r = 0; r < 3; ++r) {
     base[r] = static_cast<std::uint32_t>(list_->vertices.size());
-    const std::uint32_t col = (r == 0 || r == 3) ? clear : rgba;
+    const std::uint32_t col = r == 0 ? clear : rgba;
     for (int i = 0; i < count; ++i) vertex(rings[r][i], white_uv_, col);
   }
   auto& idx = list_->indices;
-  for (int r = 0; r < 3; ++r)
+  for (int r = 0; r < 2; ++r)
     for (int i = 0; i < count; ++i) {
       const auto a = static_cast<std::uint32_t>(i), b = static_cast<std::uint32_t>((i + 1) % count);
       idx.insert(idx.end(), {base[r] + a, base[r + 1] + a, base[r + 1] + b, base[r] + a, base[r + 1] + b, base[r] + b});
     }
-  cmd.index_count += static_cast<std::uint32_t>(count * 18);
+  cmd.index_count += static_cast<std::uint32_t>(count * 12);
 }
 
 void UiMesh::soft_shadow(Vec2 min, Vec2 max, float radius, float size, std::uint32_t rgba) {
   if ((rgba >> 24) == 0 || size <= 0) return;
-  const int n = segments(radius + size);
+  // A blurred edge hides its corners' facets: half the points do.
+  const int n = std::max(2, segments(radius + size) / 2 + 1);
   const int count = 4 * (n + 1);
   Vec2 inner[kMaxRing], outer[kMaxRing];
   ring(min, max, radius, size * 0.5f, n, inner);

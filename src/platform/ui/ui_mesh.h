@@ -27,6 +27,7 @@ class UiMesh {
     white_uv_ = white_uv;
   }
   TextureId glyph_texture() const { return solid_tex_; }
+  Vec2 white_uv() const { return white_uv_; }
   void set_clip(float x, float y, float w, float h) { clip_ = {x, y, w, h}; }
   void clear_clip() { clip_ = {0, 0, -1, -1}; }
   Vec4 clip() const { return clip_; }
@@ -46,6 +47,13 @@ class UiMesh {
 
   UiDrawList& list() { return *list_; }
 
+  // Recording: vertices stay in the local frame (transform() still answers the real one).
+  void set_recording(bool on) { recording_ = on; }
+  bool recording() const { return recording_; }
+  // Appends shapes recorded in a local frame: transformed, alpha scaled, shifted by offset
+  // window pixels, clipped by the current clip.
+  void replay(const UiDrawList& local, float alpha, Vec2 offset);
+
  private:
   UiDrawCmd& command(TextureId tex, bool alpha_texture);
   UiDrawCmd& solid_command();
@@ -57,6 +65,7 @@ class UiMesh {
   Affine2 xf_;
   float ppu_ = 1;
   Vec4 clip_{0, 0, -1, -1};
+  bool recording_ = false;
   TextureId solid_tex_ = 0;
   Vec2 white_uv_{0, 0};
 

@@ -230,7 +230,7 @@ void UiSystem::render() {
     mesh.set_clip(n.clip.x, n.clip.y, n.clip.z, n.clip.w);
     for (int i = 0; i < parts.graphic_count; ++i) {
       Graphic* g = parts.graphics[i];
-      if (g->enabled()) g->populate(mesh, *n.rt, n.alpha);
+      if (g->enabled()) g->draw(mesh, *n.rt, n.alpha);
     }
   }
   // Glyphs first seen this frame go up now, before the renderer draws.
