@@ -2,8 +2,8 @@
 // out, animated and drawn into the draw list (headless: no GPU time is counted).
 //
 //   bench_ui                                  the benchmarks
-//   bench_ui --sample-screen out.png          renders the sample screen in a window (or
-//                                             offscreen) and saves a screenshot
+//   bench_ui --sample-screen out.png [frames] renders the sample screen in a window and
+//                                             saves a screenshot after that many frames
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -233,7 +233,7 @@ void build_sample(Scene& s) {
   }
 }
 
-int sample_screen(const char* path) {
+int sample_screen(const char* path, int frames) {
   Engine engine;
   Localization::load(NL_SOURCE_DIR "/assets/i18n");
   auto& ui = engine.add_subsystem(std::make_unique<UiSystem>());
@@ -250,7 +250,7 @@ int sample_screen(const char* path) {
   ui.set_window_size(render.width(), render.height());
   engine.scenes().register_builder(1, build_sample);
   engine.scenes().load_scene_now(1);
-  for (int i = 0; i < 70; ++i) engine.frame(1.0f / 60);
+  for (int i = 0; i < frames; ++i) engine.frame(1.0f / 60);
   bool ok = false;
   Screenshot::save_png(path, [&](bool r) { ok = r; });
   for (int i = 0; i < 3; ++i) engine.frame(1.0f / 60);
@@ -359,7 +359,8 @@ BENCHMARK(BM_UiPick)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--sample-screen") == 0) return sample_screen(argv[i + 1]);
+    if (std::strcmp(argv[i], "--sample-screen") == 0)
+      return sample_screen(argv[i + 1], i + 2 < argc ? std::atoi(argv[i + 2]) : 70);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
