@@ -198,7 +198,8 @@ std::vector<float> synth_engine(int car_number) {
   for (int i = 0; i < 4; ++i) filter_circular(out, Biquad::lowpass(7000, 0.7071f));
   filter_circular(out, Biquad::highpass(25, 0.7071f));
   remove_dc(out);
-  level(out, 0.2f, 0.89f);
+  // Loud in the clip: the car plays its engine at a fifth to a third of full volume.
+  level(out, 0.35f, 0.89f);
   return out;
 }
 
