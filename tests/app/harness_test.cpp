@@ -305,6 +305,8 @@ TEST_F(HarnessTest, PressesGoThroughTheUiAsAFingerWould) {
       "expect ScenarioProbe.counter == 5\n"
       "tap bound:ScenarioProbe.add\n"
       "expect ScenarioProbe.counter == 10\n"
+      "tap bound:ScenarioProbe.add(5)\n"
+      "expect ScenarioProbe.counter == 15\n"
       "press @HoldButton\n"
       "expect ScenarioProbe.held == true\n"
       "frames 5\n"
@@ -312,9 +314,9 @@ TEST_F(HarnessTest, PressesGoThroughTheUiAsAFingerWould) {
       "release @HoldButton\n"
       "expect ScenarioProbe.held == false\n"
       "touch 340 360\n"  // the add button's centre on the canvas
-      "expect ScenarioProbe.counter == 15\n"
+      "expect ScenarioProbe.counter == 20\n"
       "drag 0 0 100 100 4\n"
-      "expect ScenarioProbe.counter == 15\n");
+      "expect ScenarioProbe.counter == 20\n");
   EXPECT_TRUE(r.result.ok()) << r.output;
 }
 
@@ -329,6 +331,8 @@ TEST_F(HarnessTest, PressesThatAFingerCouldNotMakeFail) {
       {"tap bound:ScenarioProbe.savecounter", "is covered"},
       {"tap bound:ScenarioProbe.loadnext", "@HiddenPanel is inactive"},
       {"tap bound:ScenarioProbe.nothing", "no button is bound to ScenarioProbe.nothing"},
+      {"tap bound:ScenarioProbe.add(6)", "no button is bound to ScenarioProbe.add(6)"},
+      {"tap bound:ScenarioProbe.add(x)", "'x' is not a whole-number argument"},
       {"tap @Probe", "@Probe is not a UI element"},
       {"release @AddButton", "@AddButton is not held"},
       {"key nosuchkey down", "'nosuchkey' is not a key name"},
@@ -339,6 +343,17 @@ TEST_F(HarnessTest, PressesThatAFingerCouldNotMakeFail) {
     EXPECT_FALSE(r.result.ok()) << c.command;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << c.command << "\n" << r.output;
   }
+}
+
+TEST_F(HarnessTest, MaterialColoursReadAsText) {
+  const Outcome r = run(
+      "start 90\n"
+      "expect @PaintedBox.color:_Color == \"1.000,0.500,0.250,1.000\"\n"
+      "expect @PaintedBox.MeshRenderer.color:_Color == \"1.000,0.500,0.250,1.000\"\n"
+      "expect @PaintedBox.MeshRenderer.enabled == true\n"
+      "expect @Probe.color:_Color == \"x\"\n");
+  EXPECT_EQ(r.result.passed, 3) << r.output;
+  EXPECT_NE(r.output.find("@Probe has no renderer for 'color:_Color'"), std::string::npos) << r.output;
 }
 
 TEST_F(HarnessTest, KeysAndTiltReachTheInputModule) {

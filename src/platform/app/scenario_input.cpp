@@ -1,5 +1,8 @@
 #include "platform/app/scenario_input.h"
 
+#include <cstdlib>
+#include <optional>
+
 #include "platform/app/modules.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -217,24 +220,39 @@ bool Fingers::key(const std::string& name, bool down, std::string& error) {
 #endif
 }
 
-GameObject* Fingers::bound_button(const std::string& operation, std::string& error) {
+GameObject* Fingers::bound_button(const std::string& target, std::string& error) {
 #if NL_APP_HAS_UI
+  // "CLASS.OPERATION", or "CLASS.OPERATION(N)" for the button that passes N (a city list).
+  std::string operation = target;
+  std::optional<int> argument;
+  if (const auto open = target.find('('); open != std::string::npos && target.back() == ')') {
+    operation = target.substr(0, open);
+    const std::string n = target.substr(open + 1, target.size() - open - 2);
+    char* end = nullptr;
+    const long v = std::strtol(n.c_str(), &end, 10);
+    if (n.empty() || *end != '\0') {
+      error = "'" + n + "' is not a whole-number argument in bound:" + target;
+      return nullptr;
+    }
+    argument = static_cast<int>(v);
+  }
   auto& scenes = Engine::current().scenes();
   GameObject* inactive = nullptr;
   for (Scene* s : {&scenes.active(), &scenes.persistent()}) {
     for (Component* c : s->components()) {
       auto* b = dynamic_cast<Button*>(c);
       if (!b || b->bound_operation() != operation || b->game_object().pending_destroy()) continue;
+      if (argument && b->bound_argument() != argument) continue;
       if (b->game_object().active_in_hierarchy()) return &b->game_object();
       if (!inactive) inactive = &b->game_object();
     }
   }
   // An inactive one is returned so that the press reports it as inactive.
   if (inactive) return inactive;
-  error = "no button is bound to " + operation;
+  error = "no button is bound to " + target;
   return nullptr;
 #else
-  error = "no button is bound to " + operation + " (no UI module in this build)";
+  error = "no button is bound to " + target + " (no UI module in this build)";
   return nullptr;
 #endif
 }

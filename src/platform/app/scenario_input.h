@@ -30,8 +30,9 @@ class Fingers {
   bool tilt(Vec3 acceleration, std::string& error);
   bool key(const std::string& name, bool down, std::string& error);
 
-  // The active button bound to "CLASS.OPERATION"; null with a message when there is none.
-  static GameObject* bound_button(const std::string& operation, std::string& error);
+  // The active button bound to "CLASS.OPERATION" (with "(N)": bound with the argument N);
+  // an inactive one when no active one exists; null with a message when there is none.
+  static GameObject* bound_button(const std::string& target, std::string& error);
 
  private:
   bool available(std::string& error) const;

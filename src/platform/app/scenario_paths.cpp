@@ -9,6 +9,12 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/prefs/prefs.h"
+#include "platform/app/modules.h"
+#if NL_APP_HAS_RENDER
+#include <cstdio>
+
+#include "platform/render/mesh_renderer.h"
+#endif
 
 namespace nl::scenario {
 
@@ -271,8 +277,40 @@ std::string class_of(const Component& c) {
   return t ? t->name : std::string("component");
 }
 
+// "color:_PROP" of a renderer's material, as "r,g,b,a" with three decimals.
+bool material_color(Component* c, const std::string& name, Ref& out, std::string& error) {
+#if NL_APP_HAS_RENDER
+  auto* r = dynamic_cast<MeshRenderer*>(c);
+  if (!r) return false;
+  const Material* m = r->shared_material();
+  if (!m) {
+    error = "@" + c->game_object().name() + " has no material";
+    return false;
+  }
+  const Color col = m->get_color(name.substr(6));
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%.3f,%.3f,%.3f,%.3f", col.r, col.g, col.b, col.a);
+  out = value_ref(Value(std::string(buf)));
+  return true;
+#else
+  (void)c;
+  (void)name;
+  (void)out;
+  error = "no renderer in this build";
+  return false;
+#endif
+}
+
+bool is_color_step(const std::string& name) { return name.rfind("color:", 0) == 0 && name.size() > 6; }
+
 bool step_object(GameObject& o, const std::string& name, Ref& out, std::string& error) {
   if (object_property(o, name, out)) return true;
+  if (is_color_step(name)) {
+    for (const auto& c : o.components())
+      if (material_color(c.get(), name, out, error)) return true;
+    if (error.empty()) error = "@" + o.name() + " has no renderer for '" + name + "'";
+    return false;
+  }
   if (reflect::find(name)) {
     Component* c = o.get_component(name);
     if (!c) {
@@ -303,7 +341,10 @@ bool step_component(Component& c, const std::string& name, Ref& out, std::string
     };
     return true;
   }
-  std::string ignored;
+  if (is_color_step(name)) {
+    if (material_color(&c, name, out, error)) return true;
+    return step_object(c.game_object(), name, out, error);
+  }
   if (object_property(c.game_object(), name, out)) return true;
   if (reflect::find(name)) return step_object(c.game_object(), name, out, error);
   error = class_of(c) + " on @" + c.game_object().name() + " has no field or property '" + name +

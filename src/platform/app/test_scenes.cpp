@@ -6,6 +6,11 @@
 #include "platform/core/engine.h"
 #include "platform/prefs/prefs.h"
 #include "platform/app/modules.h"
+#if NL_APP_HAS_RENDER
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#endif
 #if NL_APP_HAS_UI
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -123,6 +128,12 @@ void build_probe_scene(Scene& scene) {
   hidden.add<Image>();
   hidden.add<Button>().bind("ScenarioProbe.loadnext");
   hidden.set_active(false);
+#endif
+#if NL_APP_HAS_RENDER
+  GameObject& box = scene.create("PaintedBox");
+  auto paint = std::make_shared<Material>(ShaderKind::car_paint, "testpaint");
+  paint->set_color("_Color", Color(1.0f, 0.5f, 0.25f, 1.0f));
+  box.add<MeshRenderer>(Mesh::make_box({1, 1, 1}), paint);
 #endif
   GameObject& off = scene.create("Sleeper");
   off.set_active(false);
