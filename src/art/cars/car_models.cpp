@@ -85,11 +85,11 @@ struct Profile {
     return pts[std::size(pts) - 1].y;
   }
   float bottom(float z) const {
-    float y = 0.24f;
-    if (z < z0 + 0.2f || z > z1 - 0.2f) y = 0.32f;
+    float y = 0.28f;
+    if (z < z0 + 0.2f || z > z1 - 0.2f) y = 0.38f;
     for (float wz : wheel_z) {
       const float d = std::abs(z - wz) / 0.5f;
-      if (d < 1) y = std::max(y, 0.24f + 0.48f * std::sqrt(1 - d * d));
+      if (d < 1) y = std::max(y, 0.28f + 0.44f * std::sqrt(1 - d * d));
     }
     return y;
   }
@@ -116,7 +116,7 @@ void loft_body(LowPoly& lp, const Profile& pr, Color col) {
     ysh = std::clamp(0.64f, yb + 0.03f, yt - 0.04f);
     if (ysh < yb) ysh = yb;
     const float w = pr.half_width(z);
-    wb = w - 0.05f;
+    wb = w - 0.12f;  // tucked in at the bottom, so the tyres show
     wsh = w;
     wt = w - 0.13f;
   };
@@ -197,9 +197,14 @@ void build_body(int car, Parts& parts) {
 
   // Bumpers, grille, sills.
   const float front_top = pr.top(pr.z1);
-  trim.box(Vec3(0, 0.36f, pr.z1 - 0.05f), Vec3(pr.hw * 1.7f, 0.14f, 0.14f), kTrim);
-  trim.box(Vec3(0, (0.36f + front_top) * 0.5f, pr.z1 - 0.02f), Vec3(pr.hw * 0.8f, 0.12f, 0.06f), kGrille);
-  trim.box(Vec3(0, 0.38f, pr.z0 + 0.05f), Vec3(pr.hw * 1.75f, 0.16f, 0.14f), kTrim);
+  trim.box(Vec3(0, 0.44f, pr.z1 - 0.05f), Vec3(pr.hw * 1.7f, 0.14f, 0.14f), kTrim);
+  trim.box(Vec3(0, (0.44f + front_top) * 0.5f, pr.z1 - 0.02f), Vec3(pr.hw * 0.8f, 0.12f, 0.06f), kGrille);
+  trim.box(Vec3(0, 0.45f, pr.z0 + 0.05f), Vec3(pr.hw * 1.75f, 0.16f, 0.14f), kTrim);
+  // Number plates and the boot lid's shut line.
+  const Color plate{0.93f, 0.93f, 0.88f, 1};
+  trim.box(Vec3(0, 0.62f, pr.z0 - 0.005f), Vec3(0.52f, 0.12f, 0.03f), plate);
+  trim.box(Vec3(0, 0.5f, pr.z1 - 0.005f), Vec3(0.52f, 0.11f, 0.03f), plate);
+  trim.box(Vec3(0, pr.deck - 0.12f, pr.z0 + 0.005f), Vec3(pr.hw * 1.2f, 0.015f, 0.03f), kGrille);
   for (float side : {-1.0f, 1.0f}) {
     const float mid_z = (pr.wheel_z[0] + pr.wheel_z[1]) * 0.5f;
     const float len = std::max(0.2f, pr.wheel_z[0] - pr.wheel_z[1] - 1.05f);
@@ -209,7 +214,7 @@ void build_body(int car, Parts& parts) {
     // Tail lamps where the brake lights sit.
     tail.box(Vec3(side * std::abs(d[3]), d[4], pr.z0 + 0.02f), Vec3(0.36f, 0.11f, 0.06f), white);
     // Exhaust tips, except on the electric cars.
-    if (car < 14 || car > 16) trim.cylinder(Vec3(side * std::abs(d[0]), std::max(0.3f, d[1]), pr.z0 - 0.03f), 0.05f, 0.16f, 2, 8, kChrome);
+    if (car < 14 || car > 16) trim.cylinder(Vec3(side * std::abs(d[0]), std::max(0.36f, d[1]), pr.z0 - 0.03f), 0.05f, 0.16f, 2, 8, kChrome);
   }
 
   switch (s.extra) {
@@ -279,8 +284,8 @@ std::shared_ptr<Material> shared_material(const char* name) {
   }
   if (!tail) {
     tail = std::make_shared<Material>(ShaderKind::emissive, "car_tail_lamp");
-    tail->set_color("_Color", Color(0.55f, 0.03f, 0.03f, 1));
-    tail->set_float("_EmissionStrength", 0.9f);
+    tail->set_color("_Color", Color(0.42f, 0.02f, 0.02f, 1));
+    tail->set_float("_EmissionStrength", 0.55f);
   }
   return tail;
 }

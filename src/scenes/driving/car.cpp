@@ -58,15 +58,15 @@ ParticleSystem& exhaust_puffs(GameObject& o) {
 ParticleSystem& nitro_flame(GameObject& o) {
   auto& p = o.add<ParticleSystem>();
   p.looping = true;
-  p.rate = 110;
-  p.max_particles = 60;
-  p.lifetime = 0.16f;
+  p.rate = 140;
+  p.max_particles = 80;
+  p.lifetime = 0.2f;
   p.lifetime_jitter = 0.3f;
-  p.speed = 7.0f;
-  p.spread = 6;
-  p.start_size = 0.34f;
-  p.end_size = 0.06f;
-  p.start_color = Color(0.45f, 0.7f, 1.0f, 0.95f);
+  p.speed = 8.0f;
+  p.spread = 7;
+  p.start_size = 0.55f;
+  p.end_size = 0.1f;
+  p.start_color = Color(0.35f, 0.6f, 1.0f, 0.7f);
   p.end_color = Color(1.0f, 0.45f, 0.1f, 0.0f);
   p.blend = ParticleBlend::additive;
   p.space = ParticleSpace::local;
@@ -194,7 +194,7 @@ void build_driving_car(DrivingSceneContext& ctx) {
   const auto geo = surucuaracayarlama::geometry_for(tuned_car);
   const float nose = geo[14] + geo[17] * 0.5f;
   const CameraSpot spots[4] = {
-      {"kamera_takip", {0, 2.45f, -6.3f}, 10.0f, 60.0f, false},
+      {"kamera_takip", {0, 2.75f, -7.4f}, 10.5f, 60.0f, false},
       {"kamera_yakin", {0, 1.55f, -4.7f}, 0.0f, 60.0f, true},
       {"kamera_tampon", {0, 0.78f, nose + 0.15f}, 0.0f, 68.0f, true},
       {"kamera_yuksek", {0, 7.2f, -11.0f}, 24.0f, 60.0f, false},

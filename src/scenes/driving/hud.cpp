@@ -143,7 +143,8 @@ void build_driving_hud(DrivingSceneContext& ctx) {
   Text& unit = label(s, speedo, "birim", "km/h", 20, false, Color(1, 1, 1, 0.75f));
   unit.rect_transform()->stretch(0, 6, 0, 80);
 
-  // Top bar: distance left, time centre, score right.
+  // Top corners (the middle of the top edge belongs to the advert banner): distance and
+  // time on the left, score on the right; the progress bar under the banner.
   GameObject& dist = element(s, "mesafe", hud, {0, 1}, {0, 1}, {24, -18}, {220, 64});
   panel(dist, kPanel, 18);
   Text& distance = label(s, dist, "mesafetext", "0.00", 34, true);
@@ -151,17 +152,22 @@ void build_driving_hud(DrivingSceneContext& ctx) {
   distance.align = TextAlign::right;
   label(s, dist, "km", "km", 22, false, Color(1, 1, 1, 0.7f), TextAlign::left).rect_transform()->stretch(164, 0, 8, 0);
 
-  GameObject& clock = element(s, "zaman", hud, {0.5f, 1}, {0.5f, 1}, {0, -14}, {210, 74});
-  panel(clock, kPanel, 22);
-  Text& time = label(s, clock, "zamantext", "0.00", 44, true, kAccent);
+  GameObject& clock = element(s, "zaman", hud, {0, 1}, {0, 1}, {24, -90}, {220, 64});
+  panel(clock, kPanel, 18);
+  Text& time = label(s, clock, "zamantext", "0.00", 36, true, kAccent);
+  time.rect_transform()->stretch(14, 0, 64, 0);
+  time.align = TextAlign::right;
+  label(s, clock, "sn", "s", 22, false, Color(1, 1, 1, 0.7f), TextAlign::left).rect_transform()->stretch(164, 0, 8, 0);
 
   GameObject& score_box = element(s, "skor", hud, {1, 1}, {1, 1}, {-24, -18}, {240, 64});
   panel(score_box, kPanel, 18);
   Text& score = label(s, score_box, "skortext", "0", 34, true);
 
-  // Progress bar under the clock: the player's marker runs from -250 to 250.
-  GameObject& bar = element(s, "ilerleme", hud, {0.5f, 1}, {0.5f, 0.5f}, {0, -118}, {520, 10});
+  // Progress bar: the player's marker runs from -250 to 250.
+  GameObject& bar = element(s, "ilerleme", hud, {0.5f, 1}, {0.5f, 0.5f}, {0, -122}, {520, 10});
   panel(bar, Color(1, 1, 1, 0.25f), 5);
+  GameObject& flag = element(s, "bitis", bar, {1, 0.5f}, {0, 0.5f}, {8, 0}, {40, 30});
+  label(s, flag, "bayrak", "\xE2\x9A\x91", 26, true);
   GameObject& marker = element(s, "arabaimage", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {-250, 18.5f}, {26, 26});
   panel(marker, kAccent, 13).outline_width = 2;
   GameObject& rival = element(s, "multiplayerarabaui", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {-250, -18.5f}, {22, 22});
@@ -172,12 +178,12 @@ void build_driving_hud(DrivingSceneContext& ctx) {
   rival_gone.set_active(false);
 
   // Banners: high speed (left), combo (centre), near-miss indicators beside the car.
-  GameObject& hs = element(s, "highspeed", hud, {0, 1}, {0, 1}, {24, -100}, {250, 58});
+  GameObject& hs = element(s, "highspeed", hud, {0, 1}, {0, 1}, {24, -166}, {220, 58});
   panel(hs, Color(0.85f, 0.15f, 0.1f, 0.8f), 16);
   label(s, hs, "baslik", "HIGH SPEED", 18, true).rect_transform()->stretch(12, 30, 12, 2);
   Text& hs_time = label(s, hs, "sure", "0.0", 26, true);
   hs_time.rect_transform()->stretch(12, 2, 12, 22);
-  banner(hs, "highspeedanimationduzu", "highspeedanimationtersi", {24, -100}, {-300, -100});
+  banner(hs, "highspeedanimationduzu", "highspeedanimationtersi", {24, -166}, {-300, -166});
   hs.set_active(false);
 
   GameObject& combo = element(s, "combo", hud, {0.5f, 1}, {0.5f, 1}, {0, -150}, {260, 70});
@@ -216,8 +222,8 @@ void build_driving_hud(DrivingSceneContext& ctx) {
   GameObject& brake_tilt = control(s, hud, "frengizli", "\xE2\x96\xBC", {0, 0}, {110, 110}, {150, 160}, Color(0.75f, 0.15f, 0.1f, 0.7f), "brake");
   GameObject& left = control(s, hud, "sol", "\xE2\x97\x80", {0, 0}, {90, 90}, {130, 130}, kPanel, "left");
   GameObject& right = control(s, hud, "sag", "\xE2\x96\xB6", {0, 0}, {215, 90}, {110, 130}, kPanel, "right");
-  GameObject& cam = control(s, hud, "kamera", "CAM", {1, 1}, {-330, -52}, {88, 56}, kPanel, "camera");
-  GameObject& pause = control(s, hud, "pause", "II", {1, 1}, {-430, -52}, {70, 56}, kPanel, "pause");
+  GameObject& cam = control(s, hud, "kamera", "CAM", {1, 1}, {-72, -122}, {88, 56}, kPanel, "camera");
+  GameObject& pause = control(s, hud, "pause", "II", {1, 1}, {-172, -122}, {70, 56}, kPanel, "pause");
   cam.get<Button>()->bind("velocitytest.kameradegistir");
   pause.get<Button>()->bind("velocitytest.pausebutton");
   // Until a profile says otherwise the run steers by tilt (A/D and the stick emulate it), so
