@@ -488,3 +488,36 @@ TEST(AudioSceneLoad, ASceneGoingLiveUploadsItsSourcesClips) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AudioSpatial, TheFirstEnabledListenerHearsSpatialSources) {
+  Engine engine;
+  auto& audio = engine.add_subsystem(std::make_unique<AudioSystem>(AudioSystem::Options{.silent = true}));
+  GameObject& cam = engine.scenes().active().create("camera");
+  auto& ears = cam.add<AudioListener>();
+  GameObject& spare = engine.scenes().active().create("spare camera");
+  spare.add<AudioListener>();
+  engine.frame(frame_dt);
+  EXPECT_EQ(AudioListener::active(), &ears);
+  cam.set_active(false);
+  EXPECT_EQ(AudioListener::active(), spare.get<AudioListener>());
+  cam.set_active(true);
+
+  GameObject& car = engine.scenes().active().create("traffic car");
+  car.transform().set_position({3, 0, 40});
+  auto& horn = car.add<AudioSource>();
+  horn.spatial = true;
+  horn.clip = clip_of(1.0f);
+  horn.play();
+  for (int i = 0; i < 10; ++i) {
+    car.transform().translate({0, 0, 1});
+    engine.frame(frame_dt);
+  }
+  EXPECT_TRUE(audio.main_voice(horn).playing);
+  horn.spatial = false;  // back to a plain source on the same voice
+  engine.frame(frame_dt);
+  EXPECT_TRUE(horn.is_playing());
+}
+
+}  // namespace
