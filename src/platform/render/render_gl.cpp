@@ -66,6 +66,13 @@ class GlBackend final : public RenderBackend {
     GLint max_samples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
     max_samples_ = std::max(1, max_samples);
+    // A software rasteriser pays for every sample on the CPU (3x the frame time on llvmpipe):
+    // there the good quality keeps its other features but draws without multisampling.
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SWR"})
+      if (renderer_.find(soft) != std::string::npos) {
+        max_samples_ = 1;
+        log::info("software renderer: multisampling off");
+      }
     if (!build_programs(error)) return false;
     glGenVertexArrays(1, &empty_vao_);
     glGenBuffers(1, &instance_vbo_);
@@ -151,6 +158,8 @@ class GlBackend final : public RenderBackend {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(window_);
   }
+
+  void finish() override { glFinish(); }
 
   bool read_pixels(std::vector<std::uint8_t>& rgba, int& w, int& h) override {
     if (!final_fbo_) return false;
@@ -392,17 +401,22 @@ class GlBackend final : public RenderBackend {
     tw_ = w;
     th_ = h;
     samples_ = samples;
+    make_color_target(final_fbo_, final_tex_, w, h);
     glGenFramebuffers(1, &scene_fbo_);
-    glGenRenderbuffers(1, &scene_color_);
     glGenRenderbuffers(1, &scene_depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, scene_color_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, scene_depth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH_COMPONENT24, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_color_);
+    if (samples > 1) {
+      glGenRenderbuffers(1, &scene_color_);
+      glBindRenderbuffer(GL_RENDERBUFFER, scene_color_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_color_);
+    } else {
+      // Without multisampling the cameras draw straight into the final image: no resolve copy.
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, final_tex_, 0);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_depth_);
-    make_color_target(final_fbo_, final_tex_, w, h);
     blur_w_ = blur_h_ = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
@@ -443,6 +457,7 @@ class GlBackend final : public RenderBackend {
     scene_fbo_ = scene_color_ = scene_depth_ = final_fbo_ = final_tex_ = 0;
   }
   void resolve() {
+    if (samples_ <= 1) return;  // already there
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_fbo_);
     glBlitFramebuffer(0, 0, tw_, th_, 0, 0, tw_, th_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -818,9 +833,13 @@ int GlBackend::draw(const FrameData& f, RenderStats& stats) {
   glViewport(0, 0, tw_, th_);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  const Color clear0 = f.passes.empty() ? Color{0, 0, 0, 1} : f.passes[0].background;
-  glClearColor(clear0.r, clear0.g, clear0.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The first camera usually clears the whole target itself; otherwise start from black.
+  const bool first_clears = !f.passes.empty() && f.passes[0].vw == tw_ && f.passes[0].vh == th_ &&
+                            (f.passes[0].clear == CameraClear::skybox || f.passes[0].clear == CameraClear::solid_color);
+  if (!first_clears) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   glFrontFace(GL_CW);  // the game's frame is left-handed: fronts wind clockwise on screen
   glCullFace(GL_BACK);
 
@@ -833,6 +852,11 @@ int GlBackend::draw(const FrameData& f, RenderStats& stats) {
     glDepthMask(GL_TRUE);
     switch (pass.clear) {
       case CameraClear::skybox:
+        if (f.globals.sky) {
+          glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel the scene leaves
+          break;
+        }
+        [[fallthrough]];
       case CameraClear::solid_color:
         glClearColor(pass.background.r, pass.background.g, pass.background.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -137,6 +137,7 @@ class RenderBackend {
   // Draws the frame; returns the number of draw calls issued (or that would be).
   virtual int draw(const FrameData& frame, RenderStats& stats) = 0;
   virtual void present() {}
+  virtual void finish() {}
   virtual bool read_pixels(std::vector<std::uint8_t>& rgba, int& w, int& h) = 0;
   virtual void set_vsync(bool) {}
   virtual void resize(int, int) {}

@@ -164,6 +164,8 @@ bool RenderSystem::take_focus_lost() {
   return lost;
 }
 
+void RenderSystem::wait_idle() { backend_->finish(); }
+
 bool RenderSystem::read_pixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
   return backend_->read_pixels(rgba, w, h);
 }
@@ -226,7 +228,10 @@ void RenderSystem::render() {
   s.cameras.clear();
   for (Camera* c : registry().cameras.items)
     if (c->is_active_and_enabled()) s.cameras.push_back(c);
-  std::stable_sort(s.cameras.begin(), s.cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  // Insertion sort: a handful of cameras, stable, and no scratch allocation.
+  for (size_t i = 1; i < s.cameras.size(); ++i)
+    for (size_t j = i; j > 0 && s.cameras[j]->depth < s.cameras[j - 1]->depth; --j)
+      std::swap(s.cameras[j], s.cameras[j - 1]);
 
   // World matrices once per frame, shared by the cameras.
   s.visible.clear();

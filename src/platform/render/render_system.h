@@ -84,6 +84,9 @@ class RenderSystem : public Subsystem {
   // SDL_Window* for the input module (window ids, pixel scale); nullptr when windowless.
   void* native_window() const;
 
+  // Waits until the GPU has finished the frames issued so far (benchmarks, timing).
+  void wait_idle();
+
   // The finished frame (3D + UI) of the last render(), rows top to bottom. False without GL.
   bool read_pixels(std::vector<std::uint8_t>& rgba, int& w, int& h);
 
