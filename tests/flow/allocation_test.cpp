@@ -1,0 +1,73 @@
+// The boot and loading screens in the frame allocate nothing: their motion, the bar's steps,
+// the advert layer and its overlay all run on what set-up made.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "../services/ads_env.h"
+#include "platform/core/engine.h"
+#include "scenes/scene_registry.h"
+#include "services/AdmobAds.h"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+long count_frames(nl::Engine& e, int n) {
+  g_allocations = 0;
+  g_counting = true;
+  nl::test::frames(e, n);
+  g_counting = false;
+  return g_allocations.load();
+}
+
+TEST(FlowAllocation, LoadingScreenFramesAllocateNothing) {
+  for (auto kind : {nl::ads::ProviderKind::test, nl::ads::ProviderKind::local}) {
+    auto e = nl::test::ads_engine([](nl::SceneManager& s) { nl::game::register_all_scenes(s); }, kind);
+    ASSERT_TRUE(e->scenes().load_scene_now(8));
+    nl::test::frames(*e, 70);  // past the banner's load and the bar's first step: set-up is done
+    EXPECT_EQ(count_frames(*e, 50), 0) << "frames of the bar's second second";
+  }
+}
+
+TEST(FlowAllocation, BootFramesAllocateNothing) {
+  auto e = nl::test::ads_engine([](nl::SceneManager& s) { nl::game::register_all_scenes(s); });
+  ASSERT_TRUE(e->scenes().load_scene_now(0));
+  nl::test::frames(*e, 10);
+  EXPECT_EQ(count_frames(*e, 120), 0);
+}
+
+TEST(FlowAllocation, RewardedCountdownAllocatesNothing) {
+  auto e = nl::test::ads_engine([](nl::SceneManager& s) { nl::game::register_all_scenes(s); },
+                                nl::ads::ProviderKind::local);
+  ASSERT_TRUE(e->scenes().load_scene_now(8));
+  e->time().time_scale = 0;
+  auto& v = nl::ads::RewardBasedVideoAd::instance();
+  v.load_ad({}, "r");
+  nl::test::frames(*e, 120);
+  // The first video builds the overlay and fills the glyph cache with its digits.
+  v.show();
+  nl::test::frames(*e, 360);
+  ASSERT_TRUE(nl::ads::close_full_screen_advert());
+  nl::test::frames(*e, 150);
+  ASSERT_TRUE(v.is_loaded());
+  v.show();
+  nl::test::frames(*e, 2);
+  EXPECT_EQ(count_frames(*e, 330), 0);  // the whole countdown and the reward
+  v.clear_callbacks();
+}
+
+}  // namespace
