@@ -113,3 +113,47 @@ TEST_F(LayoutTest, DrawOrderIsHierarchyOrderAndCanvasSortOrder) {
 
 }  // namespace
 }  // namespace nl::test
+
+namespace nl::test {
+namespace {
+
+class TransformMirrorTest : public UiFixture {};
+
+// Game code moves and turns UI objects through their Transform (the HUD's progress marker,
+// the wheel of fortune); the layout follows and mirrors its own changes back.
+TEST_F(TransformMirrorTest, TheTransformAndTheRectStayOneThing) {
+  GameObject& c = canvas();
+  GameObject& bar = element(c, "bar", {0.5f, 0}, {0.5f, 0.5f}, {0, 40}, {500, 20});
+  GameObject& marker = element(bar, "arabaimage", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {30, 30});
+  GameObject& wheel = element(c, "wheelfortuneici", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300});
+  frame();
+  // The pivot relative to the parent's pivot.
+  EXPECT_EQ(marker.transform().local_position(), Vec3(0, 0, 0));
+  EXPECT_EQ(bar.transform().local_position(), Vec3(0, -360 + 40, 0));
+
+  marker.transform().set_local_position({-250, 18.5f, 0});
+  wheel.transform().set_local_euler_angles({0, 0, 90});
+  frame();
+  EXPECT_FLOAT_EQ(marker.get<RectTransform>()->anchored_position.x, -250);
+  EXPECT_FLOAT_EQ(marker.get<RectTransform>()->anchored_position.y, 18.5f);
+  expect_rect(marker.get<RectTransform>()->screen_rect(), 640 - 250 - 15, 720 - 40 - 18.5f - 15, 30, 30, "marker");
+  EXPECT_NEAR(wheel.get<RectTransform>()->rotation, 90, 1e-3f);
+
+  // Turning on from the current rotation, as the wheel's spin does, keeps adding up.
+  wheel.transform().set_local_euler_angles(wheel.transform().local_euler_angles() + Vec3(0, 0, 45));
+  frame();
+  EXPECT_NEAR(wheel.get<RectTransform>()->rotation, 135, 1e-3f);
+  EXPECT_NEAR(wheel.transform().local_euler_angles().z, 135, 1e-3f);
+
+  // Layout-side changes show in the Transform.
+  marker.get<RectTransform>()->anchored_position = {100, 0};
+  marker.get<RectTransform>()->scale = {2, 2};
+  frame();
+  EXPECT_EQ(marker.transform().local_position(), Vec3(100, 0, 0));
+  EXPECT_EQ(marker.transform().local_scale(), Vec3(2, 2, 1));
+  frame();
+  EXPECT_FLOAT_EQ(marker.get<RectTransform>()->anchored_position.x, 100);
+}
+
+}  // namespace
+}  // namespace nl::test

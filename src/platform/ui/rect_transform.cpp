@@ -79,14 +79,35 @@ Affine2 canvas_frame(const RectTransform& rt, float s, Vec2 window, Vec2& size) 
 }  // namespace
 
 // Child frame inside the parent's frame, shared by the on-demand path here and the
-// layout pass in UiSystem.
-Affine2 child_to_parent(const RectTransform& rt, Vec2 parent_size, Vec2 parent_pivot, Vec2& size) {
+// layout pass in UiSystem. Follows the Transform when game code changed it, and mirrors the
+// result back into it.
+Affine2 place_in_parent(RectTransform& rt, Vec2 parent_size, Vec2 parent_pivot, Vec2& size) {
   const Vec2 pmin{-parent_pivot.x * parent_size.x, -parent_pivot.y * parent_size.y};
   const Vec2 amin = pmin + rt.anchor_min * parent_size;
   const Vec2 amax = pmin + rt.anchor_max * parent_size;
   size = (amax - amin) + rt.size_delta;
   const Vec2 ref = amin + (amax - amin) * rt.pivot;
+
+  Transform& tr = rt.game_object().transform();
+  const Vec3 lp = tr.local_position();
+  if (lp != rt.mirror_position_) rt.anchored_position = Vec2{lp.x, lp.y} - ref;
+  const Quat lq = tr.local_rotation();
+  if (lq != rt.mirror_rotation_) rt.rotation = tr.local_euler_angles().z;
+  const Vec3 ls = tr.local_scale();
+  if (ls != rt.mirror_scale_) rt.scale = {ls.x, ls.y};
+
   const Vec2 pos = ref + rt.anchored_position;
+  if (pos.x != lp.x || pos.y != lp.y) tr.set_local_position({pos.x, pos.y, lp.z});
+  rt.mirror_position_ = tr.local_position();
+  if (rt.rotation != rt.mirror_rotation_deg_ || lq != rt.mirror_rotation_) {
+    const Vec3 e = tr.local_euler_angles();
+    tr.set_local_euler_angles({e.x, e.y, rt.rotation});
+    rt.mirror_rotation_deg_ = rt.rotation;
+    rt.mirror_rotation_ = tr.local_rotation();
+  }
+  if (ls.x != rt.scale.x || ls.y != rt.scale.y) tr.set_local_scale({rt.scale.x, rt.scale.y, ls.z});
+  rt.mirror_scale_ = tr.local_scale();
+
   const float rad = glm::radians(rt.rotation);
   const float cs = std::cos(rad), sn = std::sin(rad);
   Affine2 m;
@@ -116,13 +137,13 @@ static bool compute_frame(const RectTransform& rt, Affine2& out, Vec2& size) {
     Affine2 root;
     root.d = -1;
     root.ty = psize.y;
-    out = root * child_to_parent(rt, psize, {0, 0}, size);
+    out = root * place_in_parent(const_cast<RectTransform&>(rt), psize, {0, 0}, size);
     return true;
   }
   Affine2 pf;
   Vec2 psize;
   if (!compute_frame(*parent, pf, psize)) return false;
-  out = pf * child_to_parent(rt, psize, parent->pivot, size);
+  out = pf * place_in_parent(const_cast<RectTransform&>(rt), psize, parent->pivot, size);
   return true;
 }
 

@@ -9,6 +9,12 @@
 //
 // Fields are public and plain: scene builders set them, animators write them every frame,
 // and the UI lays everything out again before it draws.
+//
+// The object's Transform mirrors the element, as game code expects of UI objects: its local
+// position is the pivot's place relative to the parent's pivot (canvas units), its local z
+// rotation is `rotation`, its local scale x, y is `scale`. Code that moves, turns or scales
+// a UI object through its Transform (a spinning wheel, a progress marker) is followed at the
+// next layout; the layout writes the Transform back after every change.
 #pragma once
 
 #include "platform/core/component.h"
@@ -88,7 +94,13 @@ class RectTransform : public Component {
 
  private:
   friend class UiSystem;
+  friend Affine2 place_in_parent(RectTransform& rt, Vec2 parent_size, Vec2 parent_pivot, Vec2& size);
   Layout layout_;
+  // What the layout last wrote into the Transform; anything else there was set by game code.
+  Vec3 mirror_position_{0, 0, 0};
+  Quat mirror_rotation_{1, 0, 0, 0};
+  Vec3 mirror_scale_{1, 1, 1};
+  float mirror_rotation_deg_ = 0;
   // What lives on this element, refreshed when its component list changes (the layout
   // pass reads it every frame instead of searching the components).
   struct Parts {

@@ -22,7 +22,7 @@
 
 namespace nl {
 
-Affine2 child_to_parent(const RectTransform& rt, Vec2 parent_size, Vec2 parent_pivot, Vec2& size);
+Affine2 place_in_parent(RectTransform& rt, Vec2 parent_size, Vec2 parent_pivot, Vec2& size);
 
 namespace {
 UiSystem* g_current = nullptr;
@@ -166,7 +166,7 @@ void UiSystem::layout_canvas(Canvas& canvas) {
     if (!is_root) {
       const RectTransform* prt = f.t->parent()->game_object().get<RectTransform>();
       Vec2 size;
-      const Affine2 local = child_to_parent(*rt, prt->layout().size, prt->pivot, size);
+      const Affine2 local = place_in_parent(*rt, prt->layout().size, prt->pivot, size);
       auto& L = rt->layout_mut();
       L.to_window = prt->layout().to_window * local;
       L.size = size;
