@@ -3,6 +3,7 @@
 #include "scenes/driving/driving_scene.h"
 
 #include "scenes/scene_registry.h"
+#include "services/AdmobAds.h"
 
 namespace nl::game {
 namespace {
@@ -10,6 +11,8 @@ namespace {
 void build_driving_scene(Scene& scene) {
   DrivingSceneContext ctx{scene, scene.number(), scene.number() - 3, {}, {}};
   if (ctx.theme < 0 || ctx.theme > 4) ctx.theme = 0;
+  // The advert manager every scene carries; the one kept from an earlier scene wins.
+  add_ads_manager(scene);
   build_driving_car(ctx);
   build_driving_world(ctx);
   build_driving_hud(ctx);
