@@ -67,7 +67,12 @@ TEST_F(Binary, ABadCommandLineExitsTwoWithOneClearLine) {
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_NE(r.out.find("Try 'nitrolane --help'"), std::string::npos) << r.out;
   }
-  auto r = run("--headless --memory-profile --scene 77");
+  // The game's own options are checked as early, before any window opens.
+  auto r = run("--car 40");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("invalid value for --car: '40'"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("renderer"), std::string::npos) << r.out;
+  r = run("--headless --memory-profile --scene 77");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("there is no scene 77"), std::string::npos) << r.out;
 }

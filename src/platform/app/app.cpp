@@ -115,6 +115,15 @@ int app_main(int argc, char** argv, const GameHooks& hooks) {
     return 0;
   }
 
+  // The game's options are checked before anything starts, so a typo costs no window.
+  for (const auto& [name, value] : o.game_options) {
+    if (hooks.on_option && !hooks.on_option(name, value)) {
+      std::fprintf(stderr, "%s: invalid value for --%s: '%s'\nTry '%s --help' for more information.\n",
+                   program.c_str(), name.c_str(), value.c_str(), program.c_str());
+      return 2;
+    }
+  }
+
   log::set_level(o.log_level);
   // Scenario runs are automation: they keep to stderr and leave the player's log alone.
   std::string log_path;
@@ -159,14 +168,6 @@ int app_main(int argc, char** argv, const GameHooks& hooks) {
 #endif
     if (hooks.register_scenes) hooks.register_scenes(engine.scenes());
     if (o.test_scenes || !o.script.empty()) register_test_scenes(engine.scenes());
-
-    for (const auto& [name, value] : o.game_options) {
-      if (hooks.on_option && !hooks.on_option(name, value)) {
-        std::fprintf(stderr, "%s: invalid value for --%s: '%s'\nTry '%s --help' for more information.\n",
-                     program.c_str(), name.c_str(), value.c_str(), program.c_str());
-        return 2;
-      }
-    }
 
     // What the application does at launch, and what a scenario's `start` does.
     auto launch = [&](int scene) {
