@@ -380,6 +380,7 @@ class GlBackend final : public RenderBackend {
     if (!link(ui_prog_, "", ui_vs, ui_fs, error)) return false;
     blur_step_ = glGetUniformLocation(blur_prog_.id, "u_step");
     ui_screen_ = glGetUniformLocation(ui_prog_.id, "u_screen");
+    copy_uv_rect_ = glGetUniformLocation(copy_prog_.id, "u_uv_rect");
     return true;
   }
   static int program_index(ShaderKind k) {
@@ -790,7 +791,7 @@ class GlBackend final : public RenderBackend {
 
   MeshProgram mesh_prog_[kMeshPrograms];
   MeshProgram sky_prog_, sprite_prog_, blur_prog_, copy_prog_, ui_prog_;
-  GLint blur_step_ = -1, ui_screen_ = -1;
+  GLint blur_step_ = -1, ui_screen_ = -1, copy_uv_rect_ = -1;
   unsigned pass_stamp_ = 0;
 
   GLuint scene_fbo_ = 0, scene_color_ = 0, scene_depth_ = 0, final_fbo_ = 0, final_tex_ = 0;
@@ -902,6 +903,8 @@ int GlBackend::draw(const FrameData& f, RenderStats& stats) {
       glDisable(GL_DEPTH_TEST);
       glDisable(GL_CULL_FACE);
       glUseProgram(copy_prog_.id);
+      glUniform4f(copy_uv_rect_, static_cast<float>(pass.vx) / tw_, static_cast<float>(pass.vy) / th_,
+                  static_cast<float>(pass.vw) / tw_, static_cast<float>(pass.vh) / th_);
       glBindVertexArray(empty_vao_);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, blur_tex_[0]);

@@ -217,7 +217,8 @@ inline const char* const copy_fs = R"(
 in vec2 v_uv;
 out vec4 o_color;
 uniform sampler2D u_src;
-void main() { o_color = vec4(texture(u_src, v_uv).rgb, 1.0); }
+uniform vec4 u_uv_rect;  // the part of the source that lands in the viewport
+void main() { o_color = vec4(texture(u_src, u_uv_rect.xy + v_uv * u_uv_rect.zw).rgb, 1.0); }
 )";
 
 inline const char* const ui_vs = R"(
