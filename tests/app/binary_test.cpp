@@ -91,6 +91,27 @@ TEST_F(Binary, ScenarioVerdictIsTheExitStatus) {
   EXPECT_NE(r.out.find("unknown command 'fly'"), std::string::npos) << r.out;
 }
 
+TEST_F(Binary, AnInterruptEndsTheRunCleanly) {
+  const std::string profile = home_ + "/interrupt.sqlite";
+  std::filesystem::create_directories(home_);
+  // Not run through a shell's "timeout": it is the game that must take SIGINT as "stop".
+  Result r;
+  const std::string cmd = "timeout --preserve-status -s INT 1 " + std::string(NL_BINARY) +
+                          " --headless --test-scenes --scene 90 --profile " + profile + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  const int st = pclose(p);
+  ASSERT_TRUE(WIFEXITED(st)) << r.out;
+  EXPECT_EQ(WEXITSTATUS(st), 0) << r.out;
+  EXPECT_NE(r.out.find("bye"), std::string::npos) << r.out;
+  // The profile was closed properly: its log was folded in and removed.
+  EXPECT_TRUE(std::filesystem::exists(profile));
+  EXPECT_FALSE(std::filesystem::exists(profile + "-wal"));
+}
+
 TEST_F(Binary, HeadlessRunStopsAfterTheGivenFrames) {
   auto r = run("--headless --memory-profile --scene 90 --test-scenes --frames 30 --log-level warn");
   EXPECT_EQ(r.status, 0) << r.out;
