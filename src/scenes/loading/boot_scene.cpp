@@ -30,8 +30,8 @@ void build_boot_scene(Scene& s) {
   glow.shadow_size = 160;
   glow.shadow_offset = {0, 0};
   glow.shadow_color = {1.0f, 0.40f, 0.08f, 0.16f};
-  screen::speed_lines(s, ui, 150, 120, 14, 520, 0.16f);
-  screen::speed_lines(s, ui, -150, 120, 14, 760, 0.16f);
+  screen::speed_lines(s, ui, 150, 120, 20, 520, 0.16f);
+  screen::speed_lines(s, ui, -150, 120, 20, 760, 0.16f);
 
   GameObject& logo = screen::node(s, ui, "logo", {0.5f, 0.5f}, {0, 20}, {900, 260});
   logo.add<CanvasGroup>();

@@ -34,7 +34,7 @@ LoadingScreenParts build_loading_screen(Scene& s) {
   screen::skyline(s, ui, -112, 130);
 
   screen::road_strip(s, ui, -215, 210, 900);
-  screen::speed_lines(s, ui, -205, 70, 10, 1300, 0.22f);
+  screen::speed_lines(s, ui, -205, 70, 14, 1300, 0.22f);
   screen::car_silhouette(s, ui, {0.5f, 0.5f}, {-40, -226}, 0.62f, screen::nitro_orange, screen::nitro_orange_deep);
 
   screen::wordmark(s, ui, {0, 1}, {170, -58}, 40);

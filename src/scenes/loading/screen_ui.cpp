@@ -192,13 +192,13 @@ GameObject& road_strip(Scene& s, GameObject& parent, float centre_y, float heigh
   edge("edge_top", height * 0.5f - 10);
   edge("edge_bottom", -height * 0.5f + 10);
 
-  // Centre dashes, 1600 units of them so they wrap unseen at any window aspect.
-  GameObject& dashes = node(s, road, "dashes", {0.5f, 0.5f}, {0, 0}, {1600, 8});
+  // Centre dashes, 2560 units of them so they wrap unseen even on an ultra-wide window.
+  GameObject& dashes = node(s, road, "dashes", {0.5f, 0.5f}, {0, 0}, {2560, 8});
   auto& scroll = dashes.add<ScreenScroll>();
   scroll.speed = dash_speed;
-  scroll.span = 1600;
-  for (int i = 0; i < 10; ++i)
-    image(s, dashes, "dash", {0.5f, 0.5f}, {-800.0f + 160.0f * static_cast<float>(i), 0}, {90, 7},
+  scroll.span = 2560;
+  for (int i = 0; i < 16; ++i)
+    image(s, dashes, "dash", {0.5f, 0.5f}, {-1280.0f + 160.0f * static_cast<float>(i), 0}, {90, 7},
           {0.95f, 0.95f, 0.9f, 0.9f}, 2);
   return road;
 }
@@ -218,7 +218,7 @@ GameObject& skyline(Scene& s, GameObject& parent, float base_y, float max_height
   // Two rows: a far, darker one and a near one, so the line has depth.
   for (int row = 0; row < 2; ++row) {
     x = row == 0 ? -20.0f : -60.0f;
-    while (x < 1400) {
+    while (x < 2600) {
       const float w = 46 + 70 * rng.next();
       const float h = (row == 0 ? 0.55f : 0.3f) * max_height + (row == 0 ? 0.45f : 0.5f) * max_height * rng.next();
       GameObject& b = s.create("building", &city.transform());
@@ -248,13 +248,13 @@ GameObject& skyline(Scene& s, GameObject& parent, float base_y, float max_height
 
 GameObject& speed_lines(Scene& s, GameObject& parent, float centre_y, float band_height, int count, float speed,
                         float alpha) {
-  GameObject& band = node(s, parent, "speedlines", {0.5f, 0.5f}, {0, centre_y}, {1800, band_height});
+  GameObject& band = node(s, parent, "speedlines", {0.5f, 0.5f}, {0, centre_y}, {2600, band_height});
   auto& scroll = band.add<ScreenScroll>();
   scroll.speed = speed;
-  scroll.span = 1800;
+  scroll.span = 2600;
   Lcg rng{0x6e69u + static_cast<std::uint32_t>(count)};
   for (int i = 0; i < count; ++i) {
-    const float x = -900.0f + 1800.0f * rng.next();
+    const float x = -1300.0f + 2600.0f * rng.next();
     const float y = (rng.next() - 0.5f) * band_height;
     const float w = 90.0f + 260.0f * rng.next();
     const float a = alpha * (0.35f + 0.65f * rng.next());
