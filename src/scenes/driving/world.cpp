@@ -44,6 +44,14 @@ GameObject& child(Scene& s, const std::string& name, GameObject& parent, Vec3 lo
   return o;
 }
 
+// A copy of a mesh moved by an offset.
+std::shared_ptr<Mesh> lowered(const Mesh& m, Vec3 offset) {
+  auto out = std::make_shared<Mesh>(m);
+  for (Vec3& p : out->positions) p += offset;
+  out->mark_dirty();
+  return out;
+}
+
 // A merged mesh of the segment's lamp heads: one draw call, no collider (light, not matter).
 void add_glows(Scene& s, GameObject& seg, const std::vector<art::Placement>& glows) {
   if (glows.empty()) return;
@@ -141,13 +149,12 @@ void build_traffic(DrivingSceneContext& ctx, const WorldContent& wc) {
   auto signal_mat = art::traffic_signal_material();
   const Color brake_glow(1.0f, 0.12f, 0.08f, 1.0f), signal_glow(1.0f, 0.6f, 0.1f, 1.0f);
 
-  GameObject& pool_root = s.create("trafikarabalari");
   for (int i = 0; i < trafikolusturma::kPoolSize; ++i) {
     const TrafficCarSpec spec = static_cast<size_t>(i) < wc.pool.size() ? wc.pool[static_cast<size_t>(i)] : TrafficCarSpec{};
     const art::TrafficModel model = art::make_traffic_model(spec.kind, spec.paint, i);
 
     // "trafik" + two digits: the pool index sits at characters 7 and 8 of the name.
-    GameObject& car = s.create("trafik" + two_digits(i), &pool_root.transform());
+    GameObject& car = s.create("trafik" + two_digits(i));
     car.set_tag("trafikarabalar");
     // Parked off the road until the pool sends it in.
     car.transform().set_position(Vec3(trafikolusturma::kParkingStep * static_cast<float>(i), wc.body_height, 0.0f));
@@ -165,16 +172,18 @@ void build_traffic(DrivingSceneContext& ctx, const WorldContent& wc) {
     shadow.ground_y = 0.0f;
     shadow.size = Vec2(model.size.x + 0.4f, model.size.z + 0.5f);
 
-    GameObject& body = child(s, "govde", car, Vec3(0.0f, -wc.body_height, 0.0f));
-    body.add<MeshRenderer>(model.body, body_mat);
+    // The model stands on the road: drop it by the body's height into the car's own frame,
+    // so the car draws from its own transform with the lamps one level below.
+    const Vec3 drop(0.0f, -wc.body_height, 0.0f);
+    car.add<MeshRenderer>(lowered(*model.body, drop), body_mat);
 
     const char* lamp_names[4] = {"stop_sol", "stop_sag", "sinyal_sol", "sinyal_sag"};
     for (int l = 0; l < trafikolusturma::kLampsPerCar; ++l) {
-      GameObject& lamp = child(s, lamp_names[l], body);
-      lamp.add<MeshRenderer>(model.lamps[static_cast<size_t>(l)], l < 2 ? brake_mat : signal_mat);
-      // The glow sits on the rear lamp; the lamp object stays at the model's origin.
-      GameObject& glow = child(s, "parlama", lamp, model.lamp_centres[static_cast<size_t>(l)] + Vec3(0, 0, -0.1f));
-      auto& flare = glow.add<LensFlare>();
+      GameObject& lamp = child(s, lamp_names[l], car, model.lamp_centres[static_cast<size_t>(l)] + drop);
+      // The lamp's mesh is centred on the lamp object; its glow sits just behind the rear lamp.
+      lamp.add<MeshRenderer>(lowered(*model.lamps[static_cast<size_t>(l)], -model.lamp_centres[static_cast<size_t>(l)]),
+                             l < 2 ? brake_mat : signal_mat);
+      auto& flare = lamp.add<LensFlare>();
       flare.color = l < 2 ? brake_glow : signal_glow;
       flare.brightness = l < 2 ? 0.5f : 0.45f;
       flare.size = 1.0f;
