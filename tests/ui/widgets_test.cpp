@@ -3,6 +3,7 @@
 
 #include "platform/core/reflect.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "ui_fixture.h"
 
 namespace nl::test {
@@ -134,6 +135,17 @@ TEST_F(ScrollTest, EntriesOutsideTheViewportCannotBeTouched) {
   ui->inject_scroll(at(0, 0), 200);
   frame();
   EXPECT_FLOAT_EQ(content_y(), 0);
+}
+
+TEST_F(ScrollTest, TheMouseWheelScrollsTheListUnderThePointer) {
+  engine.add_subsystem(std::make_unique<InputSystem>(InputSystem::Options{true, 1280, 720, ""}));
+  ui->set_read_input(true);
+  Input::inject_wheel({0, -2}, at(0, 0));
+  frame(2);
+  EXPECT_FLOAT_EQ(content_y(), 2 * sv->wheel_step);
+  Input::inject_wheel({0, -2}, at(500, 0));  // not over the list
+  frame(2);
+  EXPECT_FLOAT_EQ(content_y(), 2 * sv->wheel_step);
 }
 
 TEST_F(ScrollTest, PulledPastTheTopItSpringsBack) {

@@ -104,6 +104,7 @@ struct InputSystem::State {
   std::array<float, kAxes> injected_axes{}, axes{};
   InputEvents events;
   Vec2 screen{1280, 720};
+  Vec2 wheel{0}, wheel_pending{0}, pointer{0};
 
   bool tilt_injected = false;
   Vec3 tilt{0, -0.6f, -0.8f};
@@ -237,6 +238,8 @@ struct InputSystem::State {
     prev_keys = keys;
     prev_buttons = buttons;
     events = {};
+    wheel = wheel_pending;
+    wheel_pending = Vec2(0);
     pressed_now_.clear();
     // Touches that ended last frame go; the others hold still until an event says otherwise.
     touches.erase(std::remove_if(touches.begin(), touches.end(),
@@ -462,7 +465,16 @@ void InputSystem::pump_sdl() {
         s.mouse_down = true;
         push_touch(0, e.button.x * s.pixel_scale_x, e.button.y * s.pixel_scale_y, TouchPhase::began);
         break;
+      case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        s.wheel_pending += Vec2(e.wheel.preciseX, e.wheel.preciseY) * flip;
+        s.pointer = Vec2(e.wheel.mouseX * s.pixel_scale_x, e.wheel.mouseY * s.pixel_scale_y);
+        break;
+      }
       case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          s.pointer = Vec2(e.motion.x * s.pixel_scale_x, e.motion.y * s.pixel_scale_y);
         if (e.motion.which == SDL_TOUCH_MOUSEID || !s.mouse_down) break;
         push_touch(0, e.motion.x * s.pixel_scale_x, e.motion.y * s.pixel_scale_y, TouchPhase::moved);
         break;
@@ -547,6 +559,12 @@ const Touch& Input::touch(int i) {
   return i >= 0 && i < static_cast<int>(t.size()) ? t[i] : none;
 }
 Vec2 Input::screen_size() { return st().screen; }
+Vec2 Input::wheel() { return st().wheel; }
+Vec2 Input::pointer_position() { return st().pointer; }
+void Input::inject_wheel(Vec2 notches, Vec2 position) {
+  st().wheel_pending += notches;
+  st().pointer = position;
+}
 Vec3 Input::acceleration() { return st().acceleration; }
 bool Input::has_accelerometer() { return st().accel != nullptr && !st().tilt_injected; }
 

@@ -142,6 +142,12 @@ class Input {
   //   "pause"     p, escape, pad start
   static void bind_defaults();
 
+  // The mouse wheel: notches turned since the last frame (y > 0 away from the player, x > 0
+  // right), and where the mouse pointer is (window pixels; it need not be pressed).
+  static Vec2 wheel();
+  static Vec2 pointer_position();
+  static void inject_wheel(Vec2 notches, Vec2 position);
+
   // This frame's window and device happenings.
   static const InputEvents& events();
   static bool quit_requested() { return events().quit; }

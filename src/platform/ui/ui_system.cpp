@@ -491,6 +491,10 @@ void UiSystem::ui_events() {
       process_touch(t.id, t.position, t.phase);
     }
   }
+  if (read_input_ && InputSystem::current()) {
+    const Vec2 w = Input::wheel();
+    if (w.y != 0) inject_scroll(Input::pointer_position(), w.y);
+  }
   for (size_t i = 0; i < pending_.size(); ++i) process_touch(pending_[i].id, pending_[i].pos, pending_[i].phase);
   pending_.clear();
   for (size_t i = 0; i < scroll_pending_.size(); ++i) {
