@@ -249,3 +249,27 @@ TEST_F(RoutingTest, ABoundKeyPressesTheButtonLikeAFinger) {
 
 }  // namespace
 }  // namespace nl::test
+
+namespace nl::test {
+namespace {
+
+class DestroyTest : public UiFixture {};
+
+TEST_F(DestroyTest, AnElementDestroyedWhileHeldIsForgotten) {
+  GameObject& c = canvas();
+  Button& b = button(c, "temporary", {0, 0}, {200, 100});
+  Button& other = button(c, "other", {300, 0}, {100, 100});
+  touch(1, at(0, 0), TouchPhase::began);
+  ASSERT_TRUE(b.is_pressed());
+  GameObject::destroy(b.game_object());
+  frame();
+  EXPECT_EQ(ui->pick(at(0, 0)), nullptr);
+  touch(1, at(20, 0), TouchPhase::moved);
+  touch(1, at(20, 0), TouchPhase::ended);  // nothing left to release: no crash
+  tap(at(300, 0));
+  EXPECT_FALSE(other.is_pressed());
+  EXPECT_EQ(ui->pick(at(300, 0)), &other.game_object());
+}
+
+}  // namespace
+}  // namespace nl::test

@@ -37,6 +37,11 @@ bool Affine2::invert(Affine2& out) const {
   return true;
 }
 
+RectTransform::~RectTransform() {
+  // A destroyed element must not stay pressed, dragged or hit-tested.
+  if (UiSystem* ui = UiSystem::current()) ui->forget(&game_object());
+}
+
 void RectTransform::place(Vec2 anchor, Vec2 pivot_, Vec2 position, Vec2 size) {
   anchor_min = anchor_max = anchor;
   pivot = pivot_;

@@ -47,6 +47,7 @@ struct Affine2 {
 
 class RectTransform : public Component {
  public:
+  ~RectTransform() override;
   Vec2 anchor_min{0.5f, 0.5f};
   Vec2 anchor_max{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};

@@ -524,4 +524,22 @@ void UiSystem::release_all() {
 
 void UiSystem::scene_unloading(Scene&) { release_all(); }
 
+void UiSystem::forget(GameObject* obj) {
+  for (Touch& t : touches_) {
+    if (t.pressed == obj) {
+      t.pressed = nullptr;
+      t.click_eligible = false;
+    }
+    if (t.dragged == obj) {
+      t.dragged = nullptr;
+      t.dragging = false;
+    }
+  }
+  key_holds_.erase(std::remove_if(key_holds_.begin(), key_holds_.end(), [&](const KeyHold& k) { return k.object == obj; }),
+                   key_holds_.end());
+  // The node list may point at it: lay out afresh before the next hit test or draw.
+  nodes_.clear();
+  layout_fresh_ = false;
+}
+
 }  // namespace nl

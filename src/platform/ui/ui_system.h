@@ -92,6 +92,9 @@ class UiSystem : public Subsystem {
   FontLibrary& fonts();
   unsigned frame() const { return frame_; }
 
+  // Drops every reference to an object that is going away (RectTransform's destructor).
+  void forget(GameObject* obj);
+
   // Canvases in draw order (as of the last layout).
   const std::vector<Canvas*>& canvases() const { return sorted_; }
   // Elements laid out by the last layout (draw order), for tools and benchmarks.
