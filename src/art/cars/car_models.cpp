@@ -28,7 +28,7 @@ struct Style {
   float roof;        // roof height
   float rw, rr, rf, ws;  // rear-window base, roof rear, roof front, windscreen base (0 rear .. 1 front)
   float roof_w;      // roof width as a fraction of the body width
-  int extra;         // 0 none, 1 lip spoiler, 2 tall wing, 3 bonnet scoop, 4 roof rails
+  int extra;         // 0 none, 1 lip spoiler, 2 tall wing, 3 bonnet scoop, 4 roof rails, 5 rails and a spare wheel
   Color colour;      // the model's own paint
 };
 
@@ -37,21 +37,21 @@ const std::array<Style, kCarCount> kStyles{{
     /* 1 hatchback     */ {0.84f, 0.95f, 1.47f, 0.04f, 0.12f, 0.52f, 0.64f, 0.80f, 0, kWhite},
     /* 2 compact sedan */ {0.84f, 0.95f, 1.44f, 0.15f, 0.29f, 0.53f, 0.66f, 0.80f, 0, kWhite},
     /* 3 sedan         */ {0.86f, 0.97f, 1.45f, 0.14f, 0.28f, 0.54f, 0.67f, 0.80f, 0, kWhite},
-    /* 4 coupe         */ {0.80f, 0.92f, 1.36f, 0.14f, 0.32f, 0.52f, 0.64f, 0.76f, 1, kWhite},
-    /* 5 hot hatch     */ {0.82f, 0.94f, 1.43f, 0.04f, 0.12f, 0.51f, 0.63f, 0.80f, 1, kWhite},
-    /* 6 sports sedan  */ {0.84f, 0.95f, 1.41f, 0.13f, 0.29f, 0.53f, 0.66f, 0.78f, 0, kWhite},
-    /* 7 muscle car    */ {0.90f, 0.98f, 1.33f, 0.17f, 0.31f, 0.49f, 0.60f, 0.74f, 3, kWhite},
-    /* 8 grand tourer  */ {0.82f, 0.93f, 1.30f, 0.14f, 0.30f, 0.49f, 0.61f, 0.74f, 0, kWhite},
-    /* 9 sports coupe  */ {0.78f, 0.90f, 1.28f, 0.16f, 0.32f, 0.49f, 0.62f, 0.72f, 1, kWhite},
-    /* 10 sports car   */ {0.75f, 0.88f, 1.24f, 0.17f, 0.32f, 0.48f, 0.61f, 0.70f, 2, kWhite},
-    /* 11 wide super   */ {0.70f, 0.84f, 1.17f, 0.22f, 0.36f, 0.56f, 0.67f, 0.62f, 2, kWhite},
-    /* 12 supercar     */ {0.70f, 0.84f, 1.16f, 0.22f, 0.37f, 0.56f, 0.67f, 0.64f, 1, kWhite},
-    /* 13 hypercar     */ {0.68f, 0.82f, 1.13f, 0.22f, 0.38f, 0.57f, 0.69f, 0.62f, 2, kWhite},
+    /* 4 coupe         */ {0.78f, 0.92f, 1.36f, 0.14f, 0.32f, 0.50f, 0.65f, 0.76f, 1, kWhite},
+    /* 5 hot hatch     */ {0.80f, 0.94f, 1.43f, 0.04f, 0.12f, 0.51f, 0.64f, 0.80f, 1, kWhite},
+    /* 6 sports sedan  */ {0.82f, 0.95f, 1.41f, 0.13f, 0.29f, 0.52f, 0.66f, 0.78f, 0, kWhite},
+    /* 7 muscle car    */ {0.90f, 0.98f, 1.33f, 0.17f, 0.31f, 0.46f, 0.58f, 0.74f, 3, kWhite},
+    /* 8 grand tourer  */ {0.76f, 0.90f, 1.30f, 0.14f, 0.30f, 0.46f, 0.61f, 0.72f, 0, kWhite},
+    /* 9 sports coupe  */ {0.72f, 0.88f, 1.27f, 0.16f, 0.32f, 0.49f, 0.66f, 0.70f, 1, kWhite},
+    /* 10 sports car   */ {0.66f, 0.84f, 1.22f, 0.17f, 0.32f, 0.48f, 0.68f, 0.68f, 2, kWhite},
+    /* 11 wide super   */ {0.60f, 0.80f, 1.15f, 0.24f, 0.38f, 0.52f, 0.72f, 0.60f, 2, kWhite},
+    /* 12 supercar     */ {0.62f, 0.80f, 1.14f, 0.24f, 0.38f, 0.53f, 0.72f, 0.62f, 1, kWhite},
+    /* 13 hypercar     */ {0.58f, 0.78f, 1.12f, 0.24f, 0.39f, 0.54f, 0.74f, 0.60f, 2, kWhite},
     /* 14 electric SUV */ {1.02f, 1.12f, 1.70f, 0.04f, 0.10f, 0.55f, 0.67f, 0.82f, 4, {0.72f, 0.75f, 0.80f, 1}},
-    /* 15 off-roader   */ {1.12f, 1.18f, 1.88f, 0.02f, 0.05f, 0.60f, 0.68f, 0.86f, 4, {0.16f, 0.30f, 0.22f, 1}},
-    /* 16 e-saloon     */ {0.80f, 0.93f, 1.40f, 0.08f, 0.22f, 0.53f, 0.67f, 0.78f, 0, {0.78f, 0.05f, 0.06f, 1}},
-    /* 17 track car    */ {0.68f, 0.80f, 1.10f, 0.25f, 0.36f, 0.52f, 0.62f, 0.60f, 2, {0.55f, 0.82f, 0.10f, 1}},
-    /* 18 top hypercar */ {0.66f, 0.80f, 1.11f, 0.21f, 0.38f, 0.58f, 0.71f, 0.60f, 2, {1.0f, 0.42f, 0.02f, 1}},
+    /* 15 off-roader   */ {1.12f, 1.18f, 1.88f, 0.02f, 0.05f, 0.60f, 0.68f, 0.86f, 5, {0.16f, 0.30f, 0.22f, 1}},
+    /* 16 e-saloon     */ {0.78f, 0.93f, 1.40f, 0.08f, 0.22f, 0.52f, 0.68f, 0.78f, 0, {0.78f, 0.05f, 0.06f, 1}},
+    /* 17 track car    */ {0.58f, 0.76f, 1.08f, 0.28f, 0.38f, 0.50f, 0.66f, 0.58f, 2, {0.55f, 0.82f, 0.10f, 1}},
+    /* 18 top hypercar */ {0.56f, 0.78f, 1.10f, 0.22f, 0.38f, 0.55f, 0.76f, 0.58f, 2, {1.0f, 0.42f, 0.02f, 1}},
 }};
 
 const Color kTrim{0.07f, 0.07f, 0.08f, 1};
@@ -112,9 +112,9 @@ void loft_body(LowPoly& lp, const Profile& pr, Color col) {
 
   auto section = [&](float z, float& yb, float& ysh, float& yt, float& wb, float& wsh, float& wt) {
     yt = pr.top(z);
-    yb = pr.bottom(z);
-    ysh = std::clamp(0.64f, yb + 0.03f, yt - 0.04f);
-    if (ysh < yb) ysh = yb;
+    // The arches never cut through a low bonnet.
+    yb = std::min(pr.bottom(z), yt - 0.14f);
+    ysh = std::max(yb + 0.03f, std::min(0.64f, yt - 0.04f));
     const float w = pr.half_width(z);
     wb = w - 0.12f;  // tucked in at the bottom, so the tyres show
     wsh = w;
@@ -235,6 +235,10 @@ void build_body(int car, Parts& parts) {
       trim.tapered_box(Vec3(0, pr.top(z) + 0.05f, z), Vec3(0.5f, 0.1f, 0.6f), Vec2(0.8f, 0.7f), -0.05f, kGrille);
       break;
     }
+    case 5:  // spare wheel on the tailgate, then the rails
+      trim.cylinder(Vec3(0, 0.95f, pr.z0 - 0.12f), 0.34f, 0.22f, 2, 12, Color(0.06f, 0.06f, 0.065f, 1));
+      trim.cylinder(Vec3(0, 0.95f, pr.z0 - 0.235f), 0.2f, 0.02f, 2, 10, kChrome);
+      [[fallthrough]];
     case 4: {  // roof rails
       for (float side : {-1.0f, 1.0f})
         trim.box(Vec3(side * pr.hw * s.roof_w * 0.85f, s.roof + 0.07f, pr.zat((s.rr + s.rf) * 0.5f)),
