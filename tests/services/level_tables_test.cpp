@@ -1,6 +1,8 @@
 // The level tables: the shipped content and the reader's handling of damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "services/AdmobAds.h"
 
 using nl::game::AdmobAds;
@@ -26,8 +28,10 @@ TEST(LevelTables, ShippedContentIsWinnableButTight) {
     const double avg = t.km[i] * 3600.0 / t.seconds[i];  // km/h the limit asks for
     // Cars a player can have by city c: the gate allows car n after 2(n-1) completed cities.
     const int gate_car = std::min(18, static_cast<int>(i) / 2 + 1);
+    int best = 0;  // cars 14 and 15 are slower than the ones before them
+    for (int n = 1; n <= gate_car; ++n) best = std::max(best, rated_top_speed(n));
     // Never beyond what the best car allowed there can average, with room for traffic...
-    EXPECT_LT(avg, 0.8 * rated_top_speed(gate_car));
+    EXPECT_LT(avg, 0.8 * best);
     // ...and never a stroll for the starting car.
     EXPECT_GT(avg, 0.5 * rated_top_speed(1));
     if (i > 0) {
