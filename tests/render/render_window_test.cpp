@@ -2,8 +2,11 @@
 // blurred camera in a corner, saved as a screenshot to look at.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "platform/core/engine.h"
 #include "platform/render/quality.h"
@@ -72,5 +75,36 @@ TEST(RenderWindow, SceneWithBlurredCornerCameraInAWindow) {
   EXPECT_TRUE(saved) << out;
   ASSERT_TRUE(render.read_pixels(px, w, hh));
   EXPECT_LT(inset_edges(), sharp * 0.7);
+
+  // F11 toggles desktop fullscreen and back; F12 saves a screenshot to the pictures folder.
+  const auto pics = std::filesystem::temp_directory_path() / "nl_window_test_pictures";
+  std::filesystem::remove_all(pics);
+  const char* had = std::getenv("XDG_PICTURES_DIR");
+  const std::string before = had ? had : "";
+  setenv("XDG_PICTURES_DIR", pics.c_str(), 1);
+  auto press = [](SDL_Scancode sc) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = sc;
+    SDL_PushEvent(&e);
+  };
+  press(SDL_SCANCODE_F11);
+  engine.frame(1.0f / 60);
+  EXPECT_TRUE(render.fullscreen());
+  press(SDL_SCANCODE_F11);
+  press(SDL_SCANCODE_F12);
+  engine.frame(1.0f / 60);
+  EXPECT_FALSE(render.fullscreen());
+  engine.frame(1.0f / 60);
+  int shots = 0;
+  std::error_code ec;
+  for (const auto& f : std::filesystem::directory_iterator(pics / "nitrolane", ec))
+    shots += f.path().extension() == ".png" ? 1 : 0;
+  EXPECT_EQ(shots, 1);
+  if (had)
+    setenv("XDG_PICTURES_DIR", before.c_str(), 1);
+  else
+    unsetenv("XDG_PICTURES_DIR");
+  std::filesystem::remove_all(pics);
   RenderSettings::reset();
 }

@@ -94,6 +94,10 @@ void main() {
   vec3 env = sky(reflect(-V, N));
   c = mix(c, c * 0.7, fres * 0.5) + env * u_reflect.rgb * (0.12 + 0.75 * fres);
 #endif
+  // Sun plus sky can push a pale surface past white: roll the top off instead of clipping it
+  // flat, so sunlit walls and white cars keep their shading.
+  vec3 over = max(c - 0.8, 0.0);
+  c = min(c, 0.8) + over / (1.0 + over * 5.0);
 #endif
   float keep = fog_keep(dist);
 #ifdef EMISSIVE
