@@ -135,7 +135,12 @@ TEST_F(Binary, AProfileFileOutlivesTheRunAndAMemoryProfileLeavesNothing) {
   r = run("--headless --memory-profile --script " + scenario("pref set money int 1\n"));
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_FALSE(std::filesystem::exists(data + "/nitrolane/profile.sqlite"));
-  r = run("--headless --script " + scenario("pref set money int 9\n"));
+  // Nor does a scenario without --profile: its "profile clear" must not wipe a player's progress.
+  r = run("--headless --script " + scenario("profile clear\npref set money int 9\n"));
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(data + "/nitrolane/profile.sqlite"));
+  // A plain headless run uses the default profile.
+  r = run("--headless --test-scenes --scene 90 --frames 2");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(std::filesystem::exists(data + "/nitrolane/profile.sqlite"));
   std::filesystem::remove_all(dir);

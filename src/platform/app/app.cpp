@@ -89,6 +89,12 @@ std::unique_ptr<PrefsStore> open_profile(const AppOptions& o) {
     log::info("profile: in memory only (--memory-profile)");
     return std::make_unique<MemoryPrefsStore>();
   }
+  // A scenario may begin with "profile clear": it touches the player's own profile only
+  // when told to with --profile.
+  if (!o.script.empty() && o.profile.empty()) {
+    log::info("profile: in memory only (a scenario run without --profile)");
+    return std::make_unique<MemoryPrefsStore>();
+  }
   const std::string path = o.profile.empty() ? default_profile_path() : o.profile;
   auto store = std::make_unique<SqlitePrefsStore>(path);
   log::info("profile: {}", path);  // the store itself says so when it cannot write
