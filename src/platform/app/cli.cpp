@@ -43,7 +43,7 @@ const std::vector<OptionSpec>& specs() {
        [](AppOptions& o, const std::string&) { o.version = true; return std::string(); }},
       {"headless", 0, nullptr, "run without a window or sound, on a virtual clock", false,
        [](AppOptions& o, const std::string&) { o.headless = true; return std::string(); }},
-      {"script", 0, "FILE", "run a scenario file and exit with its verdict (implies --headless; the profile stays in memory unless --profile is given)", false,
+      {"script", 0, "FILE", "run a scenario and exit with its verdict (headless; the profile\n                            stays in memory unless --profile is given)", false,
        [](AppOptions& o, const std::string& v) {
          if (v.empty()) return std::string("expects a file name");
          o.script = v;
