@@ -55,6 +55,8 @@ AdmobAds::AdmobAds()
 
 AdmobAds::~AdmobAds() {
   if (Instance == this) Instance = nullptr;
+  // The shared video object outlives every manager; it must not call into a dead one.
+  if (rewardBasedVideo) rewardBasedVideo->clear_callbacks();
 }
 
 void AdmobAds::awake() {
