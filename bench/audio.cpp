@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -26,10 +27,12 @@ using namespace nl;
 namespace {
 
 // OpenAL Soft reads its configuration at its first call: point it at the wave writer.
+std::string g_wave_dir;
 const bool g_wave = [] {
   char dir_template[] = "/tmp/nl_bench_wave_XXXXXX";
   const char* dir = mkdtemp(dir_template);
   if (!dir) return false;
+  g_wave_dir = dir;
   const std::string conf = std::string(dir) + "/alsoft.conf";
   std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << dir << "/out.wav\n";
   setenv("ALSOFT_CONF", conf.c_str(), 1);
@@ -69,6 +72,13 @@ void frame_with_30_sources(benchmark::State& state, bool real_device) {
   }
   state.counters["voices"] = audio.voices_in_use();
 }
+
+// The wave file is only there to give OpenAL somewhere to play.
+struct RemoveWaveDir {
+  ~RemoveWaveDir() {
+    if (!g_wave_dir.empty()) std::filesystem::remove_all(g_wave_dir);
+  }
+} g_remove_wave_dir;
 
 void BM_AudioFrame30Sources_Silent(benchmark::State& state) { frame_with_30_sources(state, false); }
 void BM_AudioFrame30Sources_OpenAL(benchmark::State& state) { frame_with_30_sources(state, true); }

@@ -168,6 +168,7 @@ TEST(RenderedAudio, EnginePitchMovesItsNoteAndSilenceStaysSilent) {
   }  // the device closes and the file is complete
 
   const Wave w = read_wave(g_wave_file);
+  std::filesystem::remove_all(std::filesystem::path(g_wave_file).parent_path());
   ASSERT_EQ(w.channels, 1);
   ASSERT_EQ(w.rate, 44100);
   ASSERT_EQ(w.bits, 16);
