@@ -345,6 +345,20 @@ TEST_F(HarnessTest, PressesThatAFingerCouldNotMakeFail) {
   }
 }
 
+TEST_F(HarnessTest, AdvertEventsDriveTheTestProvider) {
+  Outcome r = run(
+      "start 90\n"
+      "call ScenarioProbe.loadvideo\n"
+      "ads rewarded-loaded\n"
+      "frames 1\n"
+      "expect ScenarioProbe.videoevents == 1\n");
+  EXPECT_TRUE(r.result.ok()) << r.output;
+  // The video is loaded, not on screen: nothing can be rewarded yet.
+  r = run("ads reward\n");
+  EXPECT_FALSE(r.result.ok());
+  EXPECT_NE(r.output.find("the advert event 'reward' was not taken"), std::string::npos) << r.output;
+}
+
 TEST_F(HarnessTest, MaterialColoursReadAsText) {
   const Outcome r = run(
       "start 90\n"

@@ -6,6 +6,9 @@
 #include "platform/core/engine.h"
 #include "platform/prefs/prefs.h"
 #include "platform/app/modules.h"
+#if NL_APP_HAS_ADS
+#include "platform/ads/ads.h"
+#endif
 #if NL_APP_HAS_RENDER
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -66,6 +69,24 @@ void ScenarioProbe::release() {
   if (load_) load_->allow_scene_activation = true;
 }
 
+void ScenarioProbe::loadvideo() {
+#if NL_APP_HAS_ADS
+  auto& video = ads::RewardBasedVideoAd::instance();
+  video.on_ad_loaded = [this] { ++videoevents; };
+  video.on_ad_rewarded = [this] { ++videoevents; };
+  video.on_ad_closed = [this] { ++videoevents; };
+  video.load_ad(ads::AdRequest{}, "test-rewarded");
+  video_hooked_ = true;
+#endif
+}
+
+// The video object outlives scenes: it must not call into a probe that is gone.
+void ScenarioProbe::on_destroy() {
+#if NL_APP_HAS_ADS
+  if (video_hooked_) ads::RewardBasedVideoAd::instance().clear_callbacks();
+#endif
+}
+
 void ScenarioProbe::savecounter() { Prefs::set_int("testcounter", counter); }
 
 NL_REFLECT_NAMED(nl::ScenarioProbe, ScenarioProbe) {
@@ -91,6 +112,8 @@ NL_REFLECT_NAMED(nl::ScenarioProbe, ScenarioProbe) {
   op("loadnext", &ScenarioProbe::loadnext);
   op("release", &ScenarioProbe::release);
   op("savecounter", &ScenarioProbe::savecounter);
+  op("loadvideo", &ScenarioProbe::loadvideo);
+  field("videoevents", &ScenarioProbe::videoevents);
 }
 
 namespace {

@@ -37,6 +37,7 @@ class ScenarioProbe : public Component {
   std::vector<int> values{1, 2, 3};
   GameObject* target = nullptr;
   bool held = false;      // while its hold button is pressed
+  int videoevents = 0;    // rewarded-video callbacks seen (loaded, rewarded, closed)
   // Scene loading
   float loadprogress = 0;
   bool loaddone = false;
@@ -46,6 +47,7 @@ class ScenarioProbe : public Component {
   void update() override;
   void late_update() override;
   void fixed_update() override;
+  void on_destroy() override;
 
   // Operations (reflected)
   void add(int n) { counter += n; }
@@ -53,10 +55,12 @@ class ScenarioProbe : public Component {
   void loadnext();   // starts loading scene 91 with activation held
   void release();    // lets that load finish
   void savecounter();  // writes counter to the profile as "testcounter"
+  void loadvideo();    // asks the advert layer for a rewarded video
 
  private:
   Sequence run_steps();
   std::shared_ptr<AsyncOperation> load_;
+  bool video_hooked_ = false;
 };
 
 void register_test_scenes(SceneManager& scenes);
