@@ -29,7 +29,17 @@ Engine::~Engine() {
   sequences_.clear();
   timers_.clear();
   while (!subsystems_.empty()) subsystems_.pop_back();
-  g_current = previous_;
+  // Engines may end out of order (a test fixture replacing its engine makes the new one
+  // first): unlink this one, so current() never hands out an engine that has gone.
+  if (g_current == this) {
+    g_current = previous_;
+  } else {
+    for (Engine* e = g_current; e; e = e->previous_)
+      if (e->previous_ == this) {
+        e->previous_ = previous_;
+        break;
+      }
+  }
 }
 
 Engine& Engine::current() { return *g_current; }
