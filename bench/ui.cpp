@@ -157,6 +157,10 @@ void build_sample(Scene& s) {
   // Top bar: title and coins.
   Image& bar = panel(s, root, "topbar", {0.5f, 1}, {0, -44}, {1240, 64}, kPanel, kPanelLow, 18);
   bar.shadow_size = 16;
+  // Spans the window at any aspect, 20 units in from each side.
+  bar.game_object().get<RectTransform>()->anchor_min = {0, 1};
+  bar.game_object().get<RectTransform>()->anchor_max = {1, 1};
+  bar.game_object().get<RectTransform>()->size_delta = {-40, 64};
   label(s, bar.game_object(), "title", {0, 0.5f}, {170, 0}, {300, 50}, "NITROLANE", 36, true, TextAlign::left)
       .color = kAccent;
   Image& coin = panel(s, bar.game_object(), "coin", {1, 0.5f}, {-250, 0}, {34, 34}, {1, 0.86f, 0.3f, 1},
@@ -242,6 +246,10 @@ int sample_screen(const char* path, int frames) {
   o.width = 1280;
   o.height = 720;
   o.vsync = false;
+  // NL_SAMPLE_SIZE=2400x1080 renders offscreen at another size (phones, tablets).
+  if (const char* size = std::getenv("NL_SAMPLE_SIZE")) {
+    if (std::sscanf(size, "%dx%d", &o.width, &o.height) == 2) o.offscreen = true;
+  }
   auto& render = engine.add_subsystem(std::make_unique<RenderSystem>(o));
   if (!render.ok() || !render.has_gl()) {
     std::fprintf(stderr, "no window (%s); trying offscreen\n", render.error().c_str());
