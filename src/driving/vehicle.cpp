@@ -65,7 +65,8 @@ void velocitytest::set_engine_volume(float v) {
 
 float velocitytest::tilt_x() const {
   if (tilt_override) return tilt_override_x;
-  return Input::acceleration().x;
+  const float x = Input::acceleration().x;
+  return Input::has_accelerometer() ? x : x * kEmulatedTiltPeak;
 }
 
 // ---- set-up -------------------------------------------------------------------------------

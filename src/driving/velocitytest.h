@@ -253,8 +253,12 @@ class velocitytest : public Component {
   void combo_timer();
 
   // The device tilt used by the tilt scheme (x of the acceleration vector); the input
-  // module's reading, or the value a test set.
+  // module's reading, or the value a test set. Without a real sensor the reading is the
+  // keyboard's or the stick's emulated phone, which tips all the way to 1 g; it counts at
+  // kEmulatedTiltPeak of that, the tilt a player holds a phone at (about 25 degrees), so
+  // A/D in the tilt scheme steers about as fast as the buttons do.
   float tilt_x() const;
+  static constexpr float kEmulatedTiltPeak = 0.4f;
   bool tilt_override = false;
   float tilt_override_x = 0;
 

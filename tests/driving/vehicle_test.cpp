@@ -366,3 +366,24 @@ TEST_F(DrivingTest, SteeringGoesOnAfterACrash) {
 
 }  // namespace
 }  // namespace nl::game::testing
+
+namespace nl::game::testing {
+namespace {
+
+TEST_F(DrivingTest, KeyboardTiltSteersAboutAsFastAsTheButtons) {
+  profile::set(profile::keys::kacinciaraba, 1);
+  velocitytest& v = load_driving();
+  ASSERT_TRUE(v.kontrolsensormu);
+  clear_road();
+  v.rb->set_position({292.05f, 0, 0});  // the left lane, the whole road to the right
+  Input::inject_key(Key::d, true);
+  frames(40);
+  // The emulated phone at full tilt: 0.4 g x 400 x 0.1 = 16 m/s for car 1, as the button.
+  EXPECT_NEAR(v.yanalhiz, 16.0f, 1.0f);
+  Input::inject_key(Key::d, false);
+  frames(120);
+  EXPECT_NEAR(v.yanalhiz, 0.0f, 0.5f);
+}
+
+}  // namespace
+}  // namespace nl::game::testing
