@@ -1,6 +1,8 @@
 #include "platform/app/scenario_dump.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
@@ -11,7 +13,15 @@
 
 namespace nl::scenario {
 namespace {
-using json = nlohmann::json;
+// Keys in the order written (name first, children last), which reads better than sorted.
+using json = nlohmann::ordered_json;
+
+// Game values are 32-bit floats: print them at that precision (294.889, not 294.8890075683594).
+double clean(double d) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.7g", d);
+  return std::strtod(buf, nullptr);
+}
 
 std::string class_name(const Component& c) {
   const reflect::TypeInfo* t = reflect::type_of(c);
@@ -24,12 +34,12 @@ json to_json(const Value& v) {
   if (v.is_int()) return v.as_int();
   if (v.is_float()) {
     const double d = v.as_double();
-    return std::isfinite(d) ? json(d) : json(nullptr);
+    return std::isfinite(d) ? json(clean(d)) : json(nullptr);
   }
   if (v.is_string()) return v.as_string();
   if (v.is_vec3()) {
     const Vec3 p = v.as_vec3();
-    return json::array({p.x, p.y, p.z});
+    return json::array({clean(p.x), clean(p.y), clean(p.z)});
   }
   if (v.is_object() || v.is_component()) return v.to_display();
   if (const ValueList* l = v.as_list()) {
@@ -60,8 +70,8 @@ json object_json(GameObject& o, bool with_fields) {
             {"tag", o.tag()},
             {"active", o.active_in_hierarchy()},
             {"activeself", o.active_self()},
-            {"position", {p.x, p.y, p.z}},
-            {"rotation", {e.x, e.y, e.z}}};
+            {"position", {clean(p.x), clean(p.y), clean(p.z)}},
+            {"rotation", {clean(e.x), clean(e.y), clean(e.z)}}};
   json comps = json::array();
   for (const auto& c : o.components()) comps.push_back(with_fields ? component_json(*c) : json(class_name(*c)));
   j["components"] = comps;
@@ -88,7 +98,7 @@ std::string dump_prefs() {
     switch (e.kind) {
       case PrefKind::int_: j[e.key] = {{"type", "int"}, {"value", e.i}}; break;
       case PrefKind::float_:
-        j[e.key] = {{"type", "float"}, {"value", std::isfinite(e.f) ? json(e.f) : json(nullptr)}};
+        j[e.key] = {{"type", "float"}, {"value", std::isfinite(e.f) ? json(clean(e.f)) : json(nullptr)}};
         break;
       case PrefKind::string_: j[e.key] = {{"type", "string"}, {"value", e.s}}; break;
     }
