@@ -1,4 +1,5 @@
 // The environment presets and their alternation through the profile.
+#include "art/sky/sky_materials.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/material.h"
 #include "platform/render/render_settings.h"
@@ -60,4 +61,14 @@ TEST_F(Environment, SkyMaterialsAreNamedResources) {
     ASSERT_TRUE(m) << name;
     EXPECT_EQ(m->kind, nl::ShaderKind::sky);
   }
+}
+
+TEST_F(Environment, MissingSkyLeavesNoSkyButStillSetsFogAndAmbient) {
+  nl::Resources::add_factory<nl::Material>("skybox4", [] { return std::shared_ptr<nl::Material>(); });
+  build({true, false, false, 0});
+  EXPECT_EQ(nl::RenderSettings::skybox, nullptr);
+  EXPECT_EQ(nl::RenderSettings::fog_color, nl::Color(176 / 255.0f, 154 / 255.0f, 130 / 255.0f));
+  EXPECT_FLOAT_EQ(nl::RenderSettings::fog_end_distance, 150.0f);
+  nl::art::register_sky_materials();  // put the real one back for the other tests
+  EXPECT_TRUE(nl::Resources::load<nl::Material>("skybox4"));
 }

@@ -2,6 +2,7 @@
 // folder (and a GL context can be made: offscreen EGL, or a window under a display).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -21,6 +22,9 @@
 #include "scenes/driving/driving_scene.h"
 #include "scenes/driving/world_parts.h"
 #include "world/trafikolusturma.h"
+#include "driving/velocitytest.h"
+#include "platform/app/engine_setup.h"
+#include "scenes/scene_registry.h"
 
 namespace {
 
@@ -61,7 +65,56 @@ void shoot(int theme, int preset_before, const std::filesystem::path& dir, float
     body->set_velocity({0, 0, 30});
     engine.frame(1.0f / 60.0f);
   }
+  if (std::string(tag) == "traffic") {
+    // A line-up of the pool beside and ahead of the camera, brake lamps and a signal lit.
+    auto* t = engine.scenes().active().find("trafikolusturma")->get<nl::game::trafikolusturma>();
+    t->cancel_invokes();
+    const float pz = body->position().z;
+    for (int i = 0; i < 18; ++i) {
+      auto* rb = t->aracrigidbodyler[static_cast<size_t>(i)];
+      const float lane = t->trafikxkonumlar[static_cast<size_t>(i % 4)];
+      rb->set_position({lane, rb->position().y, pz + 8.0f + 9.0f * (i / 4) + 3.0f * (i % 4)});
+      rb->set_velocity({0, 0, 0});
+      t->aracisiklari[static_cast<size_t>(i * 4)]->set_active(i % 2 == 0);
+      t->aracisiklari[static_cast<size_t>(i * 4 + 1)]->set_active(i % 2 == 0);
+      t->aracisiklari[static_cast<size_t>(i * 4 + 2 + i % 2)]->set_active(i % 3 == 0);
+    }
+    body->set_velocity({0, 0, 0});
+    for (int i = 0; i < 3; ++i) engine.frame(1.0f / 60.0f);
+  }
   const auto path = dir / ("theme" + std::to_string(theme) + "_" + tag + ".png");
+  bool ok = false;
+  nl::Screenshot::save_png(path, [&](bool r) { ok = r; });
+  engine.frame(1.0f / 60.0f);
+  engine.frame(1.0f / 60.0f);
+  EXPECT_TRUE(ok) << path;
+  const nl::RenderStats& st = rs.stats();
+  std::printf("%s: %d draw calls, %d triangles, %d renderers\n", path.filename().c_str(), st.draw_calls, st.triangles,
+              st.renderers);
+}
+
+}  // namespace
+
+// The whole driving scene, car and HUD included, after some seconds at full throttle.
+void shoot_game(int scene, int preset_before, const std::filesystem::path& dir, int run_frames) {
+  nl::Prefs::set_store(std::make_unique<nl::MemoryPrefsStore>());
+  if (preset_before) nl::Prefs::set_int("kacinciskybox", preset_before);
+  nl::Engine engine;
+  nl::EngineConfig cfg;
+  cfg.headless = false;
+  cfg.vsync = false;
+  cfg.mute = true;
+  nl::add_engine_modules(engine, cfg);
+  auto* rs = engine.subsystem<nl::RenderSystem>();
+  if (!rs || !rs->has_gl()) GTEST_SKIP() << "no GL";
+  nl::game::register_all_scenes(engine.scenes());
+  engine.scenes().load_scene_now(scene);
+  engine.frame(1.0f / 60.0f);
+  auto* car = engine.scenes().active().find("surucu");
+  auto* v = car->get<nl::game::velocitytest>();
+  v->hizdugmesipress(true);
+  for (int i = 0; i < run_frames; ++i) engine.frame(1.0f / 60.0f);
+  const auto path = dir / ("scene" + std::to_string(scene) + "_game.png");
   bool ok = false;
   nl::Screenshot::save_png(path, [&](bool r) { ok = r; });
   engine.frame(1.0f / 60.0f);
@@ -69,7 +122,17 @@ void shoot(int theme, int preset_before, const std::filesystem::path& dir, float
   EXPECT_TRUE(ok) << path;
 }
 
-}  // namespace
+TEST(WorldShots, WholeDrivingScenes) {
+  const char* dir = std::getenv("NL_WORLD_SHOTS");
+  if (!dir || !std::getenv("DISPLAY")) GTEST_SKIP() << "set NL_WORLD_SHOTS and DISPLAY to render the driving scenes";
+  std::filesystem::create_directories(dir);
+  const int frames = std::getenv("NL_WORLD_SHOT_FRAMES") ? std::atoi(std::getenv("NL_WORLD_SHOT_FRAMES")) : 600;
+  const char* only = std::getenv("NL_WORLD_SHOT_SCENE");
+  for (int scene = 3; scene <= 7; ++scene) {
+    if (only && std::atoi(only) != scene) continue;
+    shoot_game(scene, scene % 2 ? 0 : 3, dir, frames);
+  }
+}
 
 TEST(WorldShots, EveryTheme) {
   const char* dir = std::getenv("NL_WORLD_SHOTS");
@@ -80,4 +143,6 @@ TEST(WorldShots, EveryTheme) {
     shoot(theme, theme % 2 ? 3 : 0, dir, 2.5f, 10.0f, "chase", frames);
   }
   shoot(0, 0, dir, 25.0f, 35.0f, "high", frames);
+  shoot(3, 0, dir, 3.0f, 8.0f, "traffic", 60);
+  shoot(1, 3, dir, 3.0f, 8.0f, "traffic", 60);
 }
