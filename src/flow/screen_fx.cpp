@@ -81,3 +81,30 @@ void ScreenBarFill::late_update() {
 }
 
 }  // namespace nl::game
+
+#include "platform/core/reflect.h"
+
+namespace nl::game {
+
+NL_REFLECT(ScreenFadeIn) {
+  field("delay", &ScreenFadeIn::delay);
+  field("duration", &ScreenFadeIn::duration);
+  field("start_scale", &ScreenFadeIn::start_scale);
+}
+NL_REFLECT(ScreenSpin) { field("degrees_per_second", &ScreenSpin::degrees_per_second); }
+NL_REFLECT(ScreenScroll) {
+  field("speed", &ScreenScroll::speed);
+  field("span", &ScreenScroll::span);
+}
+NL_REFLECT(ScreenBob) {
+  field("amplitude", &ScreenBob::amplitude);
+  field("frequency", &ScreenBob::frequency);
+}
+NL_REFLECT(ScreenPulse) {
+  field("period", &ScreenPulse::period);
+  field("phase", &ScreenPulse::phase);
+  field("low", &ScreenPulse::low);
+}
+NL_REFLECT(ScreenBarFill) { field("radius", &ScreenBarFill::radius); }
+
+}  // namespace nl::game
