@@ -67,6 +67,13 @@ TEST_F(HarnessTest, AFailingExpectReportsLineCommandAndActualValueAndTheRunGoesO
   EXPECT_EQ(r.last_line(), "1 passed, 2 failed");
 }
 
+TEST_F(HarnessTest, FilesFromOtherEditorsRead) {
+  // A byte-order mark and Windows line ends.
+  const Outcome r = run("\xEF\xBB\xBFpref set a int 1\r\nexpect pref:a == 1\r\n\texpect  pref:a  !=  2 \r\n");
+  EXPECT_TRUE(r.result.ok()) << r.output;
+  EXPECT_EQ(r.result.passed, 2);
+}
+
 TEST_F(HarnessTest, LinesThatDoNotParseAreAllReportedAndNothingRuns) {
   const Outcome r = run(
       "pref set a int 1\n"

@@ -370,6 +370,8 @@ class Runner {
 }  // namespace
 
 HarnessResult run_scenario(std::string_view text, const std::string& name, HarnessContext& ctx) {
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   Runner runner(ctx, name);
   return runner.run(text);
 }
