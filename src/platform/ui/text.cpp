@@ -20,9 +20,9 @@ namespace {
 
 FontLibrary& fonts_now() {
   if (UiSystem* ui = UiSystem::current()) return ui->fonts();
-  // Measuring before the UI module exists (tools, early set-up).
-  static std::unique_ptr<FontLibrary> fallback;
-  if (!fallback) fallback = std::make_unique<FontLibrary>("", "");
+  // Measuring before the UI module exists (tools, early set-up). Kept for the life of the
+  // process on purpose: its texture must not be freed after the texture registry at exit.
+  static FontLibrary* fallback = new FontLibrary("", "");
   return *fallback;
 }
 
