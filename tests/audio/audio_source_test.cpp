@@ -521,3 +521,40 @@ TEST(AudioSpatial, TheFirstEnabledListenerHearsSpatialSources) {
 }
 
 }  // namespace
+
+namespace {
+
+// Changing the device (or getting one back) carries every sound across at its place.
+TEST(AudioReopen, SoundsCarryOverToTheNewDevice) {
+  Engine engine;
+  auto& audio = engine.add_subsystem(std::make_unique<AudioSystem>(AudioSystem::Options{.silent = true}));
+  auto& music = engine.scenes().active().create("music").add<AudioSource>();
+  auto& nitro = engine.scenes().active().create("nitro").add<AudioSource>();
+  music.clip = clip_of(4.0f, "music");
+  music.loop = true;
+  music.volume = 0.6f;
+  nitro.clip = clip_of(4.0f, "nitro");
+  music.play();
+  nitro.play();
+  nitro.play_one_shot(clip_of(2.0f, "shot"));
+  for (int i = 0; i < 60; ++i) engine.frame(frame_dt);
+  nitro.pause();
+
+  EXPECT_FALSE(audio.reopen(true));
+  EXPECT_NEAR(music.time(), 1.0f, 0.02f);
+  EXPECT_TRUE(music.is_playing());
+  EXPECT_FLOAT_EQ(audio.main_voice(music).gain, 0.6f);
+  EXPECT_TRUE(audio.main_voice(music).looping);
+  EXPECT_TRUE(nitro.is_paused());
+  EXPECT_TRUE(audio.main_voice(nitro).paused);
+  EXPECT_EQ(nitro.one_shots_playing(), 1);
+
+  for (int i = 0; i < 60; ++i) engine.frame(frame_dt);
+  EXPECT_NEAR(music.time(), 2.0f, 0.03f);
+  EXPECT_NEAR(nitro.time(), 1.0f, 0.02f);  // held while paused
+  nitro.unpause();
+  for (int i = 0; i < 30; ++i) engine.frame(frame_dt);
+  EXPECT_NEAR(nitro.time(), 1.5f, 0.03f);
+}
+
+}  // namespace

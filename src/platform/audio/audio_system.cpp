@@ -1,6 +1,7 @@
 #include "platform/audio/audio_system.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_listener.h"
@@ -131,9 +132,14 @@ int AudioSystem::acquire_voice(AudioSource* owner, bool one_shot) {
 }
 
 void AudioSystem::release_voice(int v) {
+  if (!voices_[static_cast<size_t>(v)].in_use) return;
+  backend_->stop(v);
+  forget_voice(v);
+}
+
+void AudioSystem::forget_voice(int v) {
   Voice& voice = voices_[static_cast<size_t>(v)];
   if (!voice.in_use) return;
-  backend_->stop(v);
   if (AudioSource* s = voice.owner) {
     if (voice.one_shot) {
       s->one_shots_ = std::max(0, s->one_shots_ - 1);
@@ -189,7 +195,93 @@ void AudioSystem::push(int v) {
   }
 }
 
+// Devices ----------------------------------------------------------------------------------
+
+bool AudioSystem::reopen(bool silent) {
+  const int voices = std::max(1, options_.voices);
+  switch_backend(
+      [silent, voices]() -> std::unique_ptr<audio_detail::Backend> {
+        if (!silent) {
+          std::string why;
+          if (auto real = audio_detail::make_openal_backend(voices, &why)) return real;
+          log::info("audio: {}; sounds run silent", why);
+        }
+        return audio_detail::make_silent_backend(voices);
+      },
+      true);
+  device_lost_ = false;
+  return !backend_->silent();
+}
+
+void AudioSystem::switch_backend(const std::function<std::unique_ptr<audio_detail::Backend>()>& open_next,
+                                 bool keep_one_shots) {
+  // Where every sound was, read from the old device while it is still there. Rare, so the
+  // scratch list may allocate.
+  struct Carry {
+    float offset = 0;
+    bool paused = false;
+  };
+  std::vector<Carry> carry(voices_.size());
+  for (size_t v = 0; v < voices_.size(); ++v)
+    if (voices_[v].in_use) carry[v] = {backend_->offset(static_cast<int>(v)), voices_[v].paused};
+  backend_.reset();  // the old device closes first: some drivers open one device at a time
+  backend_ = open_next();
+  generation_ = ++g_generation;
+  const size_t count = static_cast<size_t>(backend_->voice_count());
+  for (size_t v = count; v < voices_.size(); ++v) {
+    // A smaller device: what does not fit ends.
+    AudioSource* s = voices_[v].owner;
+    const bool main = voices_[v].in_use && !voices_[v].one_shot;
+    forget_voice(static_cast<int>(v));
+    if (s && main) {
+      s->main_on_ = false;
+      if (s->state_ == AudioSource::State::playing) s->state_ = AudioSource::State::stopped;
+    }
+  }
+  voices_.resize(count);
+  for (size_t i = 0; i < voices_.size() && i < carry.size(); ++i) {
+    Voice& voice = voices_[i];
+    if (!voice.in_use) continue;
+    const int v = static_cast<int>(i);
+    if (voice.one_shot && !keep_one_shots) {
+      forget_voice(v);
+      continue;
+    }
+    voice.pushed_gain = voice.pushed_pitch = -1;
+    voice.spatial = !voice.owner || !voice.owner->spatial;
+    push(v);
+    backend_->start(v, buffer_for(*voice.clip), voice.loop, carry[i].offset);
+    if (carry[i].paused) backend_->pause(v);
+  }
+}
+
+void AudioSystem::watch_device(float unscaled_dt) {
+  constexpr float check_every = 1.0f;  // s
+  constexpr float retry_every = 3.0f;  // s
+  device_timer_ += unscaled_dt;
+  if (!backend_->silent()) {
+    if (device_timer_ < check_every) return;
+    device_timer_ = 0;
+    if (backend_->connected()) return;
+    log::warn("audio: the output device went away; sounds run silent until it is back");
+    // The short sounds that were cut are not worth replaying; loops and music carry on.
+    const int voices = std::max(1, options_.voices);
+    switch_backend([voices] { return audio_detail::make_silent_backend(voices); }, false);
+    device_lost_ = true;
+    return;
+  }
+  if (!device_lost_ || device_timer_ < retry_every) return;
+  device_timer_ = 0;
+  auto next = audio_detail::make_openal_backend(std::max(1, options_.voices), nullptr);
+  if (!next) return;
+  log::info("audio: the output device is back");
+  auto* handed = next.release();
+  switch_backend([handed] { return std::unique_ptr<audio_detail::Backend>(handed); }, true);
+  device_lost_ = false;
+}
+
 void AudioSystem::animate(float, float unscaled_dt) {
+  watch_device(unscaled_dt);
   backend_->advance(unscaled_dt);
   if (AudioListener* l = AudioListener::active()) {
     const Transform& t = l->transform();

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,12 @@ class AudioSystem : public Subsystem {
   int voice_capacity() const;
   int voices_in_use() const;
 
+  // Closes the device and opens the default one again (or the silent one), carrying every
+  // sound across at its place. False when no real device opened; the silent one runs then.
+  // A device that goes away during play is handled the same way by itself: the sounds go
+  // on silently and come back when the device does.
+  bool reopen(bool silent);
+
   // Uploads a clip's samples now rather than at its first play (scene set-up calls this so
   // that nothing is copied to the device during play).
   void preload(const AudioClip& clip);
@@ -90,6 +97,9 @@ class AudioSystem : public Subsystem {
   struct Voice;
   int acquire_voice(AudioSource* owner, bool one_shot);
   void release_voice(int v);
+  void forget_voice(int v);
+  void switch_backend(const std::function<std::unique_ptr<audio_detail::Backend>()>& open_next, bool keep_one_shots);
+  void watch_device(float unscaled_dt);
   void start_voice(int v, const std::shared_ptr<AudioClip>& clip, bool loop, float offset, float scale);
   void push(int v);
   float voice_gain(const Voice& voice) const;
@@ -110,6 +120,8 @@ class AudioSystem : public Subsystem {
   std::unique_ptr<audio_detail::Backend> backend_;
   std::vector<Voice> voices_;
   std::uint64_t generation_ = 0;  // tells this device's buffers from an older one's
+  bool device_lost_ = false;      // a real device went away; try to get one back
+  float device_timer_ = 0;        // s since the device was last checked or retried
   float master_volume_ = 1;
   bool muted_ = false;
   std::uint64_t start_counter_ = 0;

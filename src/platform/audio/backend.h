@@ -19,6 +19,8 @@ class Backend {
   virtual ~Backend() = default;
   virtual std::string name() const = 0;
   virtual bool silent() const = 0;
+  // False once the device went away (unplugged headphones, a stopped sound server).
+  virtual bool connected() { return true; }
   virtual int voice_count() const = 0;
 
   virtual std::uint32_t upload(const AudioClip& clip) = 0;  // 0 on failure

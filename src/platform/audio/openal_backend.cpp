@@ -2,6 +2,7 @@
 // sources made at start-up. The only file of the game that includes OpenAL.
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <vector>
@@ -20,6 +21,7 @@ class OpenALBackend final : public Backend {
   OpenALBackend(ALCdevice* device, ALCcontext* context, std::vector<ALuint> sources)
       : device_(device), context_(context), sources_(std::move(sources)) {
     buffers_.reserve(128);
+    can_tell_disconnect_ = alcIsExtensionPresent(device_, "ALC_EXT_disconnect") == ALC_TRUE;
     const ALchar* n = alcGetString(device_, ALC_DEVICE_SPECIFIER);
     name_ = n ? n : "OpenAL";
     for (ALuint s : sources_) {
@@ -44,6 +46,12 @@ class OpenALBackend final : public Backend {
 
   std::string name() const override { return name_; }
   bool silent() const override { return false; }
+  bool connected() override {
+    if (!can_tell_disconnect_) return true;
+    ALCint on = 1;
+    alcGetIntegerv(device_, ALC_CONNECTED, 1, &on);
+    return on != 0;
+  }
   int voice_count() const override { return static_cast<int>(sources_.size()); }
 
   std::uint32_t upload(const AudioClip& clip) override {
@@ -144,6 +152,7 @@ class OpenALBackend final : public Backend {
   std::vector<ALuint> sources_;
   std::vector<ALuint> buffers_;
   std::string name_;
+  bool can_tell_disconnect_ = false;
 };
 
 }  // namespace
