@@ -41,12 +41,18 @@ uniform vec4 u_sky_params;  // sun size (rad), haze, exposure
 vec3 sky(vec3 d) {
   d = normalize(d);
   float y = d.y;
-  vec3 c = y >= 0.0 ? mix(u_sky_horizon, u_sky_top, pow(y, 0.6))
-                    : mix(u_sky_horizon, u_sky_ground, pow(min(-y * 3.0, 1.0), 0.7));
-  c = mix(c, u_sky_horizon, clamp(u_sky_params.y * exp(-abs(y) * 6.0), 0.0, 1.0));
-  float ang = acos(clamp(dot(d, -u_sun_dir), -1.0, 1.0));
-  float disc = 1.0 - smoothstep(u_sky_params.x * 0.8, u_sky_params.x, ang);
-  float glow = exp(-ang * 4.0) * 0.3 + exp(-ang * 24.0) * 0.35;
+  // Cheap shapes (square roots and rational falloffs): the sky covers much of the screen.
+  vec3 c = y >= 0.0 ? mix(u_sky_horizon, u_sky_top, sqrt(y) * (1.2 - 0.2 * y))
+                    : mix(u_sky_horizon, u_sky_ground, sqrt(min(-y * 3.0, 1.0)));
+  float band = 1.0 / (1.0 + abs(y) * 14.0);
+  c = mix(c, u_sky_horizon, clamp(u_sky_params.y * band * band, 0.0, 1.0));
+  float cs = dot(d, -u_sun_dir);
+  // u_sky_params.x is the sun's angular radius; compare cosines rather than angles.
+  float r = u_sky_params.x;
+  float disc = smoothstep(1.0 - r * r * 0.5, 1.0 - r * r * 0.32, cs);
+  float g = max(cs, 0.0);
+  float g2 = g * g, g4 = g2 * g2, g8 = g4 * g4, g16 = g8 * g8;
+  float glow = g4 * 0.22 + g16 * g16 * g16 * 0.35;
   c += u_sky_sun * (disc * 1.5 + glow * (0.5 + u_sky_params.y));
   return c * u_sky_params.z;
 }
@@ -85,10 +91,12 @@ void main() {
   float ndl = max(dot(N, L), 0.0);
   vec3 amb = u_ambient * (0.8 + 0.2 * N.y);
   vec3 c = base.rgb * (amb + u_sun_color * ndl);
-  vec3 H = normalize(L + V);
-  float shin = exp2(2.0 + clamp(u_mat.x, 0.0, 1.0) * 9.0);
-  float spec = pow(max(dot(N, H), 0.0), shin) * ndl * (shin + 8.0) / 40.0;
-  c += u_spec.rgb * (u_spec.a * 2.0) * spec * u_sun_color;
+  if (u_spec.a > 0.0) {  // matte surfaces (most of the world) skip the highlight
+    vec3 H = normalize(L + V);
+    float shin = exp2(2.0 + clamp(u_mat.x, 0.0, 1.0) * 9.0);
+    float spec = pow(max(dot(N, H), 0.0), shin) * ndl * (shin + 8.0) / 40.0;
+    c += u_spec.rgb * (u_spec.a * 2.0) * spec * u_sun_color;
+  }
 #ifdef CAR_PAINT
   float fres = pow(1.0 - max(dot(N, V), 0.0), 4.0);
   vec3 env = sky(reflect(-V, N));
