@@ -35,4 +35,5 @@ NL_REFLECT_NAMED(nl::game::AtlasMagickHelper, AtlasMagickHelper) {
   field("makestatic", &T::makestatic);
   field("complete", &T::complete);
   field("meshLocation", &T::meshLocation);
+  computed("uvcount", [](const T& h) { return static_cast<int>(h.uvs.size()); });
 }

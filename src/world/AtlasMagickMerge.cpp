@@ -94,6 +94,7 @@ NL_REFLECT_NAMED(nl::game::AtlasMagickMerge, AtlasMagickMerge) {
   field("created", &T::created);
   field("_overFill", &T::_overFill);
   field("_temp", &T::_temp);
+  field("meshFilters", &T::meshFilters);
   field("count", &T::count);
   field("i", &T::i);
 }

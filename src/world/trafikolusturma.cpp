@@ -195,6 +195,8 @@ NL_REFLECT_NAMED(nl::game::trafikolusturma, trafikolusturma) {
   field("surucu", &T::surucu);
   field("trafikxkonumlar", &T::trafikxkonumlar);
   field("aracisiklari", &T::aracisiklari);
+  field("aracrigidbodyler", &T::aracrigidbodyler);
+  field("surucurigidbody", &T::surucurigidbody);
   field("aktifarabalar", &T::aktifarabalar);
   field("kazaliarabalar", &T::kazaliarabalar);
   field("kacarabaaktif", &T::kacarabaaktif);

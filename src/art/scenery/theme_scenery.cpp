@@ -293,6 +293,17 @@ std::shared_ptr<Mesh> pylon(Color steel) {
   return finish(m);
 }
 
+std::shared_ptr<Mesh> utility_pole(Color wood) {
+  auto m = std::make_shared<Mesh>("utility pole");
+  LowPoly lp(*m);
+  lp.cylinder(Vec3(0, 4.5f, 0), 0.13f, 9.0f, 1, 6, wood);
+  lp.box(Vec3(0, 8.4f, 0), Vec3(2.2f, 0.14f, 0.14f), shade(wood, 0.85f));
+  for (float x : {-0.9f, 0.0f, 0.9f}) lp.box(Vec3(x, 8.58f, 0), Vec3(0.08f, 0.2f, 0.08f), rgb8(200, 200, 190));
+  // The wires run along z to the next pole, 36 m on: half a span each way, so they join.
+  for (float x : {-0.9f, 0.0f, 0.9f}) lp.box(Vec3(x, 8.62f, 0), Vec3(0.025f, 0.025f, 36.0f), rgb8(40, 40, 40), false);
+  return finish(m);
+}
+
 // Ground beyond the verge: a patchwork of fields (or sand, or snow), 6 patches along each
 // segment and 4 bands outwards on each side, all at the verge's level.
 std::shared_ptr<Mesh> ground(int theme, int seg, const RoadLayout& L, float verge_width) {
@@ -323,6 +334,14 @@ std::shared_ptr<Mesh> ground(int theme, int seg, const RoadLayout& L, float verg
         if (theme == 2 && band == 0 && p % 3 == 1) c = rgb8(70, 110, 140);  // a canal strip
         c = shade(c, r.range(0.94f, 1.04f));
         lp.quad(Vec3(x, y, z0), Vec3(xn, y, z0), Vec3(xn, y, z1), Vec3(x, y, z1), c, up);
+        if (theme == 0 && (p + band) % 3 == 0) {  // ploughed or planted rows along the field
+          const Color row = shade(c, 0.82f);
+          for (float rx = 1.0f; rx < w - 1.0f; rx += 2.5f) {
+            const float a = x + out * rx, b = x + out * (rx + 0.9f);
+            lp.quad(Vec3(a, y + 0.02f, z0 + 0.5f), Vec3(b, y + 0.02f, z0 + 0.5f), Vec3(b, y + 0.02f, z1 - 0.5f),
+                    Vec3(a, y + 0.02f, z1 - 0.5f), row, up);
+          }
+        }
         if (theme == 2 && c.r > 0.7f) {  // flower rows: darker stripes across the field
           for (float sz = z0 + 2.0f; sz < z1 - 1.0f; sz += 4.0f)
             lp.quad(Vec3(x, y + 0.02f, sz), Vec3(xn, y + 0.02f, sz), Vec3(xn, y + 0.02f, sz + 0.8f),
@@ -340,7 +359,7 @@ struct Kit {
   std::vector<std::shared_ptr<Mesh>> near;   // trees, bushes, rocks: scattered close by
   std::vector<std::shared_ptr<Mesh>> far;    // big things: mesas, mountains, barns
   std::vector<std::shared_ptr<Mesh>> houses;
-  std::shared_ptr<Mesh> tower, rotor, windmill, sails, lamp, glow, gantry, fence, board, pylon;
+  std::shared_ptr<Mesh> tower, rotor, windmill, sails, lamp, glow, gantry, fence, board, pylon, pole, avenue;
 };
 
 const Kit& kit(int theme, const RoadLayout& L) {
@@ -359,6 +378,7 @@ const Kit& kit(int theme, const RoadLayout& L) {
       k.tower = turbine_tower();
       k.rotor = turbine_rotor();
       k.fence = fence(rgb8(150, 120, 90), 30.0f);
+      k.pole = utility_pole(rgb8(110, 84, 60));
       break;
     case 1:
       for (int v = 0; v < 3; ++v) k.near.push_back(rock(rgb8(180, 120, 80), v));
@@ -367,6 +387,7 @@ const Kit& kit(int theme, const RoadLayout& L) {
       for (int v = 0; v < 3; ++v) k.far.push_back(mesa(rgb8(188, 108, 64), v));
       k.pylon = pylon(rgb8(130, 130, 134));
       k.board = billboard(rgb8(90, 90, 94), rgb8(40, 120, 190));
+      k.pole = utility_pole(rgb8(120, 92, 66));
       break;
     case 2:
       k.near.push_back(poplar(rgb8(80, 120, 50), trunk));
@@ -376,6 +397,7 @@ const Kit& kit(int theme, const RoadLayout& L) {
       k.windmill = windmill_body(rgb8(120, 86, 64), rgb8(60, 60, 64));
       k.sails = windmill_sails();
       k.fence = fence(rgb8(240, 240, 236), 30.0f);
+      k.avenue = poplar(rgb8(86, 126, 52), trunk);
       break;
     case 3:
       for (int v = 0; v < 6; ++v) {
@@ -478,7 +500,7 @@ SegmentScenery make_segment_scenery(int theme, int seg, const RoadLayout& L) {
   s.props.push_back({ground(theme, seg, L, look.verge_width), Mat4(1.0f)});
 
   // Near scatter, in small clumps so the roadside has rhythm rather than noise.
-  const int clumps = theme == 3 ? 6 : (theme == 4 ? 18 : 15);
+  const int clumps = theme == 3 ? 6 : (theme == 4 ? 26 : 15);
   for (int c = 0; c < clumps; ++c) {
     const bool left = r.unit() < 0.5f;
     const float d = c % 3 == 0 ? r.range(3.0f, 12.0f) : r.range(8.0f, theme == 4 ? 45.0f : 60.0f);
@@ -531,6 +553,23 @@ SegmentScenery make_segment_scenery(int theme, int seg, const RoadLayout& L) {
   if (k.pylon && seg % 2 == 0) s.props.push_back({k.pylon, place(right_in + 45.0f, gy, 0.0f, 90.0f)});
   if (k.board && seg % 4 == 1) s.props.push_back({k.board, place(right_in + 12.0f, gy, r.range(-60.0f, 60.0f), 20.0f)});
   if (k.gantry && seg % 3 == 0) s.props.push_back({k.gantry, place(0.0f, 0.0f, 20.0f)});
+
+  // Rows that repeat a whole number of times per segment, so they run on without a seam:
+  // telegraph poles every 36 m, a poplar avenue every 12 m.
+  if (k.pole) {
+    const bool left = theme == 1;
+    for (int i = 0; i < 6; ++i) {
+      const float z = -L.length * 0.5f + 18.0f + static_cast<float>(i) * 36.0f;
+      s.props.push_back({k.pole, place(left ? left_in - 9.0f : right_in + 9.0f, gy, z)});
+    }
+  }
+  if (k.avenue) {
+    for (int i = 0; i < 18; ++i) {
+      const float z = -L.length * 0.5f + 6.0f + static_cast<float>(i) * 12.0f;
+      s.props.push_back({k.avenue, place(left_in - 7.0f, gy, z, static_cast<float>(i * 47 % 360), 0.9f + 0.02f * (i % 5))});
+      s.props.push_back({k.avenue, place(right_in + 7.0f, gy, z, static_cast<float>(i * 83 % 360), 0.9f + 0.02f * (i % 4))});
+    }
+  }
 
   // Street lamps on both walls every 36 m (6 per segment: the pattern joins across segments).
   if (look.street_lamps && k.lamp) {
