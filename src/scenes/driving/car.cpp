@@ -195,7 +195,7 @@ void build_driving_car(DrivingSceneContext& ctx) {
   const float nose = geo[14] + geo[17] * 0.5f;
   const CameraSpot spots[4] = {
       {"kamera_takip", {0, 2.75f, -7.4f}, 10.5f, 60.0f, false},
-      {"kamera_yakin", {0, 1.55f, -4.7f}, 0.0f, 60.0f, true},
+      {"kamera_yakin", {0, 1.85f, -5.9f}, 0.0f, 60.0f, true},
       {"kamera_tampon", {0, 0.78f, nose + 0.15f}, 0.0f, 68.0f, true},
       {"kamera_yuksek", {0, 7.2f, -11.0f}, 24.0f, 60.0f, false},
   };
