@@ -40,6 +40,13 @@ TEST_F(TextTest, DejaVuCoversTheGamesLanguages) {
   for (char32_t cp : std::u32string(U"ABCİıĞğŞşÇçÖöÜüÄäßÉéÑñÀàÇçÃãЖжЯяЁёΩωΣσ×…"))
     EXPECT_TRUE(f.has_glyph(cp)) << static_cast<unsigned>(cp);
   EXPECT_TRUE(ui->fonts().bold().ok());
+  // Stroked outlines wrap the glyph: wider and taller by about the stroke on each side.
+  const Glyph plain = f.glyph(U'Ж', 40);
+  const Glyph ring = f.outline_glyph(U'Ж', 40, 3);
+  ASSERT_TRUE(ring.valid);
+  EXPECT_NEAR(ring.w, plain.w + 6, 2);
+  EXPECT_NEAR(ring.h, plain.h + 6, 2);
+  EXPECT_NEAR(ring.bearing_x, plain.bearing_x - 3, 1.5f);
 }
 
 TEST_F(TextTest, MeasuresUtf8TextAndWrapsAtSpaces) {
@@ -89,7 +96,7 @@ TEST_F(TextTest, LabelsDrawGlyphQuadsAndFollowTheirLocalisationKey) {
   EXPECT_EQ(ui->draw_list().vertices.size() / 4, 22u);
   t.outline_width = 2;
   frame();
-  EXPECT_EQ(ui->draw_list().vertices.size() / 4, 11u * 10);
+  EXPECT_EQ(ui->draw_list().vertices.size() / 4, 11u * 3);  // one stroked pass for the outline
   // set_text takes over from the key.
   t.set_text("");
   Localization::set_language("tr");

@@ -2,6 +2,8 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
 
 #include <algorithm>
 #include <cmath>
@@ -137,6 +139,7 @@ Font::Font(GlyphAtlas& atlas, const std::string& path) : atlas_(atlas), path_(pa
 }
 
 Font::~Font() {
+  if (stroker_) FT_Stroker_Done(static_cast<FT_Stroker>(stroker_));
   if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
   if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
@@ -171,6 +174,31 @@ bool Font::has_glyph(char32_t cp) const {
 
 std::uint64_t Font::atlas_generation() const { return atlas_.generation(); }
 
+const Glyph& Font::store(std::uint64_t key, Glyph g, const unsigned char* buffer, int w, int h, int pitch) {
+  g.w = static_cast<float>(w);
+  g.h = static_cast<float>(h);
+  if (w > 0 && h > 0) {
+    int x = 0, y = 0;
+    if (!atlas_.allocate(w, h, x, y)) {
+      // Full: start over. Text already emitted this frame may show wrong glyphs for one
+      // frame; every label re-requests its glyphs next frame.
+      log::debug("ui: glyph atlas full, clearing");
+      atlas_.clear();
+      glyphs_.clear();
+      generation_seen_ = atlas_.generation();
+      if (!atlas_.allocate(w, h, x, y)) {
+        g.w = g.h = 0;
+        return glyphs_.emplace(key, g).first->second;
+      }
+    }
+    atlas_.write(x, y, w, h, buffer, pitch);
+    const float s = static_cast<float>(atlas_.size());
+    g.uv = {static_cast<float>(x) / s, static_cast<float>(y) / s, static_cast<float>(x + w) / s,
+            static_cast<float>(y + h) / s};
+  }
+  return glyphs_.emplace(key, g).first->second;
+}
+
 const Glyph& Font::glyph(char32_t cp, int px) {
   static const Glyph none{};
   if (!face_ || px <= 0) return none;
@@ -193,29 +221,54 @@ const Glyph& Font::glyph(char32_t cp, int px) {
     g.advance = static_cast<float>(slot->advance.x) / 64.0f;
     g.bearing_x = static_cast<float>(slot->bitmap_left);
     g.bearing_y = static_cast<float>(slot->bitmap_top);
-    g.w = static_cast<float>(bm.width);
-    g.h = static_cast<float>(bm.rows);
     g.valid = true;
-    if (bm.width > 0 && bm.rows > 0) {
-      int x = 0, y = 0;
-      if (!atlas_.allocate(static_cast<int>(bm.width), static_cast<int>(bm.rows), x, y)) {
-        // Full: start over. Text already emitted this frame may show wrong glyphs for one
-        // frame; every label re-requests its glyphs next frame.
-        log::debug("ui: glyph atlas full, clearing");
-        atlas_.clear();
-        glyphs_.clear();
-        generation_seen_ = atlas_.generation();
-        if (!atlas_.allocate(static_cast<int>(bm.width), static_cast<int>(bm.rows), x, y)) {
-          g.w = g.h = 0;
-          return glyphs_.emplace(key, g).first->second;
-        }
-      }
-      atlas_.write(x, y, static_cast<int>(bm.width), static_cast<int>(bm.rows), bm.buffer, bm.pitch);
-      const float s = static_cast<float>(atlas_.size());
-      g.uv = {static_cast<float>(x) / s, static_cast<float>(y) / s, static_cast<float>(x + static_cast<int>(bm.width)) / s,
-              static_cast<float>(y + static_cast<int>(bm.rows)) / s};
+    return store(key, g, bm.buffer, static_cast<int>(bm.width), static_cast<int>(bm.rows), bm.pitch);
+  }
+  return glyphs_.emplace(key, g).first->second;
+}
+
+const Glyph& Font::outline_glyph(char32_t cp, int px, float stroke_px) {
+  static const Glyph none{};
+  if (!face_ || px <= 0 || stroke_px <= 0) return none;
+  if (generation_seen_ != atlas_.generation()) {
+    glyphs_.clear();
+    generation_seen_ = atlas_.generation();
+  }
+  // Stroke widths in quarter pixels; the top bit keeps outline keys apart from plain ones.
+  const auto quarters = static_cast<std::uint64_t>(std::clamp(std::lround(stroke_px * 4), 1L, 255L));
+  const std::uint64_t key = (1ull << 63) | (quarters << 48) | (static_cast<std::uint64_t>(cp) << 16) |
+                            static_cast<std::uint64_t>(px & 0xFFFF);
+  auto it = glyphs_.find(key);
+  if (it != glyphs_.end()) return it->second;
+
+  Glyph g;
+  FT_Face face = static_cast<FT_Face>(face_);
+  if (!stroker_) {
+    FT_Stroker st = nullptr;
+    if (FT_Stroker_New(static_cast<FT_Library>(library_), &st) != 0) return glyphs_.emplace(key, g).first->second;
+    stroker_ = st;
+  }
+  select_size(px);
+  const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(cp));
+  FT_Glyph glyph = nullptr;
+  if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) == 0 &&
+      face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && FT_Get_Glyph(face->glyph, &glyph) == 0) {
+    FT_Stroker_Set(static_cast<FT_Stroker>(stroker_), static_cast<FT_Fixed>(quarters * 16), FT_STROKER_LINECAP_ROUND,
+                   FT_STROKER_LINEJOIN_ROUND, 0);
+    if (FT_Glyph_StrokeBorder(&glyph, static_cast<FT_Stroker>(stroker_), 0, 1) == 0 &&
+        FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
+      auto* bg = reinterpret_cast<FT_BitmapGlyph>(glyph);
+      g.advance = static_cast<float>(face->glyph->advance.x) / 64.0f;
+      g.bearing_x = static_cast<float>(bg->left);
+      g.bearing_y = static_cast<float>(bg->top);
+      g.valid = true;
+      const Glyph& out = store(key, g, bg->bitmap.buffer, static_cast<int>(bg->bitmap.width),
+                               static_cast<int>(bg->bitmap.rows), bg->bitmap.pitch);
+      FT_Done_Glyph(glyph);
+      return out;
     }
   }
+  if (glyph) FT_Done_Glyph(glyph);
   return glyphs_.emplace(key, g).first->second;
 }
 

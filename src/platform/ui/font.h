@@ -45,11 +45,17 @@ class Font {
   bool has_glyph(char32_t cp) const;
   // The glyph for a code point at a pixel size; rasterised on first use.
   const Glyph& glyph(char32_t cp, int px);
+  // The glyph's outline ring stroked stroke_px wide around it (FreeType's stroker), for
+  // outlined labels; positioned from the same pen point as glyph(). Invalid when the face
+  // has no outline for it.
+  const Glyph& outline_glyph(char32_t cp, int px, float stroke_px);
   float kerning(char32_t left, char32_t right, int px);
   std::uint64_t atlas_generation() const;
 
  private:
   void select_size(int px) const;
+  const Glyph& store(std::uint64_t key, Glyph g, const unsigned char* buffer, int w, int h, int pitch);
+  void* stroker_ = nullptr;  // FT_Stroker
   GlyphAtlas& atlas_;
   std::string path_;
   void* library_ = nullptr;  // FT_Library

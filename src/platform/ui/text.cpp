@@ -241,7 +241,7 @@ void Text::populate(UiMesh& mesh, const RectTransform& rt, float alpha) {
   const Vec2 snap = mesh.recording() ? Vec2{0, 0} : draw_offset(mesh, rt);
 
   const TextureId atlas = lib.atlas().texture();
-  auto draw_pass = [&](Vec2 offset_px, std::uint32_t rgba) {
+  auto draw_pass = [&](Vec2 offset_px, std::uint32_t rgba, float stroke_px = 0) {
     for (size_t li = 0; li < lines.size(); ++li) {
       const Line& ln = lines[li];
       float x = 0;
@@ -254,9 +254,14 @@ void Text::populate(UiMesh& mesh, const RectTransform& rt, float alpha) {
       while (i < ln.end) {
         const char32_t cp = utf8_next(s, i);
         if (cp == '\n' || cp == '\r') continue;
-        const Glyph g = font.glyph(cp, px);
+        Glyph g = font.glyph(cp, px);
         if (prev) x += font.kerning(prev, cp, px);
         prev = cp;
+        if (stroke_px > 0) {
+          const float advance = g.advance;
+          g = font.outline_glyph(cp, px, stroke_px);
+          g.advance = advance;
+        }
         if (g.w > 0 && g.h > 0) {
           const float gx = std::round(x + g.bearing_x) + offset_px.x + snap.x;
           const float gy = baseline - g.bearing_y + offset_px.y + snap.y;  // top of glyph, pixels down
@@ -281,9 +286,13 @@ void Text::populate(UiMesh& mesh, const RectTransform& rt, float alpha) {
     const std::uint32_t rgba = pack_rgba(oc);
     static constexpr float dirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f}, {-0.7071f, 0.7071f},
                                          {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
-    // Thin outlines read as well from the four diagonals; thick ones need all eight.
-    const int first = o <= 1.5f ? 4 : 0;
-    for (int d = first; d < 8; ++d) draw_pass({dirs[d][0] * o, dirs[d][1] * o}, rgba);
+    // The glyphs' own outlines, stroked by FreeType: one pass, round joins at any width.
+    // A face without outlines (bitmap fonts) falls back to offset copies.
+    if (font.outline_glyph('A', px, o).valid) {
+      draw_pass({0, 0}, rgba, o);
+    } else {
+      for (const auto& d : dirs) draw_pass({d[0] * o, d[1] * o}, rgba);
+    }
   }
   draw_pass({0, 0}, pack_rgba(fill));
 }
