@@ -104,7 +104,7 @@ std::vector<float> synth_error() {
   }
   filter(out, Biquad::lowpass(2200, 0.9f));
   fade_ends(out);
-  normalize(out, 0.6f);
+  normalize(out, 0.42f);  // a square wave is loud for its peak: kept level with the click
   return out;
 }
 
