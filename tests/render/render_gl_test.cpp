@@ -245,3 +245,68 @@ TEST_F(GlScene, ScreenshotIntoTextureAndPng) {
   EXPECT_TRUE(saved);
   EXPECT_GT(std::filesystem::file_size(path), 1000u);
 }
+
+namespace {
+void quad(UiDrawList& l, float x, float y, float w, float h, Color c, UiDrawCmd cmd) {
+  const auto base = static_cast<std::uint32_t>(l.vertices.size());
+  const std::uint32_t rgba = pack_rgba(c);
+  l.vertices.push_back({{x, y}, {0, 0}, rgba});
+  l.vertices.push_back({{x + w, y}, {1, 0}, rgba});
+  l.vertices.push_back({{x + w, y + h}, {1, 1}, rgba});
+  l.vertices.push_back({{x, y + h}, {0, 1}, rgba});
+  cmd.first_index = static_cast<std::uint32_t>(l.indices.size());
+  cmd.index_count = 6;
+  for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) l.indices.push_back(base + i);
+  l.commands.push_back(cmd);
+}
+}  // namespace
+
+TEST_F(GlScene, UiDrawListOverTheScene) {
+  load();
+  // A glyph-like coverage texture: left half covered, right half empty.
+  std::vector<std::uint8_t> cover(8 * 8, 0);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 4; ++x) cover[y * 8 + x] = 255;
+  const TextureId glyph = Textures::create(8, 8, TextureFormat::r8, cover.data(), false);
+  UiDrawList ui;
+  quad(ui, 10, 10, 100, 50, {1, 0, 0, 1}, {});                          // solid red
+  quad(ui, 10, 80, 100, 50, {0, 0, 1, 0.5f}, {});                       // half-transparent blue
+  UiDrawCmd text;
+  text.texture = glyph;
+  text.alpha_texture = true;
+  quad(ui, 200, 10, 80, 80, {1, 1, 0, 1}, text);                        // yellow "glyph"
+  UiDrawCmd clipped;
+  clipped.clip_x = 300, clipped.clip_y = 200, clipped.clip_w = 50, clipped.clip_h = 50;
+  quad(ui, 300, 200, 200, 100, {0, 1, 0, 1}, clipped);                  // green, clipped to 50x50
+  UiDrawCmd backdrop;
+  backdrop.blurred_backdrop = true;
+  quad(ui, 400, 10, 200, 120, {1, 1, 1, 1}, backdrop);                  // frosted panel
+  render->set_ui_draw_list(&ui);
+  frames(2);
+  const Rgb red = at(50, 30);
+  EXPECT_GT(red.r, 0.95f);
+  EXPECT_LT(red.g + red.b, 0.05f);
+  const Rgb blue = at(50, 100);
+  EXPECT_GT(blue.b, 0.45f);
+  EXPECT_GT(blue.r + blue.g, 0.1f) << "the scene shows through";
+  EXPECT_GT(at(220, 50).r, 0.95f);
+  EXPECT_GT(at(220, 50).g, 0.95f);
+  EXPECT_LT(at(220, 50).b, 0.05f) << "covered half of the glyph is yellow";
+  EXPECT_LT(at(270, 50).g, 0.9f) << "uncovered half shows the scene";
+  EXPECT_GT(at(320, 220).g, 0.95f);
+  EXPECT_LT(at(400, 220).g, 0.9f) << "clipped away";
+  EXPECT_LT(at(320, 270).g, 0.9f) << "clipped away below";
+  EXPECT_GT(render->draw_calls(), 5);
+  // The frosted panel shows the scene blurred: smoother than the same area without UI.
+  auto edges = [&](int x0, int y0, int x1, int y1) {
+    double e = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0 + 1; x < x1; ++x) e += std::abs(at(x, y).luma() - at(x - 1, y).luma());
+    return e;
+  };
+  const double frosted = edges(400, 10, 600, 130);
+  render->set_ui_draw_list(nullptr);
+  frames(1);
+  EXPECT_LT(frosted, edges(400, 10, 600, 130));
+  Textures::destroy(glyph);
+}
