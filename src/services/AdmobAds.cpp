@@ -32,15 +32,18 @@ Component* live_component(std::string_view class_name) {
   return nullptr;
 }
 
-void pay(std::string_view class_name) {
+bool pay(std::string_view class_name) {
   Component* c = live_component(class_name);
   if (!c) {
     log::debug("ads: no live {} to pay the reward", class_name);
-    return;
+    return false;
   }
   std::string error;
-  if (!reflect::call_op(*c, "videoizlendiadmobad", {}, &error))
+  if (!reflect::call_op(*c, "videoizlendiadmobad", {}, &error)) {
     log::warn("ads: {}.videoizlendiadmobad failed: {}", class_name, error);
+    return false;
+  }
+  return true;
 }
 
 int table_entry(const std::vector<std::int32_t>& table, int city) {
@@ -174,8 +177,11 @@ void AdmobAds::HandleOnAdFailedToLoad() {
 void AdmobAds::HandleRewardBasedVideoLoaded() { videohazirmi = true; }
 
 void AdmobAds::HandleRewardBasedVideoRewarded() {
-  if (kacincibolum == kRouteDriving) pay(reward_receiver_driving);
-  else if (kacincibolum == kRouteMenu) pay(reward_receiver_menu);
+  if (kacincibolum == kRouteDriving) {
+    if (pay(reward_receiver_driving)) ++rewards_paid_driving;
+  } else if (kacincibolum == kRouteMenu) {
+    if (pay(reward_receiver_menu)) ++rewards_paid_menu;
+  }
   videohazirmi = false;
 }
 
@@ -213,6 +219,8 @@ NL_REFLECT(AdmobAds) {
   computed("banner_visible", [](const AdmobAds& a) { return a.banner_visible(); });
   computed("interstitial_loaded", [](const AdmobAds& a) { return a.interstitial_loaded(); });
   computed("started_up", [](const AdmobAds& a) { return a.started_up(); });
+  field("rewards_paid_driving", &AdmobAds::rewards_paid_driving);
+  field("rewards_paid_menu", &AdmobAds::rewards_paid_menu);
   op("ilkgiris", &AdmobAds::ilkgiris);
   op("banneryukle", &AdmobAds::banneryukle);
   op("bannersil", &AdmobAds::bannersil);

@@ -86,6 +86,9 @@ class AdmobAds : public Component {
   bool banner_visible() const;  // on screen
   bool interstitial_loaded() const;
   bool started_up() const { return ilkgiris_done_; }
+  // Rewards handed to a live controller so far, per route (0 and 2).
+  int rewards_paid_driving = 0;
+  int rewards_paid_menu = 0;
 
   void awake() override;
   void start() override;

@@ -253,6 +253,9 @@ TEST_F(AdmobAdsTest, RewardRoutes) {
     auto* menu = GameObject::find("menu") ? GameObject::find("menu")->get<FakeMenu>() : nullptr;
     EXPECT_EQ(drive ? drive->paid : 0, c.drive_paid);
     EXPECT_EQ(menu ? menu->paid : 0, c.menu_paid);
+    EXPECT_EQ(m.rewards_paid_driving, c.drive_paid);
+    EXPECT_EQ(m.rewards_paid_menu, c.menu_paid);
+    m.rewards_paid_driving = m.rewards_paid_menu = 0;
     EXPECT_FALSE(m.videohazirmi);
     EXPECT_EQ(m.kacincibolum, c.route);  // never reset by a reward
     // Closing loads the next video at once.
