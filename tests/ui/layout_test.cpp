@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "platform/core/reflect.h"
+#include "platform/prefs/prefs.h"
 #include "ui_fixture.h"
 
 namespace nl::test {
@@ -58,6 +59,32 @@ TEST_F(LayoutTest, WiderWindowsBlendWidthAndHeightAndTheUiScaleEnlarges) {
   EXPECT_NEAR(r.w, 187.5f, 0.01f);
   EXPECT_NEAR(r.bottom(), 1080 - 18.75f, 0.01f);
   EXPECT_NEAR(r.center().x, 1200, 0.01f);
+}
+
+TEST_F(LayoutTest, TheUiScaleIsRememberedWhenAsked) {
+  Prefs::clear();
+  ui->set_ui_scale(1.3f);
+  EXPECT_FALSE(Prefs::has_key(UiSystem::ui_scale_key));
+  ui->set_ui_scale(9, true);
+  EXPECT_FLOAT_EQ(ui->ui_scale(), 2);
+  UiSystem next;
+  next.restore_ui_scale();
+  EXPECT_FLOAT_EQ(next.ui_scale(), 2);
+  Prefs::clear();
+}
+
+TEST_F(LayoutTest, AMaskClipsItsChildrenForDrawingAndTouches) {
+  GameObject& c = canvas();
+  GameObject& slot = panel(c, "slot", {0, 0}, {200, 100});
+  slot.add<RectMask>();
+  Button& inside = button(slot, "card", {150, 0}, {200, 100});  // half of it outside the slot
+  frame();
+  EXPECT_EQ(ui->pick(at(50, 0)), &inside.game_object());
+  EXPECT_EQ(ui->pick(at(200, 0)), nullptr);
+  bool clipped = false;
+  for (const UiDrawCmd& cmd : ui->draw_list().commands)
+    clipped = clipped || (cmd.clip_w == 200 && cmd.clip_h == 100 && cmd.clip_x == 540);
+  EXPECT_TRUE(clipped);
 }
 
 TEST_F(LayoutTest, RotationAndTheHarnessSizeProperties) {

@@ -55,3 +55,5 @@ NL_REFLECT_NAMED(nl::CanvasGroup, CanvasGroup) {
   field("interactable", &nl::CanvasGroup::interactable);
   field("blocks_raycasts", &nl::CanvasGroup::blocks_raycasts);
 }
+
+NL_REFLECT_NAMED(nl::RectMask, RectMask) {}

@@ -45,4 +45,8 @@ class CanvasGroup : public Component {
   bool blocks_raycasts = true;
 };
 
+// Clips the element's children to its rect (drawing and touches), like a scroll view's
+// viewport: progress bars that fill inside a rounded frame, cards that slide out of a slot.
+class RectMask : public Component {};
+
 }  // namespace nl

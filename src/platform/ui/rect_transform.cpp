@@ -208,6 +208,7 @@ const RectTransform::Parts& RectTransform::parts() {
     }
     if (auto* cg = dynamic_cast<CanvasGroup*>(comp)) parts_.group = cg;
     if (auto* sv = dynamic_cast<ScrollView*>(comp)) parts_.scroll = sv;
+    if (auto* m = dynamic_cast<RectMask*>(comp)) parts_.mask = m;
     if (auto* sel = dynamic_cast<Selectable*>(comp)) parts_.selectable = sel;
     if (dynamic_cast<PointerHandler*>(comp)) parts_.has_handler = true;
   }

@@ -27,6 +27,7 @@ class Graphic;
 class CanvasGroup;
 class ScrollView;
 class Selectable;
+class RectMask;
 
 // An axis-aligned rectangle in window pixels (origin top-left, y down).
 struct Rect {
@@ -110,6 +111,7 @@ class RectTransform : public Component {
     int graphic_count = 0;
     CanvasGroup* group = nullptr;
     ScrollView* scroll = nullptr;
+    RectMask* mask = nullptr;
     Selectable* selectable = nullptr;
     bool has_handler = false;
     bool raycast_target = false;

@@ -8,6 +8,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/prefs/prefs.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/canvas.h"
@@ -80,9 +81,15 @@ void UiSystem::set_window_size(int w, int h) {
   layout_fresh_ = false;
 }
 
-void UiSystem::set_ui_scale(float s) {
+void UiSystem::set_ui_scale(float s, bool remember) {
+  if (!(s == s)) s = 1;  // NaN
   settings_.ui_scale = std::clamp(s, 0.5f, 2.0f);
   layout_fresh_ = false;
+  if (remember) Prefs::set_float(ui_scale_key, settings_.ui_scale);
+}
+
+void UiSystem::restore_ui_scale() {
+  if (Prefs::has_key(ui_scale_key)) set_ui_scale(Prefs::get_float(ui_scale_key));
 }
 
 float UiSystem::scale_factor(float match, bool ignore_ui_scale) const {
@@ -196,7 +203,7 @@ void UiSystem::layout_canvas(Canvas& canvas) {
     nodes_.push_back(n);
 
     Vec4 child_clip = f.clip;
-    if (parts.scroll && parts.scroll->enabled() && parts.scroll->clip) {
+    if ((parts.scroll && parts.scroll->enabled() && parts.scroll->clip) || (parts.mask && parts.mask->enabled())) {
       const auto& L = rt->layout();
       const Vec2 mn{-rt->pivot.x * L.size.x, -rt->pivot.y * L.size.y};
       const Vec2 a = L.to_window.apply(mn), b = L.to_window.apply(mn + L.size);

@@ -63,7 +63,11 @@ class UiSystem : public Subsystem {
   Vec2 window_size() const { return window_; }
 
   const Settings& settings() const { return settings_; }
-  void set_ui_scale(float s);
+  // The player's UI scale, clamped to 0.5..2. remember = true keeps it in the preferences
+  // store (ui_scale_key) for restore_ui_scale() at the next start.
+  void set_ui_scale(float s, bool remember = false);
+  void restore_ui_scale();
+  static constexpr const char* ui_scale_key = "nl_ui_scale";
   float ui_scale() const { return settings_.ui_scale; }
   Vec2 reference_resolution() const { return settings_.reference_resolution; }
   // Window pixels per canvas unit for a canvas's match setting.
