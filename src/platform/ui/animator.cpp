@@ -160,7 +160,7 @@ void Animator::apply(State& s, float t) {
       case TrackProperty::scale: {
         const Vec3 v = tr.sample(t);
         if (b.rect) b.rect->scale = {v.x, v.y};
-        else b.object->transform().set_local_scale(v);
+        else b.object->transform().set_local_scale({v.x, v.y, v.z == 0 ? 1.0f : v.z});
         break;
       }
       case TrackProperty::rotation: {

@@ -36,8 +36,12 @@ float apply_ease(Ease e, float t);
 enum class TrackProperty { position, scale, rotation, alpha, active };
 
 struct Keyframe {
-  float time = 0;       // seconds from the clip's start
-  Vec3 value{0, 0, 0};  // position/scale use x,y(,z); rotation, alpha, active use x
+  float time = 0;  // seconds from the clip's start
+  // On UI elements position and scale use x, y (canvas units / factors) and rotation uses
+  // x (degrees, counter-clockwise). On other objects position is the local position, scale
+  // the local scale (a z of 0 reads as 1, so 2D keys keep depth) and rotation the local
+  // Euler angles. alpha and active use x.
+  Vec3 value{0, 0, 0};
   Ease ease = Ease::linear;  // how the value travels from the previous key to this one
   Keyframe() = default;
   Keyframe(float t, Vec2 v, Ease e = Ease::linear) : time(t), value(v.x, v.y, 0), ease(e) {}
