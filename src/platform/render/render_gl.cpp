@@ -788,6 +788,7 @@ class GlBackend final : public RenderBackend {
   std::string renderer_;
   unsigned events_ = 0;
   int max_samples_ = 1;
+  int gl_errors_logged_ = 0;
 
   MeshProgram mesh_prog_[kMeshPrograms];
   MeshProgram sky_prog_, sprite_prog_, blur_prog_, copy_prog_, ui_prog_;
@@ -923,6 +924,11 @@ int GlBackend::draw(const FrameData& f, RenderStats& stats) {
   calls += draw_ui(f, backdrop);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
+  // A driver complaint is worth one line in the log, not one per frame.
+  if (const GLenum err = glGetError(); err != GL_NO_ERROR && gl_errors_logged_ < 3) {
+    ++gl_errors_logged_;
+    log::warn("OpenGL error {} while drawing a frame", static_cast<unsigned>(err));
+  }
   return calls;
 }
 
