@@ -5,7 +5,13 @@
 //
 // Touches come from nl::Input each frame; tests and the harness may also inject touches
 // directly (inject_touch), delivered at the next ui_events(). Bound input actions
-// (Selectable::action) press and release their controls through Input's binding table.
+// (Selectable::action) press and release their controls through Input's binding table;
+// the mouse wheel scrolls the scroll view under the pointer.
+//
+// Cost: every frame lays out all active canvases and rebuilds the draw list; each graphic
+// keeps its shapes between frames (see Graphic::draw), so moving and fading are cheap and
+// a steady frame allocates nothing. Canvases, animators, scroll views and toggles register
+// themselves; the UI holds no scene object it has not been given by a component.
 //
 // Add it to the engine before the RenderSystem, so that the draw list it fills in render()
 // is the one the renderer draws in the same frame.
@@ -38,7 +44,7 @@ class UiSystem : public Subsystem {
  public:
   struct Settings {
     Vec2 reference_resolution{1280, 720};
-    float ui_scale = 1;  // the player's UI scale (large screens, small eyes), 0.75..1.5
+    float ui_scale = 1;  // the player's UI scale (large screens, small eyes), 0.5..2
     std::string regular_font;  // empty = DejaVu Sans
     std::string bold_font;     // empty = DejaVu Sans Bold
     float drag_threshold = 10;  // canvas units a touch must move before it becomes a drag
