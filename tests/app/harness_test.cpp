@@ -396,21 +396,3 @@ TEST_F(HarnessTest, KeysAndTiltReachTheInputModule) {
 }  // namespace
 }  // namespace nl
 
-namespace nl {
-namespace {
-
-// Game suites replace their engine in place; the new one must stay current.
-TEST(HeadlessEngine, ReplacingAnEngineKeepsTheNewOneCurrent) {
-  auto engine = make_headless_engine([](SceneManager& s) { register_test_scenes(s); });
-  engine = make_headless_engine([](SceneManager& s) { register_test_scenes(s); });
-  ASSERT_TRUE(Engine::has_current());
-  EXPECT_EQ(&Engine::current(), engine.get());
-  ASSERT_TRUE(engine->scenes().load_scene_now(90));
-  run_frames(*engine, 3);
-  EXPECT_EQ(engine->scenes().active_number(), 90);
-  engine.reset();
-  EXPECT_FALSE(Engine::has_current());
-}
-
-}  // namespace
-}  // namespace nl

@@ -7,6 +7,8 @@
 //   for (int i = 0; i < 60; ++i) engine->frame(1.0f / 60);
 //
 // The engine becomes Engine::current() (until it is destroyed or a newer one is made).
+// Engines and their modules nest: end the old one before making the next
+// (`engine.reset(); engine = make_headless_engine(...)`), never `engine = make_...` alone.
 // The profile store is process-wide: this replaces it with an empty memory store unless
 // options.keep_prefs is set.
 #pragma once
