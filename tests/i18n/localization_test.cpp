@@ -101,6 +101,26 @@ TEST(PoReader, ReadsTheFormsTranslatorsToolsWrite) {
   EXPECT_EQ(f.bad_lines, 3);  // the unclosed msgid and msgstr, and the garbage line
 }
 
+TEST(PoReader, SurvivesDamagedFiles) {
+  struct Case {
+    std::string text;
+    size_t entries;
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"\"\"\"", 0},
+      {"msgid\nmsgstr\n", 0},
+      {"msgid \"a\"\n", 0},                         // no msgstr
+      {"msgstr \"orphan\"\n", 0},                   // no msgid
+      {"msgid \"a\"\nmsgstr \"x\\\"\n", 0},       // escape at the very end
+      {"msgid \"a\"\nmsgstr \"A\"\nmsgid \"a\"\nmsgstr \"B\"\n", 2},  // duplicates: both read, last wins
+      {std::string("msgid \"n\0ul\"\nmsgstr \"x\"\n", 24), 1},
+      {"msgid \"" + std::string(100000, 'k') + "\"\nmsgstr \"long\"", 1},
+      {"msgid \"a\" trailing\nmsgstr \"x\"\n", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse_po(c.text).entries.size(), c.entries) << c.text.substr(0, 40);
+}
+
 TEST_F(LocalizationTest, ShipsEveryGameKeyInEveryLanguageWithItsOwnText) {
   ASSERT_TRUE(Localization::load(kShipped));
   EXPECT_EQ(Localization::languages(), (std::vector<std::string>{"de", "en", "es", "fr", "pt", "ru", "tr"}));
