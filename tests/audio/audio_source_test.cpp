@@ -558,3 +558,24 @@ TEST(AudioReopen, SoundsCarryOverToTheNewDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+// A source whose sound ended keeps no hold on the system, so it may outlive it.
+TEST(AudioLifetime, ASourceOutlivesTheSystemAfterItsSoundEnded) {
+  Engine engine;
+  auto sys = std::make_unique<AudioSystem>(AudioSystem::Options{.silent = true});
+  auto& s = engine.scenes().active().create("x").add<AudioSource>();
+  s.clip = clip_of(0.1f);
+  s.play();
+  s.play_one_shot(clip_of(0.1f));
+  for (int i = 0; i < 12; ++i) sys->animate(frame_dt, frame_dt);
+  EXPECT_FALSE(s.is_playing());
+  sys.reset();
+  s.play();  // no system now: only its own state
+  EXPECT_TRUE(s.is_playing());
+  s.stop();
+  EXPECT_FALSE(s.is_playing());
+}
+
+}  // namespace

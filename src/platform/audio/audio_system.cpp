@@ -112,6 +112,7 @@ int AudioSystem::acquire_voice(AudioSource* owner, bool one_shot) {
       Voice& voice = voices_[v];
       voice.in_use = true;
       voice.owner = owner;
+      if (owner) owner->system_ = this;
       voice.one_shot = one_shot;
       voice.order = ++start_counter_;
       return static_cast<int>(v);
@@ -146,6 +147,8 @@ void AudioSystem::forget_voice(int v) {
     } else if (s->voice_ == v) {
       s->voice_ = -1;
     }
+    // A source is tied to a system only while it holds voices there.
+    if (s->voice_ < 0 && s->one_shots_ == 0) s->system_ = nullptr;
   }
   voice = Voice{};
 }
@@ -310,7 +313,6 @@ void AudioSystem::animate(float, float unscaled_dt) {
 // Source operations ------------------------------------------------------------------------
 
 void AudioSystem::source_play(AudioSource& s) {
-  s.system_ = this;
   const bool was_paused = s.state_ == AudioSource::State::paused;
   if (s.voice_ >= 0) {
     Voice& voice = voices_[static_cast<size_t>(s.voice_)];
@@ -372,7 +374,6 @@ void AudioSystem::release_source_voices(AudioSource& s) {
 }
 
 void AudioSystem::source_one_shot(AudioSource& s, const std::shared_ptr<AudioClip>& clip, float scale) {
-  s.system_ = this;
   const int v = acquire_voice(&s, true);
   if (v < 0) return;
   ++s.one_shots_;
