@@ -406,6 +406,22 @@ TEST_F(SqliteStoreTest, AReadOnlyProfileIsReadAndPlayGoesOnInMemory) {
   EXPECT_TRUE(moved_aside().empty());
 }
 
+TEST_F(SqliteStoreTest, ABadFileThatCannotBeMovedIsLeftAloneAndPlayGoesOnInMemory) {
+  write_file(path_, "not a database, in a folder the player cannot write");
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const int rc = run_in_child_as_user([&] {
+    SqlitePrefsStore store(path_);
+    if (store.persistent() || !store.moved_aside_to().empty()) return 1;
+    store.set(entry("money", 3));
+    return store.get("money") && store.get("money")->i == 3 ? 0 : 2;
+  });
+  EXPECT_EQ(rc, 0);
+  fs::permissions(dir_, fs::perms::owner_all);
+  EXPECT_EQ(read_file(path_), "not a database, in a folder the player cannot write");
+  EXPECT_TRUE(moved_aside().empty());
+}
+
 TEST_F(SqliteStoreTest, AFullDiskKeepsWhatWasWrittenAndGoesOnInMemory) {
   SqlitePrefsStore::Options small;
   small.max_page_count = 8;
