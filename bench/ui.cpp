@@ -9,9 +9,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -96,8 +96,8 @@ Button& big_button(Scene& s, GameObject& parent, const char* name, Vec2 anchor, 
 }
 
 Slider& slider(Scene& s, GameObject& parent, const char* name, Vec2 pos, float width, float value) {
-  Image& track = panel(s, parent, name, {0.5f, 0.5f}, pos, {width, 14}, {0.05f, 0.06f, 0.09f, 1},
-                       {0.18f, 0.2f, 0.26f, 1}, 7);
+  Image& track =
+      panel(s, parent, name, {0.5f, 0.5f}, pos, {width, 14}, {0.05f, 0.06f, 0.09f, 1}, {0.18f, 0.2f, 0.26f, 1}, 7);
   Slider& sl = track.game_object().add<Slider>();
   GameObject& fill = s.create("fill", &track.game_object().transform());
   fill.add<RectTransform>().stretch();
@@ -145,8 +145,8 @@ void build_sample(Scene& s) {
   Image& glow = panel(s, sky, "glow", {0.5f, 0.5f}, {0, -60}, {1400, 160}, {1.0f, 0.55f, 0.25f, 0.0f},
                       {1.0f, 0.45f, 0.2f, 0.35f}, 0);
   glow.raycast_target = false;
-  Image& road = panel(s, sky, "road", {0.5f, 0}, {0, 110}, {1400, 220}, {0.12f, 0.12f, 0.15f, 1},
-                      {0.05f, 0.05f, 0.07f, 1}, 0);
+  Image& road =
+      panel(s, sky, "road", {0.5f, 0}, {0, 110}, {1400, 220}, {0.12f, 0.12f, 0.15f, 1}, {0.05f, 0.05f, 0.07f, 1}, 0);
   road.raycast_target = false;
   for (int i = 0; i < 6; ++i) {
     Image& dash = panel(s, road.game_object(), "dash", {0.5f, 0.5f}, {-560.0f + 230 * i, 0}, {120, 10},
@@ -161,8 +161,8 @@ void build_sample(Scene& s) {
   bar.game_object().get<RectTransform>()->anchor_min = {0, 1};
   bar.game_object().get<RectTransform>()->anchor_max = {1, 1};
   bar.game_object().get<RectTransform>()->size_delta = {-40, 64};
-  label(s, bar.game_object(), "title", {0, 0.5f}, {170, 0}, {300, 50}, "NITROLANE", 36, true, TextAlign::left)
-      .color = kAccent;
+  label(s, bar.game_object(), "title", {0, 0.5f}, {170, 0}, {300, 50}, "NITROLANE", 36, true, TextAlign::left).color =
+      kAccent;
   Image& coin = panel(s, bar.game_object(), "coin", {1, 0.5f}, {-250, 0}, {34, 34}, {1, 0.86f, 0.3f, 1},
                       {0.95f, 0.62f, 0.1f, 1}, 17);
   coin.outline_width = 2;
@@ -208,10 +208,10 @@ void build_sample(Scene& s) {
   const char* names[] = {"English", "Türkçe", "Русский"};
   for (int i = 0; i < 3; ++i) {
     Localization::set_language(codes[i]);
-    Image& row = panel(s, cp, "row", {0.5f, 1}, {0, -70.0f - 95 * i}, {410, 80}, {1, 1, 1, 0.07f},
-                       {1, 1, 1, 0.03f}, 16);
-    label(s, row.game_object(), "lang", {0, 0.5f}, {80, 14}, {140, 30}, names[i], 20, false, TextAlign::left).color =
-        {0.7f, 0.75f, 0.85f, 1};
+    Image& row =
+        panel(s, cp, "row", {0.5f, 1}, {0, -70.0f - 95 * i}, {410, 80}, {1, 1, 1, 0.07f}, {1, 1, 1, 0.03f}, 16);
+    label(s, row.game_object(), "lang", {0, 0.5f}, {80, 14}, {140, 30}, names[i], 20, false, TextAlign::left).color = {
+        0.7f, 0.75f, 0.85f, 1};
     label(s, row.game_object(), "loading", {0, 0.5f}, {205, -12}, {390, 40}, Localization::text("waitingplayer"), 26,
           true, TextAlign::left);
   }
@@ -224,8 +224,8 @@ void build_sample(Scene& s) {
   ca.play("languageduzu");
 
   // Play and garage buttons pop up at the bottom.
-  Button& play = big_button(s, root, "nextbutton", {1, 0}, {-190, 70}, {300, 92}, Localization::text("play"), kAccent,
-                            kAccentLow);
+  Button& play =
+      big_button(s, root, "nextbutton", {1, 0}, {-190, 70}, {300, 92}, Localization::text("play"), kAccent, kAccentLow);
   Button& garage = big_button(s, root, "garagebutton", {1, 0}, {-190, 180}, {300, 72}, Localization::text("garage"),
                               kBlue, kBlueLow);
   for (Button* b : {&play, &garage}) {

@@ -17,10 +17,9 @@ const std::string kShipped = NL_SOURCE_DIR "/assets/i18n";
 
 // Every key the game's screens ask for by name, in every shipped language.
 const std::vector<std::string> kGameKeys = {
-    "loading", "youwin",   "youlose",       "spin",         "click_to_start", "settings", "cars",
-    "next",    "watch",    "like",          "music",        "buy",            "watch_a_video",
-    "like_facebook", "paint", "send",       "send_friend",  "power",          "handling", "brake",
-    "sound",   "controls", "rateplease",    "waitingplayer"};
+    "loading",     "youwin", "youlose",  "spin",  "click_to_start", "settings",      "cars",       "next",
+    "watch",       "like",   "music",    "buy",   "watch_a_video",  "like_facebook", "paint",      "send",
+    "send_friend", "power",  "handling", "brake", "sound",          "controls",      "rateplease", "waitingplayer"};
 const std::vector<std::string> kLanguages = {"en", "tr", "de", "es", "fr", "pt", "ru"};
 
 class LocalizationTest : public ::testing::Test {
@@ -90,12 +89,8 @@ TEST(PoReader, ReadsTheFormsTranslatorsToolsWrite) {
   std::vector<std::pair<std::string, std::string>> got;
   for (const auto& e : f.entries) got.emplace_back(e.id, e.str);
   const std::vector<std::pair<std::string, std::string>> want = {
-      {"simple", "Basit"},
-      {"multi", "first second"},
-      {"escapes", "a \"quoted\" word\nnext line\ttab \\ slash"},
-      {"ctx", "Bağlam"},
-      {"apple", "elma"},
-      {"after", "Sonra"},
+      {"simple", "Basit"}, {"multi", "first second"}, {"escapes", "a \"quoted\" word\nnext line\ttab \\ slash"},
+      {"ctx", "Bağlam"},   {"apple", "elma"},         {"after", "Sonra"},
   };
   EXPECT_EQ(got, want);
   EXPECT_EQ(f.bad_lines, 3);  // the unclosed msgid and msgstr, and the garbage line
@@ -110,9 +105,9 @@ TEST(PoReader, SurvivesDamagedFiles) {
       {"", 0},
       {"\"\"\"", 0},
       {"msgid\nmsgstr\n", 0},
-      {"msgid \"a\"\n", 0},                         // no msgstr
-      {"msgstr \"orphan\"\n", 0},                   // no msgid
-      {"msgid \"a\"\nmsgstr \"x\\\"\n", 0},       // escape at the very end
+      {"msgid \"a\"\n", 0},                                           // no msgstr
+      {"msgstr \"orphan\"\n", 0},                                     // no msgid
+      {"msgid \"a\"\nmsgstr \"x\\\"\n", 0},                           // escape at the very end
       {"msgid \"a\"\nmsgstr \"A\"\nmsgid \"a\"\nmsgstr \"B\"\n", 2},  // duplicates: both read, last wins
       {std::string("msgid \"n\0ul\"\nmsgstr \"x\"\n", 24), 1},
       {"msgid \"" + std::string(100000, 'k') + "\"\nmsgstr \"long\"", 1},
@@ -143,8 +138,10 @@ TEST_F(LocalizationTest, SwitchingLanguageChangesTextsAndUnknownCodesChangeNothi
     const char* youwin;
   };
   const Case cases[] = {
-      {"tr", "Yükleniyor...", "Kazandın!"}, {"ru", "Загрузка...", "Вы победили!"},
-      {"de", "Wird geladen...", "Gewonnen!"}, {"en", "Loading...", "You win!"},
+      {"tr", "Yükleniyor...", "Kazandın!"},
+      {"ru", "Загрузка...", "Вы победили!"},
+      {"de", "Wird geladen...", "Gewonnen!"},
+      {"en", "Loading...", "You win!"},
   };
   for (const Case& c : cases) {
     const unsigned before = Localization::revision();
@@ -203,7 +200,7 @@ TEST_F(LocalizationTest, FirstLaunchTakesTheSystemLanguageAndAStaleCodeIsIgnored
     const char* expect;
   };
   const Case cases[] = {
-      {nullptr, "tr_TR.UTF-8", "tr"}, {nullptr, "fr_CA", "fr"}, {nullptr, "ja_JP.UTF-8", "en"},
+      {nullptr, "tr_TR.UTF-8", "tr"}, {nullptr, "fr_CA", "fr"},    {nullptr, "ja_JP.UTF-8", "en"},
       {"zz", "de_DE.UTF-8", "de"},    {"es", "ru_RU.UTF-8", "es"},
   };
   for (const Case& c : cases) {

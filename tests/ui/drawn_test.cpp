@@ -62,7 +62,7 @@ TEST(UiDrawn, PanelsAndTextLandWhereTheLayoutSays) {
     const std::uint8_t* p = &shot.rgba[(static_cast<size_t>(y) * shot.width + x) * 4];
     return std::array<int, 3>{p[0], p[1], p[2]};
   };
-  EXPECT_EQ(px(80, 45), (std::array<int, 3>{255, 0, 0}));   // inside the red quarter
+  EXPECT_EQ(px(80, 45), (std::array<int, 3>{255, 0, 0}));    // inside the red quarter
   EXPECT_EQ(px(560, 315), (std::array<int, 3>{0, 255, 0}));  // inside the green one
   EXPECT_NE(px(639, 359), (std::array<int, 3>{0, 255, 0}));  // its rounded corner is cut
   EXPECT_EQ(px(320 - 80, 180 + 90)[1], 0);                   // bottom-left is not green

@@ -44,7 +44,15 @@ class RoutingTest : public UiFixture {};
 
 // Which element a tap at the centre clicks, with various things over the button.
 TEST_F(RoutingTest, TheTopMostInteractableElementGetsTheTouch) {
-  enum class Over { nothing, panel, panel_not_target, hidden_button, disabled_button, faded_group, group_not_interactable };
+  enum class Over {
+    nothing,
+    panel,
+    panel_not_target,
+    hidden_button,
+    disabled_button,
+    faded_group,
+    group_not_interactable
+  };
   struct Case {
     Over over;
     const char* name;
@@ -69,9 +77,14 @@ TEST_F(RoutingTest, TheTopMostInteractableElementGetsTheTouch) {
     Button& b = button(c, "bottom", {0, 0}, {200, 100});
     b.on_click = [&] { ++bottom; };
     switch (k.over) {
-      case Over::nothing: break;
-      case Over::panel: panel(c, "cover", {0, 0}, {400, 400}); break;
-      case Over::panel_not_target: panel(c, "cover", {0, 0}, {400, 400}).get<Image>()->raycast_target = false; break;
+      case Over::nothing:
+        break;
+      case Over::panel:
+        panel(c, "cover", {0, 0}, {400, 400});
+        break;
+      case Over::panel_not_target:
+        panel(c, "cover", {0, 0}, {400, 400}).get<Image>()->raycast_target = false;
+        break;
       case Over::hidden_button: {
         Button& t = button(c, "top", {0, 0}, {200, 100});
         t.on_click = [&] { ++top; };
@@ -90,7 +103,9 @@ TEST_F(RoutingTest, TheTopMostInteractableElementGetsTheTouch) {
         t.game_object().add<CanvasGroup>().alpha = 0;
         break;
       }
-      case Over::group_not_interactable: b.game_object().add<CanvasGroup>().interactable = false; break;
+      case Over::group_not_interactable:
+        b.game_object().add<CanvasGroup>().interactable = false;
+        break;
     }
     frame();
     EXPECT_EQ(ui->pick(at(0, 0)), k.bottom_clicked ? &b.game_object() : nullptr);

@@ -19,9 +19,9 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
       {"Загрузка", U"Загрузка"},
       {"Ωμέγα", U"Ωμέγα"},
       {"\xF0\x9F\x9A\x97", U"\U0001F697"},
-      {"a\xC3", U"a\uFFFD"},            // cut short
-      {"\xC0\xAF", U"\uFFFD"},          // overlong '/'
-      {"\xED\xA0\x80x", U"\uFFFDx"},    // a surrogate
+      {"a\xC3", U"a\uFFFD"},          // cut short
+      {"\xC0\xAF", U"\uFFFD"},        // overlong '/'
+      {"\xED\xA0\x80x", U"\uFFFDx"},  // a surrogate
       {"\xFFz", U"\uFFFDz"},
   };
   for (const Case& c : cases) {

@@ -86,7 +86,8 @@ class ScrollTest : public UiFixture {
     GameObject& content = element(view, "content", {0.5f, 1}, {0.5f, 1}, {0, 0}, {500, 40 * 80});
     sv->content = content.get<RectTransform>();
     for (int i = 0; i < 40; ++i) {
-      GameObject& e = element(content, "city" + std::to_string(i + 1), {0.5f, 1}, {0.5f, 1}, {0, -80.0f * i}, {480, 76});
+      GameObject& e =
+          element(content, "city" + std::to_string(i + 1), {0.5f, 1}, {0.5f, 1}, {0, -80.0f * i}, {480, 76});
       e.add<Image>();
       e.add<Button>().on_click = [this, i] { clicked.push_back(i + 1); };
     }

@@ -73,13 +73,28 @@ bool read_quoted(std::string_view line, size_t pos, std::string& out) {
     if (pos >= line.size()) return false;
     const char e = line[pos++];
     switch (e) {
-      case 'n': out.push_back('\n'); break;
-      case 't': out.push_back('\t'); break;
-      case 'r': out.push_back('\r'); break;
-      case '"': out.push_back('"'); break;
-      case '\\': out.push_back('\\'); break;
-      case 'a': out.push_back('\a'); break;
-      default: out.push_back('\\'); out.push_back(e); break;
+      case 'n':
+        out.push_back('\n');
+        break;
+      case 't':
+        out.push_back('\t');
+        break;
+      case 'r':
+        out.push_back('\r');
+        break;
+      case '"':
+        out.push_back('"');
+        break;
+      case '\\':
+        out.push_back('\\');
+        break;
+      case 'a':
+        out.push_back('\a');
+        break;
+      default:
+        out.push_back('\\');
+        out.push_back(e);
+        break;
     }
   }
   return false;  // no closing quote
@@ -126,8 +141,10 @@ PoFile parse_po(std::string_view content) {
       // A comment starts a new entry; "#, fuzzy" marks the one that follows.
       if (has_str) flush();
       if (line.rfind("#,", 0) == 0 && line.find("fuzzy") != std::string_view::npos) {
-        if (has_id) fuzzy = true;
-        else fuzzy = true;
+        if (has_id)
+          fuzzy = true;
+        else
+          fuzzy = true;
       }
       if (end == content.size()) break;
       continue;
@@ -144,7 +161,10 @@ PoFile parse_po(std::string_view content) {
     if (keyword("msgctxt")) {
       if (has_str) flush();
       field = Field::ctxt;
-      if (!read_quoted(line, value_pos(7), piece)) { ++file.bad_lines; bad_entry = true; }
+      if (!read_quoted(line, value_pos(7), piece)) {
+        ++file.bad_lines;
+        bad_entry = true;
+      }
       ctxt = piece;
     } else if (keyword("msgid_plural")) {
       field = Field::id_plural;
@@ -153,14 +173,24 @@ PoFile parse_po(std::string_view content) {
       if (has_id || has_str) flush();
       field = Field::id;
       has_id = true;
-      if (!read_quoted(line, value_pos(5), piece)) { ++file.bad_lines; bad_entry = true; }
+      if (!read_quoted(line, value_pos(5), piece)) {
+        ++file.bad_lines;
+        bad_entry = true;
+      }
       id = piece;
     } else if (line.rfind("msgstr[", 0) == 0) {
       const size_t close = line.find(']');
-      if (close == std::string_view::npos) { ++file.bad_lines; bad_entry = true; continue; }
+      if (close == std::string_view::npos) {
+        ++file.bad_lines;
+        bad_entry = true;
+        continue;
+      }
       const bool first = line.substr(7, close - 7) == "0";
       field = first ? Field::str : Field::str_other;
-      if (!read_quoted(line, value_pos(close + 1), piece)) { ++file.bad_lines; bad_entry = true; }
+      if (!read_quoted(line, value_pos(close + 1), piece)) {
+        ++file.bad_lines;
+        bad_entry = true;
+      }
       if (first) {
         str = piece;
         has_str = true;
@@ -168,7 +198,10 @@ PoFile parse_po(std::string_view content) {
     } else if (keyword("msgstr")) {
       field = Field::str;
       has_str = true;
-      if (!read_quoted(line, value_pos(6), piece)) { ++file.bad_lines; bad_entry = true; }
+      if (!read_quoted(line, value_pos(6), piece)) {
+        ++file.bad_lines;
+        bad_entry = true;
+      }
       str = piece;
     } else if (line[0] == '"') {
       if (!read_quoted(line, 0, piece)) {
@@ -205,7 +238,8 @@ bool Localization::load(const std::string& dir) {
     std::stringstream buf;
     buf << in.rdbuf();
     const PoFile po = parse_po(buf.str());
-    if (po.bad_lines > 0) log::warn("i18n: {}: {} malformed line(s) skipped", entry.path().filename().string(), po.bad_lines);
+    if (po.bad_lines > 0)
+      log::warn("i18n: {}: {} malformed line(s) skipped", entry.path().filename().string(), po.bad_lines);
     Table& t = s.languages[entry.path().stem().string()];
     for (const PoEntry& e : po.entries)
       if (!e.str.empty()) t[e.id] = e.str;

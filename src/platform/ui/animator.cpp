@@ -15,14 +15,24 @@ namespace nl {
 float apply_ease(Ease e, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   switch (e) {
-    case Ease::linear: return t;
-    case Ease::step: return t < 1 ? 0.0f : 1.0f;
-    case Ease::in_quad: return t * t;
-    case Ease::out_quad: return 1 - (1 - t) * (1 - t);
-    case Ease::in_out_quad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-    case Ease::in_cubic: return t * t * t;
-    case Ease::out_cubic: { const float u = 1 - t; return 1 - u * u * u; }
-    case Ease::in_out_cubic: return t < 0.5f ? 4 * t * t * t : 1 - 4 * (1 - t) * (1 - t) * (1 - t);
+    case Ease::linear:
+      return t;
+    case Ease::step:
+      return t < 1 ? 0.0f : 1.0f;
+    case Ease::in_quad:
+      return t * t;
+    case Ease::out_quad:
+      return 1 - (1 - t) * (1 - t);
+    case Ease::in_out_quad:
+      return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    case Ease::in_cubic:
+      return t * t * t;
+    case Ease::out_cubic: {
+      const float u = 1 - t;
+      return 1 - u * u * u;
+    }
+    case Ease::in_out_cubic:
+      return t < 0.5f ? 4 * t * t * t : 1 - 4 * (1 - t) * (1 - t) * (1 - t);
     case Ease::out_back: {
       const float c1 = 1.70158f, c3 = c1 + 1, u = t - 1;
       return 1 + c3 * u * u * u + c1 * u * u;
@@ -153,20 +163,26 @@ void Animator::apply(State& s, float t) {
     switch (tr.property) {
       case TrackProperty::position: {
         const Vec3 v = tr.sample(t);
-        if (b.rect) b.rect->anchored_position = {v.x, v.y};
-        else b.object->transform().set_local_position(v);
+        if (b.rect)
+          b.rect->anchored_position = {v.x, v.y};
+        else
+          b.object->transform().set_local_position(v);
         break;
       }
       case TrackProperty::scale: {
         const Vec3 v = tr.sample(t);
-        if (b.rect) b.rect->scale = {v.x, v.y};
-        else b.object->transform().set_local_scale({v.x, v.y, v.z == 0 ? 1.0f : v.z});
+        if (b.rect)
+          b.rect->scale = {v.x, v.y};
+        else
+          b.object->transform().set_local_scale({v.x, v.y, v.z == 0 ? 1.0f : v.z});
         break;
       }
       case TrackProperty::rotation: {
         const Vec3 v = tr.sample(t);
-        if (b.rect) b.rect->rotation = v.x;
-        else b.object->transform().set_local_euler_angles(v);
+        if (b.rect)
+          b.rect->rotation = v.x;
+        else
+          b.object->transform().set_local_euler_angles(v);
         break;
       }
       case TrackProperty::alpha:

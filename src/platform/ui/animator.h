@@ -30,7 +30,19 @@ class GameObject;
 class RectTransform;
 class CanvasGroup;
 
-enum class Ease { linear, step, in_quad, out_quad, in_out_quad, in_cubic, out_cubic, in_out_cubic, out_back, in_back, out_elastic };
+enum class Ease {
+  linear,
+  step,
+  in_quad,
+  out_quad,
+  in_out_quad,
+  in_cubic,
+  out_cubic,
+  in_out_cubic,
+  out_back,
+  in_back,
+  out_elastic
+};
 float apply_ease(Ease e, float t);
 
 enum class TrackProperty { position, scale, rotation, alpha, active };
@@ -51,7 +63,7 @@ struct Keyframe {
 
 struct Track {
   TrackProperty property = TrackProperty::position;
-  std::string target;  // "" = the animator's object, else a path of child names
+  std::string target;          // "" = the animator's object, else a path of child names
   std::vector<Keyframe> keys;  // in time order
   Vec3 sample(float t) const;
 };

@@ -26,8 +26,10 @@ void Button::released(const PointerEvent&) {
 
 void Button::call_bound() {
   if (bound_.empty()) return;
-  if (bound_arg_) call_bound_operation(bound_, {Value(*bound_arg_)});
-  else call_bound_operation(bound_, {});
+  if (bound_arg_)
+    call_bound_operation(bound_, {Value(*bound_arg_)});
+  else
+    call_bound_operation(bound_, {});
 }
 
 void Button::on_pointer_click(const PointerEvent&) {

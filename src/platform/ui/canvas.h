@@ -19,8 +19,8 @@ class Canvas : public Component {
   ~Canvas() override;
 
   int sort_order = 0;
-  float match = 0.5f;          // 0 match width, 1 match height
-  bool pixel_perfect = false;  // snap quads to whole pixels
+  float match = 0.5f;            // 0 match width, 1 match height
+  bool pixel_perfect = false;    // snap quads to whole pixels
   bool ignore_ui_scale = false;  // overlays that must fill the screen exactly
 
   // Window pixels per canvas unit, as of the last layout (or computed now if never laid out).

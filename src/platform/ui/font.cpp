@@ -277,8 +277,8 @@ float Font::kerning(char32_t left, char32_t right, int px) {
   select_size(px);
   FT_Face face = static_cast<FT_Face>(face_);
   FT_Vector delta{};
-  if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_DEFAULT,
-                     &delta) != 0)
+  if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_DEFAULT, &delta) !=
+      0)
     return 0;
   return static_cast<float>(delta.x) / 64.0f;
 }

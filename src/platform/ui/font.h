@@ -18,10 +18,10 @@
 namespace nl {
 
 struct Glyph {
-  float advance = 0;          // pixels
+  float advance = 0;                   // pixels
   float bearing_x = 0, bearing_y = 0;  // pixels; bearing_y from the baseline up
-  float w = 0, h = 0;         // bitmap size, pixels
-  Vec4 uv{0, 0, 0, 0};        // in the atlas
+  float w = 0, h = 0;                  // bitmap size, pixels
+  Vec4 uv{0, 0, 0, 0};                 // in the atlas
   bool valid = false;
 };
 

@@ -58,8 +58,10 @@ void Image::populate(UiMesh& mesh, const RectTransform& rt, float alpha) {
     const float rect_aspect = size.x / size.y;
     const Vec2 c = (mn + mx) * 0.5f;
     Vec2 half = size * 0.5f;
-    if (rect_aspect > texture_aspect) half.x = half.y * texture_aspect;
-    else half.y = half.x / texture_aspect;
+    if (rect_aspect > texture_aspect)
+      half.x = half.y * texture_aspect;
+    else
+      half.y = half.x / texture_aspect;
     mn = c - half;
     mx = c + half;
   }
@@ -118,7 +120,9 @@ NL_REFLECT_NAMED(nl::Image, Image) {
       [](nl::Image& i, int t) { i.texture = static_cast<nl::TextureId>(t); });
   property(
       "color", [](const nl::Image& i) { return nl::Vec3(i.color.r, i.color.g, i.color.b); },
-      [](nl::Image& i, nl::Vec3 c) { i.color = {c.x, c.y, c.z, i.color.a}; });
+      [](nl::Image& i, nl::Vec3 c) {
+        i.color = {c.x, c.y, c.z, i.color.a};
+      });
 }
 
 NL_REFLECT_NAMED(nl::RawImage, RawImage) {

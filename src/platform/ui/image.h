@@ -14,14 +14,14 @@ class Image : public Graphic {
   Vec4 uv{0, 0, 1, 1};    // u0, v0, u1, v1 (v0 at the top)
   float corner_radius = 0;
 
-  bool gradient = false;       // when on, color is the top and gradient_bottom the bottom
+  bool gradient = false;  // when on, color is the top and gradient_bottom the bottom
   Color gradient_bottom{0.8f, 0.8f, 0.8f, 1};
 
   float outline_width = 0;
   Color outline_color{0, 0, 0, 1};
 
-  float shadow_size = 0;       // blur radius of the drop shadow; 0 = none
-  Vec2 shadow_offset{0, -4};   // y up like the layout
+  float shadow_size = 0;      // blur radius of the drop shadow; 0 = none
+  Vec2 shadow_offset{0, -4};  // y up like the layout
   Color shadow_color{0, 0, 0, 0.45f};
 
   // Horizontal fill from the left, 0..1 (progress bars, the loading bar).
@@ -35,7 +35,10 @@ class Image : public Graphic {
   // tints it.
   bool blurred_backdrop = false;
 
-  void set_sprite(TextureId tex, float aspect = 1) { texture = tex; texture_aspect = aspect; }
+  void set_sprite(TextureId tex, float aspect = 1) {
+    texture = tex;
+    texture_aspect = aspect;
+  }
 
   void populate(UiMesh& mesh, const RectTransform& rt, float alpha) override;
 

@@ -17,11 +17,11 @@
 namespace nl {
 
 struct PointerEvent {
-  int touch_id = 0;        // a key press delivers with a negative id
-  Vec2 position{0, 0};     // window pixels, origin top-left
+  int touch_id = 0;     // a key press delivers with a negative id
+  Vec2 position{0, 0};  // window pixels, origin top-left
   Vec2 press_position{0, 0};
-  Vec2 delta{0, 0};        // since the last event of this touch, window pixels
-  float scroll = 0;        // wheel notches, positive away from the player (on_scroll)
+  Vec2 delta{0, 0};  // since the last event of this touch, window pixels
+  float scroll = 0;  // wheel notches, positive away from the player (on_scroll)
   bool from_key = false;
 };
 

@@ -171,8 +171,7 @@ Rect RectTransform::screen_rect() const {
   Vec2 s{0, 0};
   compute_frame(*this, m, s);
   const Vec2 mn{-pivot.x * s.x, -pivot.y * s.y};
-  const Vec2 corners[4] = {m.apply(mn), m.apply({mn.x + s.x, mn.y}), m.apply({mn.x, mn.y + s.y}),
-                           m.apply(mn + s)};
+  const Vec2 corners[4] = {m.apply(mn), m.apply({mn.x + s.x, mn.y}), m.apply({mn.x, mn.y + s.y}), m.apply(mn + s)};
   Vec2 lo = corners[0], hi = corners[0];
   for (const Vec2& p : corners) {
     lo = glm::min(lo, p);
@@ -232,7 +231,9 @@ NL_REFLECT_NAMED(nl::RectTransform, RectTransform) {
       [](nl::RectTransform& r, float v) { r.anchored_position.y = v; });
   property(
       "scale", [](const nl::RectTransform& r) { return r.scale.x; },
-      [](nl::RectTransform& r, float v) { r.scale = {v, v}; });
+      [](nl::RectTransform& r, float v) {
+        r.scale = {v, v};
+      });
   property(
       "rotation", [](const nl::RectTransform& r) { return r.rotation; },
       [](nl::RectTransform& r, float v) { r.rotation = v; });

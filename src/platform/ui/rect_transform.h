@@ -55,9 +55,12 @@ class RectTransform : public Component {
   Vec2 anchored_position{0, 0};  // canvas units, from the anchor point to the pivot
   Vec2 size_delta{100, 100};     // canvas units, added to the anchors' span
   Vec2 scale{1, 1};
-  float rotation = 0;            // degrees, counter-clockwise on screen
+  float rotation = 0;  // degrees, counter-clockwise on screen
 
-  void set_anchors(Vec2 min, Vec2 max) { anchor_min = min; anchor_max = max; }
+  void set_anchors(Vec2 min, Vec2 max) {
+    anchor_min = min;
+    anchor_max = max;
+  }
   // Anchors min = max = a; pivot p; position and size in canvas units.
   void place(Vec2 anchor, Vec2 pivot_, Vec2 position, Vec2 size);
   // Stretches over the parent with the given insets (left, bottom, right, top), canvas units.
@@ -80,7 +83,10 @@ class RectTransform : public Component {
   // Local frame (origin at pivot, y up) -> window pixels.
   Affine2 local_to_window() const;
   // The rectangle in the local frame: min corner and size.
-  Vec2 local_min() const { Vec2 s = size(); return {-pivot.x * s.x, -pivot.y * s.y}; }
+  Vec2 local_min() const {
+    Vec2 s = size();
+    return {-pivot.x * s.x, -pivot.y * s.y};
+  }
 
   RectTransform* parent_rect() const;
   Canvas* canvas() const;  // the nearest Canvas at or above this element

@@ -43,12 +43,16 @@ Vec2 ScrollView::overshoot(Vec2 pos) const {
   const Vec2 s = scrollable();
   Vec2 o{0, 0};
   if (horizontal) {
-    if (pos.x > 0) o.x = pos.x;
-    else if (pos.x < -s.x) o.x = pos.x + s.x;
+    if (pos.x > 0)
+      o.x = pos.x;
+    else if (pos.x < -s.x)
+      o.x = pos.x + s.x;
   }
   if (vertical) {
-    if (pos.y < 0) o.y = pos.y;
-    else if (pos.y > s.y) o.y = pos.y - s.y;
+    if (pos.y < 0)
+      o.y = pos.y;
+    else if (pos.y > s.y)
+      o.y = pos.y - s.y;
   }
   return o;
 }

@@ -42,7 +42,7 @@ class ScrollView : public Component, public PointerHandler {
   void advance(float unscaled_dt);
 
  private:
-  Vec2 scrollable() const;     // how far content can move, canvas units (>= 0)
+  Vec2 scrollable() const;  // how far content can move, canvas units (>= 0)
   Vec2 overshoot(Vec2 pos) const;
   float units_per_pixel() const;
   Vec2 velocity_{0, 0};

@@ -219,8 +219,8 @@ void Text::populate(UiMesh& mesh, const RectTransform& rt, float alpha) {
   float widest = layout_lines(font, px, text_, wrap_w, lines);
   if (shrink_to_fit) {
     while (fs > min_font_size &&
-           (widest > rect_w_px + 0.5f || static_cast<float>(px) * line_spacing * static_cast<float>(lines.size()) >
-                                             rect_h_px + 0.5f)) {
+           (widest > rect_w_px + 0.5f ||
+            static_cast<float>(px) * line_spacing * static_cast<float>(lines.size()) > rect_h_px + 0.5f)) {
       fs = std::max(min_font_size, fs - std::max(1.0f, fs * 0.06f));
       px = std::max(1, static_cast<int>(std::lround(fs * ppu)));
       widest = layout_lines(font, px, text_, wrap_w, lines);
@@ -230,8 +230,10 @@ void Text::populate(UiMesh& mesh, const RectTransform& rt, float alpha) {
   const float asc = font.ascender(px), desc = font.descender(px);
   const float block_h = line_h * static_cast<float>(lines.size());
   float top_px = 0;
-  if (valign == TextVAlign::middle) top_px = (rect_h_px - block_h) * 0.5f;
-  else if (valign == TextVAlign::bottom) top_px = rect_h_px - block_h;
+  if (valign == TextVAlign::middle)
+    top_px = (rect_h_px - block_h) * 0.5f;
+  else if (valign == TextVAlign::bottom)
+    top_px = rect_h_px - block_h;
   const float first_baseline = top_px + (line_h - (asc - desc)) * 0.5f + asc;
 
   // Snap the pen to whole window pixels when the element is not rotated, so small labels
@@ -245,8 +247,10 @@ void Text::populate(UiMesh& mesh, const RectTransform& rt, float alpha) {
     for (size_t li = 0; li < lines.size(); ++li) {
       const Line& ln = lines[li];
       float x = 0;
-      if (align == TextAlign::center) x = std::round((rect_w_px - ln.width) * 0.5f);
-      else if (align == TextAlign::right) x = rect_w_px - ln.width;
+      if (align == TextAlign::center)
+        x = std::round((rect_w_px - ln.width) * 0.5f);
+      else if (align == TextAlign::right)
+        x = rect_w_px - ln.width;
       const float baseline = std::round(first_baseline + line_h * static_cast<float>(li));
       size_t i = ln.begin;
       char32_t prev = 0;
@@ -284,8 +288,14 @@ void Text::populate(UiMesh& mesh, const RectTransform& rt, float alpha) {
     oc.a *= alpha * tint.a * color.a;
     const float o = std::max(1.0f, outline_width * ppu);
     const std::uint32_t rgba = pack_rgba(oc);
-    static constexpr float dirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f}, {-0.7071f, 0.7071f},
-                                         {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+    static constexpr float dirs[8][2] = {{1, 0},
+                                         {-1, 0},
+                                         {0, 1},
+                                         {0, -1},
+                                         {0.7071f, 0.7071f},
+                                         {-0.7071f, 0.7071f},
+                                         {0.7071f, -0.7071f},
+                                         {-0.7071f, -0.7071f}};
     // The glyphs' own outlines, stroked by FreeType: one pass, round joins at any width.
     // A face without outlines (bitmap fonts) falls back to offset copies.
     if (font.outline_glyph('A', px, o).valid) {

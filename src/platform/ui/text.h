@@ -32,14 +32,14 @@ class Text : public Graphic {
   bool bold = false;
   TextAlign align = TextAlign::center;
   TextVAlign valign = TextVAlign::middle;
-  bool wrap = false;          // break lines at spaces to fit the rect's width
-  bool shrink_to_fit = false; // scale the size down (to min_font_size) until it fits the rect
+  bool wrap = false;           // break lines at spaces to fit the rect's width
+  bool shrink_to_fit = false;  // scale the size down (to min_font_size) until it fits the rect
   float min_font_size = 12;
-  float line_spacing = 1.15f; // times font_size
+  float line_spacing = 1.15f;  // times font_size
 
-  float outline_width = 0;    // canvas units; 0 = none
+  float outline_width = 0;  // canvas units; 0 = none
   Color outline_color{0, 0, 0, 1};
-  Vec2 shadow_offset{0, 0};   // canvas units, y up; (0,0) = no shadow
+  Vec2 shadow_offset{0, 0};  // canvas units, y up; (0,0) = no shadow
   Color shadow_color{0, 0, 0, 0.55f};
 
   // Size of the text as laid out, in canvas units, at this text's settings; max_width <= 0

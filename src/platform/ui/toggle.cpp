@@ -39,8 +39,10 @@ void Toggle::on_pointer_click(const PointerEvent&) {
 void Toggle::advance(float dt) {
   const float target = on_ ? 1.0f : 0.0f;
   const float step = dt / 0.12f;  // the knob crosses in about a tenth of a second
-  if (knob_ < target) knob_ = std::min(target, knob_ + step);
-  else if (knob_ > target) knob_ = std::max(target, knob_ - step);
+  if (knob_ < target)
+    knob_ = std::min(target, knob_ + step);
+  else if (knob_ > target)
+    knob_ = std::max(target, knob_ - step);
 }
 
 bool ToggleGraphic::build_key(std::vector<std::uint32_t>& k, const RectTransform& rt, const UiMesh& mesh) {

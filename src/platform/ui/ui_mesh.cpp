@@ -147,8 +147,8 @@ void UiMesh::ring(Vec2 min, Vec2 max, float radius, float inset, int n, Vec2* ou
   radius = std::clamp(radius, 0.0f, std::max(half, 0.0f));
   const float off = std::max(radius, inset);
   const float r = std::max(radius - inset, 0.0f);
-  const Vec2 centres[4] = {{min.x + off, min.y + off}, {max.x - off, min.y + off}, {max.x - off, max.y - off},
-                           {min.x + off, max.y - off}};
+  const Vec2 centres[4] = {
+      {min.x + off, min.y + off}, {max.x - off, min.y + off}, {max.x - off, max.y - off}, {min.x + off, max.y - off}};
   const Vec2* d = quarter().dir[n];
   int k = 0;
   // Counter-clockwise from the bottom-left corner: each corner turns its quarter further.
@@ -158,8 +158,7 @@ void UiMesh::ring(Vec2 min, Vec2 max, float radius, float inset, int n, Vec2* ou
   for (int i = 0; i <= n; ++i) out[k++] = centres[3] + Vec2{-d[i].y, d[i].x} * r;
 }
 
-void UiMesh::rounded_rect(Vec2 min, Vec2 max, float radius, std::uint32_t top, std::uint32_t bottom,
-                          float feather_px) {
+void UiMesh::rounded_rect(Vec2 min, Vec2 max, float radius, std::uint32_t top, std::uint32_t bottom, float feather_px) {
   if ((top >> 24) == 0 && (bottom >> 24) == 0) return;
   if (max.x <= min.x || max.y <= min.y) return;
   const bool axis_aligned = std::fabs(xf_.b) < 1e-6f && std::fabs(xf_.c) < 1e-6f;
@@ -267,7 +266,8 @@ void UiMesh::rounded_textured(Vec2 min, Vec2 max, float radius, Vec4 uv, Texture
   const auto base = static_cast<std::uint32_t>(list_->vertices.size());
   for (int i = 0; i < count; ++i) vertex(pts[i], uv_at(pts[i]), rgba);
   for (int i = 0; i < count; ++i)
-    idx.insert(idx.end(), {c, base + static_cast<std::uint32_t>(i), base + static_cast<std::uint32_t>((i + 1) % count)});
+    idx.insert(idx.end(),
+               {c, base + static_cast<std::uint32_t>(i), base + static_cast<std::uint32_t>((i + 1) % count)});
   cmd.index_count += static_cast<std::uint32_t>(count * 3);
 }
 

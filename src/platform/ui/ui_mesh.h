@@ -36,8 +36,7 @@ class UiMesh {
   void quad(Vec2 min, Vec2 max, Vec4 uv, std::uint32_t top, std::uint32_t bottom, TextureId tex = 0,
             bool alpha_texture = false);
   // A rounded rectangle with anti-aliased edge (feather in pixels), solid or graded.
-  void rounded_rect(Vec2 min, Vec2 max, float radius, std::uint32_t top, std::uint32_t bottom,
-                    float feather_px = 1.0f);
+  void rounded_rect(Vec2 min, Vec2 max, float radius, std::uint32_t top, std::uint32_t bottom, float feather_px = 1.0f);
   // A rounded outline ring of the given width (canvas units).
   void rounded_outline(Vec2 min, Vec2 max, float radius, float width, std::uint32_t rgba);
   // A soft shadow: the rounded shape blurred by size (canvas units).

@@ -387,14 +387,17 @@ void UiSystem::process_touch(int id, Vec2 pos, TouchPhase phase) {
       }
       touches_.push_back(t);
       Touch& tr = touches_.back();
-      if (tr.pressed) send(tr.pressed, [](PointerHandler& h, const PointerEvent& ev) { h.on_pointer_down(ev); }, e);
+      if (tr.pressed)
+        send(
+            tr.pressed, [](PointerHandler& h, const PointerEvent& ev) { h.on_pointer_down(ev); }, e);
       // Sliders follow the finger from the first moment.
       if (tr.dragged && tr.dragged == tr.pressed) {
         for (const auto& c : tr.dragged->components())
           if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && h->handles_drag() && h->drag_without_threshold())
             tr.dragging = true;
         if (tr.dragging)
-          send(tr.dragged, [](PointerHandler& h, const PointerEvent& ev) { h.on_begin_drag(ev); }, e, Want::drag);
+          send(
+              tr.dragged, [](PointerHandler& h, const PointerEvent& ev) { h.on_begin_drag(ev); }, e, Want::drag);
       }
       break;
     }
@@ -412,16 +415,19 @@ void UiSystem::process_touch(int id, Vec2 pos, TouchPhase phase) {
           // The touch becomes a scroll: the button under it lets go without a click.
           GameObject* was = t->pressed;
           t->pressed = nullptr;
-          send(was, [](PointerHandler& h, const PointerEvent& ev) { h.on_pointer_up(ev); }, e);
+          send(
+              was, [](PointerHandler& h, const PointerEvent& ev) { h.on_pointer_up(ev); }, e);
         }
         t->click_eligible = false;
         t->dragging = true;
         PointerEvent b = e;
         b.position = t->press_pos;
-        send(t->dragged, [](PointerHandler& h, const PointerEvent& ev) { h.on_begin_drag(ev); }, b, Want::drag);
+        send(
+            t->dragged, [](PointerHandler& h, const PointerEvent& ev) { h.on_begin_drag(ev); }, b, Want::drag);
       }
       if (t->dragging && t->dragged)
-        send(t->dragged, [](PointerHandler& h, const PointerEvent& ev) { h.on_drag(ev); }, e, Want::drag);
+        send(
+            t->dragged, [](PointerHandler& h, const PointerEvent& ev) { h.on_drag(ev); }, e, Want::drag);
       break;
     }
     case TouchPhase::ended:
@@ -435,7 +441,8 @@ void UiSystem::process_touch(int id, Vec2 pos, TouchPhase phase) {
       const int node = raycast(pos);
       t->over_ui = node >= 0;
       if (t->dragging && t->dragged)
-        send(t->dragged, [](PointerHandler& h, const PointerEvent& ev) { h.on_end_drag(ev); }, e, Want::drag);
+        send(
+            t->dragged, [](PointerHandler& h, const PointerEvent& ev) { h.on_end_drag(ev); }, e, Want::drag);
       GameObject* pressed = t->pressed;
       const bool click = phase == TouchPhase::ended && t->click_eligible && pressed && node >= 0 &&
                          handler_object(&nodes_[static_cast<size_t>(node)].rt->game_object(), Want::press) == pressed;
@@ -443,9 +450,11 @@ void UiSystem::process_touch(int id, Vec2 pos, TouchPhase phase) {
       t->dragged = nullptr;
       t->dragging = false;
       if (pressed) {
-        send(pressed, [](PointerHandler& h, const PointerEvent& ev) { h.on_pointer_up(ev); }, e);
+        send(
+            pressed, [](PointerHandler& h, const PointerEvent& ev) { h.on_pointer_up(ev); }, e);
         if (click && pressed->active_in_hierarchy())
-          send(pressed, [](PointerHandler& h, const PointerEvent& ev) { h.on_pointer_click(ev); }, e);
+          send(
+              pressed, [](PointerHandler& h, const PointerEvent& ev) { h.on_pointer_click(ev); }, e);
       }
       break;
     }
@@ -464,9 +473,11 @@ void UiSystem::process_keys() {
     if (!Input::binding_held(*k.action)) {
       GameObject* obj = k.object;
       key_holds_.erase(key_holds_.begin() + static_cast<ptrdiff_t>(i));
-      send(obj, [](PointerHandler& h, const PointerEvent& ev) { h.on_pointer_up(ev); }, e);
+      send(
+          obj, [](PointerHandler& h, const PointerEvent& ev) { h.on_pointer_up(ev); }, e);
       if (obj->active_in_hierarchy())
-        send(obj, [](PointerHandler& h, const PointerEvent& ev) { h.on_pointer_click(ev); }, e);
+        send(
+            obj, [](PointerHandler& h, const PointerEvent& ev) { h.on_pointer_click(ev); }, e);
       continue;
     }
     ++i;
@@ -478,10 +489,12 @@ void UiSystem::process_keys() {
     if (!Input::binding_down(sel->action)) continue;
     GameObject* obj = &n.rt->game_object();
     if (!reacts(obj, static_cast<int>(i))) continue;
-    const bool held = std::any_of(key_holds_.begin(), key_holds_.end(), [&](const KeyHold& k) { return k.object == obj; });
+    const bool held =
+        std::any_of(key_holds_.begin(), key_holds_.end(), [&](const KeyHold& k) { return k.object == obj; });
     if (held) continue;
     key_holds_.push_back({obj, &sel->action});
-    send(obj, [](PointerHandler& h, const PointerEvent& ev) { h.on_pointer_down(ev); }, e);
+    send(
+        obj, [](PointerHandler& h, const PointerEvent& ev) { h.on_pointer_down(ev); }, e);
   }
 }
 
@@ -512,7 +525,8 @@ void UiSystem::ui_events() {
     PointerEvent e;
     e.position = scroll_pending_[i].pos;
     e.scroll = scroll_amounts_[i];
-    send(target, [](PointerHandler& h, const PointerEvent& ev) { h.on_scroll(ev); }, e, Want::scroll);
+    send(
+        target, [](PointerHandler& h, const PointerEvent& ev) { h.on_scroll(ev); }, e, Want::scroll);
   }
   scroll_pending_.clear();
   scroll_amounts_.clear();
@@ -542,8 +556,9 @@ void UiSystem::forget(GameObject* obj) {
       t.dragging = false;
     }
   }
-  key_holds_.erase(std::remove_if(key_holds_.begin(), key_holds_.end(), [&](const KeyHold& k) { return k.object == obj; }),
-                   key_holds_.end());
+  key_holds_.erase(
+      std::remove_if(key_holds_.begin(), key_holds_.end(), [&](const KeyHold& k) { return k.object == obj; }),
+      key_holds_.end());
   // The node list may point at it: lay out afresh before the next hit test or draw.
   nodes_.clear();
   layout_fresh_ = false;

@@ -44,9 +44,9 @@ class UiSystem : public Subsystem {
  public:
   struct Settings {
     Vec2 reference_resolution{1280, 720};
-    float ui_scale = 1;  // the player's UI scale (large screens, small eyes), 0.5..2
-    std::string regular_font;  // empty = DejaVu Sans
-    std::string bold_font;     // empty = DejaVu Sans Bold
+    float ui_scale = 1;         // the player's UI scale (large screens, small eyes), 0.5..2
+    std::string regular_font;   // empty = DejaVu Sans
+    std::string bold_font;      // empty = DejaVu Sans Bold
     float drag_threshold = 10;  // canvas units a touch must move before it becomes a drag
   };
 
@@ -118,8 +118,8 @@ class UiSystem : public Subsystem {
     bool down = false;
     bool over_ui = false;
     bool dragging = false;
-    GameObject* pressed = nullptr;   // the object whose handlers got the press
-    GameObject* dragged = nullptr;   // the object whose handler drags
+    GameObject* pressed = nullptr;  // the object whose handlers got the press
+    GameObject* dragged = nullptr;  // the object whose handler drags
     bool click_eligible = false;
   };
   struct Pending {
