@@ -107,7 +107,7 @@ PoFile parse_po(std::string_view content) {
   enum class Field { none, ctxt, id, id_plural, str, str_other };
   Field field = Field::none;
   std::string id, str, ctxt;
-  bool has_id = false, has_str = false, fuzzy = false, fuzzy_next = false, bad_entry = false;
+  bool has_id = false, has_str = false, fuzzy = false, bad_entry = false;
 
   auto flush = [&] {
     if (has_id && has_str && !fuzzy && !bad_entry && !id.empty()) file.entries.push_back({id, str});
@@ -116,8 +116,7 @@ PoFile parse_po(std::string_view content) {
     ctxt.clear();
     has_id = has_str = false;
     bad_entry = false;
-    fuzzy = fuzzy_next;
-    fuzzy_next = false;
+    fuzzy = false;
     field = Field::none;
   };
 
@@ -140,12 +139,7 @@ PoFile parse_po(std::string_view content) {
     if (line[0] == '#') {
       // A comment starts a new entry; "#, fuzzy" marks the one that follows.
       if (has_str) flush();
-      if (line.rfind("#,", 0) == 0 && line.find("fuzzy") != std::string_view::npos) {
-        if (has_id)
-          fuzzy = true;
-        else
-          fuzzy = true;
-      }
+      if (line.rfind("#,", 0) == 0 && line.find("fuzzy") != std::string_view::npos) fuzzy = true;
       if (end == content.size()) break;
       continue;
     }
