@@ -310,3 +310,33 @@ TEST_F(GlScene, UiDrawListOverTheScene) {
   EXPECT_LT(frosted, edges(400, 10, 600, 130));
   Textures::destroy(glyph);
 }
+
+TEST_F(GlScene, LightBeamAddsLightAndTransparentGlassBlends) {
+  load();
+  const Vec3 cam = h.camera->transform().position();
+  Scene& s = engine.scenes().active();
+  auto card = Mesh::make_box({2, 2, 0.05f});
+  GameObject& beam = s.create("lightbeam");
+  beam.transform().set_position(cam + Vec3(-2, 0, 6));
+  auto add = std::make_shared<Material>(ShaderKind::particles, "beam");
+  add->set_color("_Color", {0.5f, 0.5f, 0.3f, 1});
+  auto& beam_r = beam.add<MeshRenderer>(card, add);
+  GameObject& glass = s.create("glass");
+  glass.transform().set_position(cam + Vec3(2, 0, 6));
+  auto tint = std::make_shared<Material>(ShaderKind::transparent, "glass");
+  tint->set_color("_Color", {0, 0, 1, 0.5f});
+  auto& glass_r = glass.add<MeshRenderer>(card, tint);
+  s.flush_awake();
+  frames(1);
+  const Rgb lit = at_world(cam + Vec3(-2, 0, 6));
+  const Rgb tinted = at_world(cam + Vec3(2, 0, 6));
+  beam_r.visible = false;
+  glass_r.visible = false;
+  frames(1);
+  const Rgb plain_l = at_world(cam + Vec3(-2, 0, 6));
+  const Rgb plain_r = at_world(cam + Vec3(2, 0, 6));
+  EXPECT_NEAR(lit.r, std::min(1.0f, plain_l.r + 0.5f), 0.06f) << "added";
+  EXPECT_NEAR(lit.b, std::min(1.0f, plain_l.b + 0.3f), 0.06f);
+  EXPECT_GT(tinted.b, plain_r.b * 0.5f);
+  EXPECT_LT(tinted.r, plain_r.r * 0.75f) << "half covered by blue";
+}

@@ -1,6 +1,6 @@
 // LensFlare: a soft additive glow sprite (with a faint ring) at its object's position,
-// facing the camera, for head and tail lamps. brightness 0 hides it. The glow is hidden when
-// its centre is behind geometry.
+// facing the camera, for head and tail lamps. brightness 0 hides it. The glow sits a little
+// in front of its lamp and is depth tested, so nearer geometry covers it.
 #pragma once
 
 #include "platform/core/component.h"

@@ -10,7 +10,8 @@
 //   emissive     unlit base plus _EmissionColor (defaults to _Color) x _EmissionStrength:
 //                lamps, signs; looks lit at night and in fog
 //   sky          procedural sky (see make_sky); used through RenderSettings::skybox
-//   particles    additive soft sprites (the particle systems use it)
+//   particles    additive: on a mesh (light beams, glow cards) _Color x texture is added to
+//                what is behind it; drawn with the transparent queue
 //   transparent  lit, alpha-blended by _Color's alpha x texture alpha, drawn back to front
 #pragma once
 

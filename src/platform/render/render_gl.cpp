@@ -370,7 +370,7 @@ class GlBackend final : public RenderBackend {
     using namespace shaders;
     const std::string mfs = std::string(common_fs) + mesh_fs;
     const char* defs[kMeshPrograms] = {"", "#define CAR_PAINT\n", "#define UNLIT\n", "#define EMISSIVE\n",
-                                       "#define TRANSPARENT\n"};
+                                       "#define TRANSPARENT\n", "#define ADDITIVE\n"};
     for (int i = 0; i < kMeshPrograms; ++i)
       if (!link(mesh_prog_[i], defs[i], mesh_vs, mfs, error)) return false;
     if (!link(sky_prog_, "", sky_vs, std::string(common_fs) + sky_fs, error)) return false;
@@ -388,8 +388,8 @@ class GlBackend final : public RenderBackend {
       case ShaderKind::car_paint: return 1;
       case ShaderKind::unlit: return 2;
       case ShaderKind::emissive: return 3;
-      case ShaderKind::transparent:
-      case ShaderKind::particles: return 4;
+      case ShaderKind::transparent: return 4;
+      case ShaderKind::particles: return 5;
       default: return 0;
     }
   }
@@ -660,7 +660,10 @@ class GlBackend final : public RenderBackend {
     glEnable(GL_CULL_FACE);
     for (std::uint32_t i = first; i < first + count; ++i) {
       const DrawBatch& b = f.batches[i];
-      const int pi = transparent ? 4 : program_index(b.material->kind);
+      // In the transparent queue lit kinds blend by alpha; additive and unlit kinds keep theirs.
+      const ShaderKind k = b.material->kind;
+      const bool lit_kind = k == ShaderKind::lit || k == ShaderKind::car_paint || k == ShaderKind::transparent;
+      const int pi = transparent && lit_kind ? 4 : program_index(k);
       MeshProgram& p = mesh_prog_[pi];
       if (pi != current_prog) {
         glUseProgram(p.id);
@@ -669,6 +672,8 @@ class GlBackend final : public RenderBackend {
         current_mat = nullptr;
       }
       if (b.material != current_mat || b.material->version() != current_mat_version) {
+        if (transparent)
+          glBlendFunc(GL_SRC_ALPHA, b.material->kind == ShaderKind::particles ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         set_material(p, *b.material);
         current_mat = b.material;
         current_mat_version = b.material->version();
@@ -777,7 +782,7 @@ class GlBackend final : public RenderBackend {
     return calls;
   }
 
-  static constexpr int kMeshPrograms = 5;
+  static constexpr int kMeshPrograms = 6;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool sdl_video_ = false, watching_ = false;

@@ -79,7 +79,7 @@ void main() {
   vec3 V = u_cam_pos - v_world;
   float dist = length(V);
   V /= max(dist, 0.0001);
-#if defined(UNLIT) || defined(EMISSIVE)
+#if defined(UNLIT) || defined(EMISSIVE) || defined(ADDITIVE)
   vec3 c = base.rgb;
 #ifdef EMISSIVE
   c += u_emission.rgb * u_mat.y;
@@ -111,11 +111,15 @@ void main() {
 #ifdef EMISSIVE
   keep = max(keep, 0.35);  // lamps shine through the haze a little
 #endif
+#ifdef ADDITIVE
+  o_color = vec4(c * keep, base.a);  // light added to the scene fades out in the fog
+#else
   c = mix(u_fog_color, c, keep);
 #ifdef TRANSPARENT
   o_color = vec4(c, base.a);
 #else
   o_color = vec4(c, 1.0);
+#endif
 #endif
 }
 )";
