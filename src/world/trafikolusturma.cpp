@@ -130,7 +130,8 @@ void trafikolusturma::aracolustur() {
   rasgelexkonum = n;
 
   Rigidbody* rb = aracrigidbodyler[static_cast<size_t>(a)];
-  GameObject* car = trafikarabalar[static_cast<size_t>(a)];
+  GameObject* car = static_cast<size_t>(a) < trafikarabalar.size() ? trafikarabalar[static_cast<size_t>(a)] : nullptr;
+  if (!car) return;  // a pool with holes: that slot never comes on the road
   const float lane_x = static_cast<size_t>(n) < trafikxkonumlar.size() ? trafikxkonumlar[static_cast<size_t>(n)] : 0.0f;
   const float player_z = surucu ? surucu->transform().position().z : 0.0f;
   const Vec3 spot(lane_x, car->transform().position().y, player_z + kSpawnAhead);
