@@ -366,6 +366,23 @@ TEST_F(HarnessTest, AdvertEventsDriveTheTestProvider) {
   EXPECT_NE(r.output.find("the advert event 'reward' was not taken"), std::string::npos) << r.output;
 }
 
+TEST_F(HarnessTest, AnObjectStepReachesItsComponentsFields) {
+  const Outcome r = run(
+      "start 90\n"
+      "frames 1\n"
+      "expect @AddButton.width == 160\n"           // the RectTransform's property
+      "expect @AddButton.interactable == true\n"   // the Button's
+      "expect @LockedButton.interactable == false\n"
+      "expect @Probe.counter == 0\n"               // a game component's field
+      "set @Probe.counter 4\n"
+      "expect ScenarioProbe.counter == 4\n"
+      "expect @Probe.nothing == 1\n");
+  EXPECT_EQ(r.result.passed, 5) << r.output;
+  EXPECT_NE(r.output.find("@Probe has no property, component or component field 'nothing'"), std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("its components: ScenarioProbe"), std::string::npos) << r.output;
+}
+
 TEST_F(HarnessTest, MaterialColoursReadAsText) {
   const Outcome r = run(
       "start 90\n"

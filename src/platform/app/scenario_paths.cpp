@@ -277,6 +277,21 @@ std::string class_of(const Component& c) {
   return t ? t->name : std::string("component");
 }
 
+bool component_field(Component& c, const std::string& name, Ref& out) {
+  Value v;
+  if (!reflect::get_field(c, name, v)) return false;
+  out = value_ref(std::move(v));
+  Component* comp = &c;
+  out.set = [comp, name](const Value& val, std::string& err) {
+    if (!reflect::set_field(*comp, name, val)) {
+      err = "cannot write " + val.to_display() + " to " + name + " (the value does not fit, or it is read-only)";
+      return false;
+    }
+    return true;
+  };
+  return true;
+}
+
 // "color:_PROP" of a renderer's material, as "r,g,b,a" with three decimals.
 bool material_color(Component* c, const std::string& name, Ref& out, std::string& error) {
 #if NL_APP_HAS_RENDER
@@ -322,25 +337,21 @@ bool step_object(GameObject& o, const std::string& name, Ref& out, std::string& 
     out.component = c;
     return true;
   }
-  error = "@" + o.name() + " has no property or component '" + name +
-          "' (objects have: active activeself name tag x y z lx ly lz yaw pitch roll, and .CLASS)";
+  // A field or property of one of its components: @moneyText.text, @musicSlider.value.
+  for (const auto& c : o.components()) {
+    Value v;
+    if (!c->game_object().pending_destroy() && reflect::get_field(*c, name, v)) return component_field(*c, name, out);
+  }
+  std::string classes;
+  for (const auto& c : o.components()) classes += " " + class_of(*c);
+  error = "@" + o.name() + " has no property, component or component field '" + name +
+          "' (objects have: active activeself name tag x y z lx ly lz yaw pitch roll; its components:" +
+          (classes.empty() ? std::string(" none") : classes) + ")";
   return false;
 }
 
 bool step_component(Component& c, const std::string& name, Ref& out, std::string& error) {
-  Value v;
-  if (reflect::get_field(c, name, v)) {
-    out = value_ref(std::move(v));
-    Component* comp = &c;
-    out.set = [comp, name](const Value& val, std::string& err) {
-      if (!reflect::set_field(*comp, name, val)) {
-        err = "cannot write " + val.to_display() + " to " + name + " (the value does not fit, or it is read-only)";
-        return false;
-      }
-      return true;
-    };
-    return true;
-  }
+  if (component_field(c, name, out)) return true;
   if (is_color_step(name)) {
     if (material_color(&c, name, out, error)) return true;
     return step_object(c.game_object(), name, out, error);

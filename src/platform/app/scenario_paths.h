@@ -3,7 +3,7 @@
 // Roots: CLASS (the live instance of a reflected component class), @NAME (the first active
 // object of that name, else any), pref:KEY, has:KEY, scene, timescale, time, frame.
 // Steps: on an object, its properties (active activeself name tag x y z lx ly lz yaw pitch
-// roll) or .CLASS for a component on it; on a component, a registered field or property,
+// roll), .CLASS for a component on it, else a field of one of its components; on a component, a registered field or property,
 // else its object's properties and components; on a vector, .x .y .z; on a list, [INDEX].
 // A reference held in a field (object or component) is followed by the next step.
 #pragma once
