@@ -218,7 +218,7 @@ void build_driving_hud(DrivingSceneContext& ctx) {
   GameObject& gas = control(s, hud, "gaz", "\xE2\x96\xB2", {1, 0}, {-110, 120}, {150, 190}, Color(0.1f, 0.6f, 0.25f, 0.7f), "throttle");
   GameObject& nos = control(s, hud, "nos", "N\xE2\x82\x82O", {1, 0}, {-270, 90}, {130, 130}, Color(0.1f, 0.4f, 0.85f, 0.75f), "nitro");
   GameObject& horn = control(s, hud, "korna", "HORN", {1, 0}, {-260, 215}, {110, 60}, Color(0.15f, 0.15f, 0.2f, 0.7f), "horn");
-  GameObject& brake = control(s, hud, "fren", "\xE2\x96\xBC", {0, 0}, {330, 90}, {130, 130}, Color(0.75f, 0.15f, 0.1f, 0.7f), "brake");
+  GameObject& brake = control(s, hud, "fren", "\xE2\x96\xBC", {0, 0}, {345, 90}, {130, 130}, Color(0.75f, 0.15f, 0.1f, 0.7f), "brake");
   GameObject& brake_tilt = control(s, hud, "frengizli", "\xE2\x96\xBC", {0, 0}, {110, 110}, {150, 160}, Color(0.75f, 0.15f, 0.1f, 0.7f), "brake");
   GameObject& left = control(s, hud, "sol", "\xE2\x97\x80", {0, 0}, {90, 90}, {130, 130}, kPanel, "left");
   GameObject& right = control(s, hud, "sag", "\xE2\x96\xB6", {0, 0}, {215, 90}, {110, 130}, kPanel, "right");
