@@ -9,6 +9,7 @@
 #include <iostream>
 #include <thread>
 
+#include "build_settings.h"
 #include "platform/app/cli.h"
 #include "platform/app/crash.h"
 #include "platform/app/engine_setup.h"
@@ -142,7 +143,7 @@ int app_main(int argc, char** argv, const GameHooks& hooks) {
   }
   install_crash_handler(log_path);
   install_stop_handlers();
-  log::info("{} {}", "nitrolane", version_text().substr(10, version_text().size() - 11));
+  log::info("nitrolane {}", build::version);
 
   Prefs::set_store(open_profile(o));
 
