@@ -131,7 +131,8 @@ std::vector<float> synth_engine(int car_number) {
     }
 
   std::vector<float> out(n, 0.0f);
-  for (int b = 0; b < 2; ++b) {
+  const int banks = c.layout == Layout::inline_ ? 1 : 2;
+  for (int b = 0; b < banks; ++b) {
     const float shift = b == 0 ? 1.0f : c.bank_split;
     for (int r = 0; r < 3; ++r) {
       std::vector<float> y = bank[b];
