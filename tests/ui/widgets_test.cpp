@@ -4,6 +4,7 @@
 #include "platform/core/reflect.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/ui/list_layout.h"
 #include "ui_fixture.h"
 
 namespace nl::test {
@@ -161,6 +162,42 @@ TEST_F(ScrollTest, PulledPastTheTopItSpringsBack) {
   bool clipped = false;
   for (const UiDrawCmd& cmd : ui->draw_list().commands) clipped = clipped || cmd.clip_w > 0;
   EXPECT_TRUE(clipped);
+}
+
+}  // namespace
+}  // namespace nl::test
+
+namespace nl::test {
+namespace {
+
+class ListTest : public UiFixture {};
+
+TEST_F(ListTest, AListStacksItsActiveChildrenAndFitsThem) {
+  GameObject& c = canvas();
+  GameObject& view = panel(c, "list", {0, 0}, {500, 400});
+  ScrollView& sv = view.add<ScrollView>();
+  GameObject& content = element(view, "content", {0.5f, 1}, {0.5f, 1}, {0, 0}, {500, 0});
+  ListLayout& list = content.add<ListLayout>();
+  list.spacing = 10;
+  list.padding_start = 20;
+  list.padding_end = 20;
+  list.stretch_across = true;
+  list.padding_across = 15;
+  sv.content = content.get<RectTransform>();
+  for (int i = 0; i < 40; ++i) element(content, "city" + std::to_string(i + 1), {0, 0}, {0, 0}, {0, 0}, {100, 70});
+  scene().find("city2")->set_active(false);
+  frame();
+  EXPECT_FLOAT_EQ(list.content_length(), 20 + 39 * 70 + 38 * 10 + 20);
+  EXPECT_FLOAT_EQ(content.get<RectTransform>()->height(), list.content_length());
+  // The first entry sits under the top padding, stretched across with the side insets; the
+  // third follows the first (the second is switched off).
+  expect_rect(scene().find("city1")->get<RectTransform>()->screen_rect(), 640 - 250 + 15, 160 + 20, 470, 70, "first");
+  expect_rect(scene().find("city3")->get<RectTransform>()->screen_rect(), 640 - 250 + 15, 160 + 20 + 80, 470, 70,
+              "third");
+  sv.set_normalized_position(1);
+  frame();
+  // Scrolled to the end, the last entry ends at the viewport's bottom less the padding.
+  EXPECT_NEAR(scene().find("city40")->get<RectTransform>()->screen_rect().bottom(), 560 - 20, 0.01f);
 }
 
 }  // namespace

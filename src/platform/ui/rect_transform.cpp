@@ -7,6 +7,7 @@
 #include "platform/core/reflect.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/list_layout.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
@@ -208,6 +209,7 @@ const RectTransform::Parts& RectTransform::parts() {
     if (auto* cg = dynamic_cast<CanvasGroup*>(comp)) parts_.group = cg;
     if (auto* sv = dynamic_cast<ScrollView*>(comp)) parts_.scroll = sv;
     if (auto* m = dynamic_cast<RectMask*>(comp)) parts_.mask = m;
+    if (auto* l = dynamic_cast<ListLayout*>(comp)) parts_.list = l;
     if (auto* sel = dynamic_cast<Selectable*>(comp)) parts_.selectable = sel;
     if (dynamic_cast<PointerHandler*>(comp)) parts_.has_handler = true;
   }

@@ -28,6 +28,7 @@ class CanvasGroup;
 class ScrollView;
 class Selectable;
 class RectMask;
+class ListLayout;
 
 // An axis-aligned rectangle in window pixels (origin top-left, y down).
 struct Rect {
@@ -118,6 +119,7 @@ class RectTransform : public Component {
     CanvasGroup* group = nullptr;
     ScrollView* scroll = nullptr;
     RectMask* mask = nullptr;
+    ListLayout* list = nullptr;
     Selectable* selectable = nullptr;
     bool has_handler = false;
     bool raycast_target = false;

@@ -14,6 +14,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/font.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/list_layout.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/registry.h"
 #include "platform/ui/scroll_view.h"
@@ -170,6 +171,9 @@ void UiSystem::layout_canvas(Canvas& canvas) {
     GameObject& go = f.t->game_object();
     RectTransform* rt = go.get<RectTransform>();
     if (!rt) continue;  // not a UI element: neither it nor its children are laid out
+    const RectTransform::Parts& parts = rt->parts();
+    // A list arranges its children (and may size itself) before it is placed.
+    if (parts.list && parts.list->enabled()) parts.list->arrange(*rt);
     if (!is_root) {
       const RectTransform* prt = f.t->parent()->game_object().get<RectTransform>();
       Vec2 size;
@@ -180,7 +184,6 @@ void UiSystem::layout_canvas(Canvas& canvas) {
       L.frame = frame_;
     }
     is_root = false;
-    const RectTransform::Parts& parts = rt->parts();
     float alpha = f.alpha;
     bool blocks = f.blocks;
     bool interactable = f.interactable;
