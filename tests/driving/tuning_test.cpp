@@ -40,6 +40,9 @@ GameObject& traffic_block(Scene& s, Vec3 pos, float vz) {
 
 float top_speed_after(DrivingTest& t, velocitytest& v, float seconds) {
   t.clear_road();
+  // A run that neither times out nor finishes while the car is measured.
+  v.kalanzaman = 1e6f;
+  v.gidilecekmesafe = 1000;
   v.hizdugmesipress(true);
   float best = 0;
   const int n = static_cast<int>(seconds * 60);
