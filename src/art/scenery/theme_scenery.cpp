@@ -435,7 +435,7 @@ ThemeLook theme_look(int theme) {
       t.name = "farmland";
       t.road.verge = rgb8(88, 120, 52);
       t.sun_color = rgb8(255, 246, 226);
-      t.sun_intensity = 1.15f;
+      t.sun_intensity = 0.95f;
       t.sun_euler = {55, 35, 0};
       t.turbines = true;
       break;
@@ -448,14 +448,14 @@ ThemeLook theme_look(int theme) {
       t.road.barrier_color = rgb8(206, 196, 180);
       t.road.edge_marking = rgb8(236, 196, 60);
       t.sun_color = rgb8(255, 214, 160);
-      t.sun_intensity = 1.1f;
+      t.sun_intensity = 0.95f;
       t.sun_euler = {28, -60, 0};
       break;
     case 2:
       t.name = "polder";
       t.road.verge = rgb8(86, 122, 54);
       t.sun_color = rgb8(255, 190, 130);
-      t.sun_intensity = 1.0f;
+      t.sun_intensity = 0.9f;
       t.sun_euler = {16, 70, 0};
       t.windmills = true;
       break;
@@ -478,7 +478,7 @@ ThemeLook theme_look(int theme) {
       t.road.verge = rgb8(226, 232, 240);
       t.road.barrier_color = rgb8(190, 194, 200);
       t.sun_color = rgb8(236, 242, 255);
-      t.sun_intensity = 1.1f;
+      t.sun_intensity = 0.95f;
       t.sun_euler = {35, 150, 0};
       t.turbines = true;
       break;
