@@ -340,3 +340,21 @@ TEST_F(GlScene, LightBeamAddsLightAndTransparentGlassBlends) {
   EXPECT_GT(tinted.b, plain_r.b * 0.5f);
   EXPECT_LT(tinted.r, plain_r.r * 0.75f) << "half covered by blue";
 }
+
+TEST_F(GlScene, SunDiscSitsWhereTheLightComesFrom) {
+  load();
+  // Look straight at the sun: the light travels along the sun object's forward axis.
+  GameObject* sun = engine.scenes().active().find("Sun");
+  ASSERT_NE(sun, nullptr);
+  const Vec3 towards = -sun->get<Light>()->direction();
+  h.camera->transform().set_rotation(glm::quatLookAtLH(towards, Vec3(0, 1, 0)));
+  frames(1);
+  const Rgb centre = at(W / 2, H / 2);
+  const Rgb off = at(W / 2, 5);  // some 30 degrees away
+  EXPECT_GT(centre.sum(), 2.7f) << "the disc is near white";
+  EXPECT_LT(off.sum(), centre.sum() - 0.4f);
+  // Turned away, no disc anywhere near the middle.
+  h.camera->transform().set_rotation(glm::quatLookAtLH(-towards, Vec3(0, 1, 0)));
+  frames(1);
+  EXPECT_LT(at(W / 2, H / 2).sum(), 2.5f);
+}

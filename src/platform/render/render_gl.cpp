@@ -8,6 +8,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -373,7 +375,10 @@ class GlBackend final : public RenderBackend {
                                        "#define TRANSPARENT\n", "#define ADDITIVE\n"};
     for (int i = 0; i < kMeshPrograms; ++i)
       if (!link(mesh_prog_[i], defs[i], mesh_vs, mfs, error)) return false;
-    if (!link(sky_prog_, "", sky_vs, std::string(common_fs) + sky_fs, error)) return false;
+    if (!link(sky_prog_, "", (std::string(common_fs) + sky_vs).c_str(), std::string(common_fs) + sky_fs, error))
+      return false;
+    sky_view_proj_ = glGetUniformLocation(sky_prog_.id, "u_sky_view_proj");
+    build_sky_dome();
     if (!link(sprite_prog_, "", sprite_vs, std::string(common_fs) + sprite_fs, error)) return false;
     if (!link(blur_prog_, "", fullscreen_vs, blur_fs, error)) return false;
     if (!link(copy_prog_, "", fullscreen_vs, copy_fs, error)) return false;
@@ -383,6 +388,38 @@ class GlBackend final : public RenderBackend {
     copy_uv_rect_ = glGetUniformLocation(copy_prog_.id, "u_uv_rect");
     return true;
   }
+  void build_sky_dome() {
+    static constexpr float kRings[] = {-90, -40, -20, -10, -5, -2.5f, -1, 0, 1, 2.5f, 5, 8,
+                                       12,  17,  24,  33,  45, 60,    75, 90};
+    constexpr int kSegments = 48;
+    std::vector<Vec3> dirs;
+    std::vector<std::uint32_t> idx;
+    const int rings = static_cast<int>(std::size(kRings));
+    for (int r = 0; r < rings; ++r)
+      for (int sgm = 0; sgm <= kSegments; ++sgm) {
+        const float el = glm::radians(kRings[r]);
+        const float az = 6.2831853f * static_cast<float>(sgm) / kSegments;
+        dirs.emplace_back(std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az));
+      }
+    for (int r = 0; r + 1 < rings; ++r)
+      for (int sgm = 0; sgm < kSegments; ++sgm) {
+        const std::uint32_t a = r * (kSegments + 1) + sgm, b = a + 1, c = a + kSegments + 1, d = c + 1;
+        idx.insert(idx.end(), {a, c, d, a, d, b});
+      }
+    sky_index_count_ = static_cast<GLsizei>(idx.size());
+    glGenVertexArrays(1, &sky_vao_);
+    glGenBuffers(1, &sky_vbo_);
+    glGenBuffers(1, &sky_ibo_);
+    glBindVertexArray(sky_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, sky_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dirs.size() * sizeof(Vec3)), dirs.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sky_ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+    glBindVertexArray(0);
+  }
+
   static int program_index(ShaderKind k) {
     switch (k) {
       case ShaderKind::car_paint: return 1;
@@ -797,7 +834,9 @@ class GlBackend final : public RenderBackend {
 
   MeshProgram mesh_prog_[kMeshPrograms];
   MeshProgram sky_prog_, sprite_prog_, blur_prog_, copy_prog_, ui_prog_;
-  GLint blur_step_ = -1, ui_screen_ = -1, copy_uv_rect_ = -1;
+  GLint blur_step_ = -1, ui_screen_ = -1, copy_uv_rect_ = -1, sky_view_proj_ = -1;
+  GLuint sky_vao_ = 0, sky_vbo_ = 0, sky_ibo_ = 0;
+  GLsizei sky_index_count_ = 0;
   unsigned pass_stamp_ = 0;
 
   GLuint scene_fbo_ = 0, scene_color_ = 0, scene_depth_ = 0, final_fbo_ = 0, final_tex_ = 0;
@@ -882,10 +921,11 @@ int GlBackend::draw(const FrameData& f, RenderStats& stats) {
     if (pass.clear == CameraClear::skybox && f.globals.sky) {
       glUseProgram(sky_prog_.id);
       set_pass_globals(sky_prog_, f, pass);
+      glUniformMatrix4fv(sky_view_proj_, 1, GL_FALSE, glm::value_ptr(pass.sky_view_proj));
       glDepthMask(GL_FALSE);
       glDisable(GL_CULL_FACE);
-      glBindVertexArray(empty_vao_);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glBindVertexArray(sky_vao_);
+      glDrawElements(GL_TRIANGLES, sky_index_count_, GL_UNSIGNED_INT, nullptr);
       glDepthMask(GL_TRUE);
       glEnable(GL_CULL_FACE);
       ++calls;

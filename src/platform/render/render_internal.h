@@ -104,6 +104,7 @@ struct CameraPass {
   Camera* camera = nullptr;
   Mat4 view{1}, proj{1}, view_proj{1};
   Mat4 sky_inv{1};  // inverse of proj * rotation-only view
+  Mat4 sky_view_proj{1};  // proj * rotation-only view
   Vec3 position{0}, right{1, 0, 0}, up{0, 1, 0};
   int vx = 0, vy = 0, vw = 1, vh = 1;  // viewport, pixels, bottom-left origin
   CameraClear clear = CameraClear::skybox;

@@ -258,7 +258,8 @@ void RenderSystem::render() {
     pass.position = cam->transform().position();
     pass.right = rot * Vec3(1, 0, 0);
     pass.up = rot * Vec3(0, 1, 0);
-    pass.sky_inv = glm::inverse(pass.proj * glm::mat4_cast(glm::conjugate(rot)));
+    pass.sky_view_proj = pass.proj * glm::mat4_cast(glm::conjugate(rot));
+    pass.sky_inv = glm::inverse(pass.sky_view_proj);
     pass.clear = cam->clear_flags;
     pass.background = cam->clear_flags == CameraClear::skybox && g.sky ? g.sky->get_color("_HorizonColor")
                                                                          : cam->background;

@@ -38,23 +38,32 @@ uniform vec3 u_sky_horizon;
 uniform vec3 u_sky_ground;
 uniform vec3 u_sky_sun;
 uniform vec4 u_sky_params;  // sun size (rad), haze, exposure
-vec3 sky(vec3 d) {
-  d = normalize(d);
+// The smooth part of the sky: gradient, haze band and the sun's wide halo.
+vec3 sky_base(vec3 d) {
   float y = d.y;
-  // Cheap shapes (square roots and rational falloffs): the sky covers much of the screen.
   vec3 c = y >= 0.0 ? mix(u_sky_horizon, u_sky_top, sqrt(y) * (1.2 - 0.2 * y))
                     : mix(u_sky_horizon, u_sky_ground, sqrt(min(-y * 3.0, 1.0)));
   float band = 1.0 / (1.0 + abs(y) * 14.0);
   c = mix(c, u_sky_horizon, clamp(u_sky_params.y * band * band, 0.0, 1.0));
+  float g = max(dot(d, -u_sun_dir), 0.0);
+  float g2 = g * g;
+  c += u_sky_sun * (g2 * g2 * 0.22 * (0.5 + u_sky_params.y));
+  return c;
+}
+// The sharp part: the disc and its tight glow (u_sky_params.x is the sun's angular radius;
+// cosines are compared rather than angles).
+vec3 sky_sun(vec3 d) {
   float cs = dot(d, -u_sun_dir);
-  // u_sky_params.x is the sun's angular radius; compare cosines rather than angles.
   float r = u_sky_params.x;
   float disc = smoothstep(1.0 - r * r * 0.5, 1.0 - r * r * 0.32, cs);
   float g = max(cs, 0.0);
   float g2 = g * g, g4 = g2 * g2, g8 = g4 * g4, g16 = g8 * g8;
-  float glow = g4 * 0.22 + g16 * g16 * g16 * 0.35;
-  c += u_sky_sun * (disc * 1.5 + glow * (0.5 + u_sky_params.y));
-  return c * u_sky_params.z;
+  float glow = g16 * g16 * g16 * 0.35;
+  return u_sky_sun * (disc * 1.5 + glow * (0.5 + u_sky_params.y));
+}
+vec3 sky(vec3 d) {
+  d = normalize(d);
+  return (sky_base(d) + sky_sun(d)) * u_sky_params.z;
 }
 float fog_keep(float dist) {
   if (u_fog.z < 0.5) return 1.0;
@@ -124,21 +133,26 @@ void main() {
 }
 )";
 
+// The sky is a dome around the eye: the smooth gradient is worked out per vertex (rings are
+// packed towards the horizon where it changes fastest), only the sun per pixel.
 inline const char* const sky_vs = R"(
-uniform mat4 u_sky_inv;
+layout(location=0) in vec3 a_dir;
+uniform mat4 u_sky_view_proj;  // projection x the camera's rotation only
 out vec3 v_dir;
+out vec3 v_base;
 void main() {
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vec4 w = u_sky_inv * vec4(p, 1.0, 1.0);
-  v_dir = w.xyz / w.w;
-  gl_Position = vec4(p, 1.0, 1.0);
+  v_dir = a_dir;
+  v_base = sky_base(a_dir);
+  vec4 p = u_sky_view_proj * vec4(a_dir, 1.0);
+  gl_Position = p.xyww;  // on the far plane
 }
 )";
 
 inline const char* const sky_fs = R"(
 in vec3 v_dir;
+in vec3 v_base;
 out vec4 o_color;
-void main() { o_color = vec4(sky(v_dir), 1.0); }
+void main() { o_color = vec4((v_base + sky_sun(normalize(v_dir))) * u_sky_params.z, 1.0); }
 )";
 
 inline const char* const sprite_vs = R"(
