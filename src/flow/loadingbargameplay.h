@@ -21,7 +21,7 @@ class AdmobAds;
 
 class loadingbargameplay : public Component {
  public:
-  AdmobAds* admobscript = nullptr;      // found after set-up by the tag "admobads"
+  AdmobAds* admobscript = nullptr;  // found after set-up by the tag "admobads"
   GameObject* AdMobadobject = nullptr;
   std::shared_ptr<AsyncOperation> ao;
   Text* loadingtext = nullptr;          // wired in the scene

@@ -18,8 +18,8 @@ namespace nl::game {
 // the object's rect from start_scale to 1 with an ease-out.
 class ScreenFadeIn : public Component {
  public:
-  float delay = 0;       // s
-  float duration = 0.6f; // s
+  float delay = 0;        // s
+  float duration = 0.6f;  // s
   float start_scale = 1;
   void awake() override;
   void update() override;
@@ -49,8 +49,8 @@ class ScreenScroll : public Component {
 // A small vertical bob (the car's body on its springs).
 class ScreenBob : public Component {
  public:
-  float amplitude = 2;   // canvas units
-  float frequency = 3;   // Hz
+  float amplitude = 2;  // canvas units
+  float frequency = 3;  // Hz
   void awake() override;
   void update() override;
 

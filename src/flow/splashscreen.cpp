@@ -19,7 +19,7 @@ void splashscreen::awake() {
   set(keys::starttobeginmi, 1);
   set_if_absent(keys::kontrolsensor, 0);  // on-screen steering buttons
   set_if_absent(keys::menukacincigiris, 0);
-  set(keys::multiplayeroyunmu, 5);        // just booted, whatever it held
+  set(keys::multiplayeroyunmu, 5);  // just booted, whatever it held
   set_if_absent(keys::kacinciharitaacik, 1);
   start_sequence(LoadLevelWithRealProgress());
 }

@@ -26,11 +26,11 @@
 namespace nl::game::profile {
 
 inline constexpr int car_count = 18;
-inline constexpr int colour_slots = 8;          // colours 2..9; white (1) is always owned
-inline constexpr int upgrade_stats = 3;         // power, handling, brake
-inline constexpr int upgrade_text_length = 108; // 6 digits per car
-inline constexpr int upgrade_step_max = 6;      // steps per stat
-inline constexpr int upgrade_step_size = 3;     // value gained per step
+inline constexpr int colour_slots = 8;           // colours 2..9; white (1) is always owned
+inline constexpr int upgrade_stats = 3;          // power, handling, brake
+inline constexpr int upgrade_text_length = 108;  // 6 digits per car
+inline constexpr int upgrade_step_max = 6;       // steps per stat
+inline constexpr int upgrade_step_size = 3;      // value gained per step
 
 enum Stat { power = 0, handling = 1, brake = 2 };
 

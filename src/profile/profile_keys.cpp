@@ -88,9 +88,7 @@ std::string get(TextKey key) { return Prefs::get_string(key.name); }
 std::int32_t get_or(IntKey key, std::int32_t fallback) {
   return Prefs::has_key(key.name) ? Prefs::get_int(key.name) : fallback;
 }
-float get_or(FloatKey key, float fallback) {
-  return Prefs::has_key(key.name) ? Prefs::get_float(key.name) : fallback;
-}
+float get_or(FloatKey key, float fallback) { return Prefs::has_key(key.name) ? Prefs::get_float(key.name) : fallback; }
 void set(IntKey key, std::int32_t value) { Prefs::set_int(key.name, value); }
 void set(FloatKey key, float value) { Prefs::set_float(key.name, value); }
 void set(TextKey key, std::string_view value) { Prefs::set_string(key.name, value); }

@@ -30,37 +30,37 @@ using TextKey = Key<Kind::text>;
 
 namespace keys {
 // Money and progress.
-inline constexpr IntKey money{"money"};                            // signed, the player's money
-inline constexpr IntKey kacinciharitaacik{"kacinciharitaacik"};    // highest unlocked city, 1-based
-inline constexpr IntKey topspeed{"topspeed"};                      // best top speed, km/h
-inline constexpr TextKey hangiarabalaracik{"hangiarabalaracik"};   // car ownership digits
-inline constexpr TextKey kayitlidegerler{"kayitlidegerler"};       // 108 upgrade value digits
-inline constexpr IntKey arabarengi{"arabarengi"};                  // colour number 1..9
-inline constexpr IntKey kacvideo{"kacvideo"};                      // paid rewarded videos
-inline constexpr IntKey kacwheelfortune{"kacwheelfortune"};        // wheel spins
-inline constexpr TextKey eskisistemsaati{"eskisistemsaati"};       // "HH:mm:ss"
-inline constexpr TextKey eskisistemtarihi{"eskisistemtarihi"};     // "MM/dd/yyyy"
+inline constexpr IntKey money{"money"};                           // signed, the player's money
+inline constexpr IntKey kacinciharitaacik{"kacinciharitaacik"};   // highest unlocked city, 1-based
+inline constexpr IntKey topspeed{"topspeed"};                     // best top speed, km/h
+inline constexpr TextKey hangiarabalaracik{"hangiarabalaracik"};  // car ownership digits
+inline constexpr TextKey kayitlidegerler{"kayitlidegerler"};      // 108 upgrade value digits
+inline constexpr IntKey arabarengi{"arabarengi"};                 // colour number 1..9
+inline constexpr IntKey kacvideo{"kacvideo"};                     // paid rewarded videos
+inline constexpr IntKey kacwheelfortune{"kacwheelfortune"};       // wheel spins
+inline constexpr TextKey eskisistemsaati{"eskisistemsaati"};      // "HH:mm:ss"
+inline constexpr TextKey eskisistemtarihi{"eskisistemtarihi"};    // "MM/dd/yyyy"
 
 // Hand-over between the menu and the driving scenes.
-inline constexpr IntKey multiplayeroyunmu{"multiplayeroyunmu"};    // mode 0,1,2,3,5
-inline constexpr IntKey kacinciaraba{"kacinciaraba"};              // car number of the next run
+inline constexpr IntKey multiplayeroyunmu{"multiplayeroyunmu"};        // mode 0,1,2,3,5
+inline constexpr IntKey kacinciaraba{"kacinciaraba"};                  // car number of the next run
 inline constexpr IntKey kacinciharitaoynanan{"kacinciharitaoynanan"};  // city being played
-inline constexpr IntKey kacincisehir{"kacincisehir"};              // city of the last city run
+inline constexpr IntKey kacincisehir{"kacincisehir"};                  // city of the last city run
 inline constexpr IntKey hangibolumyuklenecek{"hangibolumyuklenecek"};  // driving scene 3..7
-inline constexpr IntKey hangimulti{"hangimulti"};                  // rival stake / 1000
-inline constexpr IntKey kacinciskybox{"kacinciskybox"};            // last environment preset 3|4
+inline constexpr IntKey hangimulti{"hangimulti"};                      // rival stake / 1000
+inline constexpr IntKey kacinciskybox{"kacinciskybox"};                // last environment preset 3|4
 
 // Launch bookkeeping.
-inline constexpr IntKey menukacincigiris{"menukacincigiris"};      // menu entries so far
-inline constexpr IntKey starttobeginmi{"starttobeginmi"};          // 1 at start, 2 once the menu ran
+inline constexpr IntKey menukacincigiris{"menukacincigiris"};  // menu entries so far
+inline constexpr IntKey starttobeginmi{"starttobeginmi"};      // 1 at start, 2 once the menu ran
 
 // Settings.
-inline constexpr IntKey kontrolsensor{"kontrolsensor"};            // 0 buttons, 1 tilt
-inline constexpr IntKey language{"language"};                      // index into the menu's language list
-inline constexpr FloatKey mSlider{"mSlider"};                      // music volume 0..1
-inline constexpr FloatKey sSlider{"sSlider"};                      // sound volume 0..1
-inline constexpr IntKey muzikacikmi{"muzikacikmi"};                // 1 music on
-inline constexpr IntKey sesacikmi{"sesacikmi"};                    // 1 sounds on
+inline constexpr IntKey kontrolsensor{"kontrolsensor"};                // 0 buttons, 1 tilt
+inline constexpr IntKey language{"language"};                          // index into the menu's language list
+inline constexpr FloatKey mSlider{"mSlider"};                          // music volume 0..1
+inline constexpr FloatKey sSlider{"sSlider"};                          // sound volume 0..1
+inline constexpr IntKey muzikacikmi{"muzikacikmi"};                    // 1 music on
+inline constexpr IntKey sesacikmi{"sesacikmi"};                        // 1 sounds on
 inline constexpr IntKey goruntukalitesiiyimi{"goruntukalitesiiyimi"};  // 1 good graphics
 
 // One-time flags: only their presence counts.

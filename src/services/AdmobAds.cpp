@@ -54,7 +54,9 @@ int table_entry(const std::vector<std::int32_t>& table, int city) {
 }  // namespace
 
 AdmobAds::AdmobAds()
-    : bannerId(build::admob_banner_id), interstitialId(build::admob_interstitial_id), rewardedId(build::admob_rewarded_id) {}
+    : bannerId(build::admob_banner_id),
+      interstitialId(build::admob_interstitial_id),
+      rewardedId(build::admob_rewarded_id) {}
 
 AdmobAds::~AdmobAds() {
   if (Instance == this) Instance = nullptr;

@@ -51,8 +51,8 @@ TEST(FlowAllocation, BootFramesAllocateNothing) {
 }
 
 TEST(FlowAllocation, RewardedCountdownAllocatesNothing) {
-  auto e = nl::test::ads_engine([](nl::SceneManager& s) { nl::game::register_all_scenes(s); },
-                                nl::ads::ProviderKind::local);
+  auto e =
+      nl::test::ads_engine([](nl::SceneManager& s) { nl::game::register_all_scenes(s); }, nl::ads::ProviderKind::local);
   ASSERT_TRUE(e->scenes().load_scene_now(8));
   e->time().time_scale = 0;
   auto& v = nl::ads::RewardBasedVideoAd::instance();

@@ -135,7 +135,7 @@ TEST_P(GameplayLoading, StepsTheBarAndLoadsTheChosenScene) {
     if (widths.empty() || widths.back() != c8->loadingbar->size_delta.x) widths.push_back(c8->loadingbar->size_delta.x);
     ASSERT_LT(engine->time().time, 3.2);
   }
-  EXPECT_GE(engine->time().time, 3.0);  // never sooner than 3 s
+  EXPECT_GE(engine->time().time, 3.0);                        // never sooner than 3 s
   EXPECT_EQ(widths, (std::vector<float>{0, 120, 180, 270}));  // 240 then 270 in one frame
   EXPECT_TRUE(c8->ao->allow_scene_activation);
   EXPECT_TRUE(ads::fire_test_event("interstitial-loaded"));  // asked for before the load
@@ -144,8 +144,8 @@ TEST_P(GameplayLoading, StepsTheBarAndLoadsTheChosenScene) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flow, GameplayLoading,
-                         ::testing::Values(GameplayCase{true, 5, 5}, GameplayCase{true, 3, 3},
-                                           GameplayCase{true, 7, 7}, GameplayCase{false, 0, 2},
+                         ::testing::Values(GameplayCase{true, 5, 5}, GameplayCase{true, 3, 3}, GameplayCase{true, 7, 7},
+                                           GameplayCase{false, 0, 2},
                                            // Damaged values go to the menu, never to this screen again.
                                            GameplayCase{true, 8, 2}, GameplayCase{true, 99, 2},
                                            GameplayCase{true, -1, 2}));

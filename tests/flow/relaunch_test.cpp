@@ -2,8 +2,8 @@
 // the second boot, which changes only the per-launch values.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "../services/ads_env.h"
 #include "platform/prefs/sqlite_store.h"

@@ -16,8 +16,8 @@ TEST(Ownership, ReadingRuleTable) {
     std::string reads_as;
   };
   const Case cases[] = {
-      {"", "100000000000000000"},                        // absent text: car 1 only
-      {"110000000000000", "110000000000000000"},         // 15 characters: 16..18 locked
+      {"", "100000000000000000"},                 // absent text: car 1 only
+      {"110000000000000", "110000000000000000"},  // 15 characters: 16..18 locked
       {"111111111111111111", "111111111111111111"},
       {"1111111111111111110000", "111111111111111111"},  // extra characters ignored
       {"1x1?1 0000000000000", "101010000000000000"},     // non-digits read as "0"
@@ -64,10 +64,10 @@ TEST(UpgradeValues, ShortTextIsCompletedFromTheDefault) {
 TEST(UpgradeValues, BadCharactersAndOutOfRangeValues) {
   const std::string d(default_upgrade_values());
   std::string stored = d;
-  stored[0] = 'x';   // car 1 power "x2": the default's digit stands in -> 12
-  stored[2] = '9';   // car 1 handling "92": above 30 -> clamped to the maximum
+  stored[0] = 'x';  // car 1 power "x2": the default's digit stands in -> 12
+  stored[2] = '9';  // car 1 handling "92": above 30 -> clamped to the maximum
   stored[3] = '2';
-  stored[4] = '0';   // car 1 brake "05": below the default 12 -> 12
+  stored[4] = '0';  // car 1 brake "05": below the default 12 -> 12
   stored[5] = '5';
   const UpgradeValues v = upgrade_values_of(stored, 0);
   EXPECT_EQ(v.power, 12);
@@ -82,8 +82,8 @@ TEST(UpgradeValues, DefaultsMaximaAndSteps) {
   struct Case {
     int car_index, stat, def, max;
   };
-  const Case cases[] = {{0, power, 12, 30},  {2, handling, 15, 33}, {5, brake, 27, 45},
-                        {11, handling, 42, 60}, {13, power, 30, 48}, {17, brake, 42, 60}};
+  const Case cases[] = {{0, power, 12, 30},     {2, handling, 15, 33}, {5, brake, 27, 45},
+                        {11, handling, 42, 60}, {13, power, 30, 48},   {17, brake, 42, 60}};
   for (const auto& c : cases) {
     EXPECT_EQ(upgrade_default(c.car_index, c.stat), c.def);
     EXPECT_EQ(upgrade_maximum(c.car_index, c.stat), c.max);
@@ -104,8 +104,8 @@ TEST(UpgradeSteps, ReadingRuleTable) {
   struct Case {
     std::string stored, reads_as;
   };
-  const Case cases[] = {{"", "000"},     {"100", "100"}, {"6", "600"},   {"12", "120"},
-                        {"987", "666"},  {"a1b", "010"}, {"1234", "123"}, {"-1 ", "010"}};
+  const Case cases[] = {{"", "000"},    {"100", "100"}, {"6", "600"},    {"12", "120"},
+                        {"987", "666"}, {"a1b", "010"}, {"1234", "123"}, {"-1 ", "010"}};
   for (const auto& c : cases) EXPECT_EQ(write_upgrade_steps(read_upgrade_steps(c.stored)), c.reads_as) << c.stored;
   EXPECT_EQ(write_upgrade_steps({-3, 4, 11}), "046");
   EXPECT_EQ(upgrade_steps_key(3), "kacincikademe3");

@@ -157,7 +157,7 @@ TEST_F(AdmobAdsTest, AReplacedBannerCannotComeBackLater) {
   AdmobAds& m = manager();
   m.banneryukle();  // still loading when the next loading screen replaces it
   m.banneryukle();
-  ASSERT_TRUE(ads::fire_test_event("banner-loaded"));  // the newest one
+  ASSERT_TRUE(ads::fire_test_event("banner-loaded"));   // the newest one
   EXPECT_FALSE(ads::fire_test_event("banner-loaded"));  // the old one is gone, not pending
   frames(*engine, 1);
   m.bannersil();

@@ -6,8 +6,8 @@
 #include "services/AdmobAds.h"
 
 using nl::game::AdmobAds;
-using nl::game::LevelTables;
 using nl::game::level_tables;
+using nl::game::LevelTables;
 using nl::game::parse_level_tables;
 
 namespace {

@@ -55,11 +55,20 @@ Unit& Service::rewarded_unit() {
     auto& v = RewardBasedVideoAd::instance();
     std::function<void()> fn;
     switch (s) {
-      case Signal::loaded: fn = v.on_ad_loaded; break;
-      case Signal::failed: fn = v.on_ad_failed_to_load; break;
-      case Signal::rewarded: fn = v.on_ad_rewarded; break;
-      case Signal::closed: fn = v.on_ad_closed; break;
-      case Signal::initialised: break;
+      case Signal::loaded:
+        fn = v.on_ad_loaded;
+        break;
+      case Signal::failed:
+        fn = v.on_ad_failed_to_load;
+        break;
+      case Signal::rewarded:
+        fn = v.on_ad_rewarded;
+        break;
+      case Signal::closed:
+        fn = v.on_ad_closed;
+        break;
+      case Signal::initialised:
+        break;
     }
     if (fn) fn();
   });
@@ -152,18 +161,21 @@ Service& service() {
 }  // namespace detail
 
 using detail::Format;
+using detail::service;
 using detail::Signal;
 using detail::State;
-using detail::service;
 
 void configure(ProviderKind kind, bool disabled) { service().configure(kind, disabled); }
 ProviderKind provider_kind() { return service().kind(); }
 bool ads_disabled() { return service().disabled(); }
 
 bool parse_provider(std::string_view name, ProviderKind& out) {
-  if (name == "local") out = ProviderKind::local;
-  else if (name == "test") out = ProviderKind::test;
-  else return false;
+  if (name == "local")
+    out = ProviderKind::local;
+  else if (name == "test")
+    out = ProviderKind::test;
+  else
+    return false;
   return true;
 }
 
@@ -192,7 +204,9 @@ void reset() {
 // --- BannerView
 BannerView::BannerView(std::string_view unit_id, AdSize size, AdPosition position) {
   id_ = service().create(Format::banner, unit_id, [this](Signal s) {
-    std::function<void()> fn = s == Signal::loaded ? on_ad_loaded : s == Signal::failed ? on_ad_failed_to_load : nullptr;
+    std::function<void()> fn = s == Signal::loaded   ? on_ad_loaded
+                               : s == Signal::failed ? on_ad_failed_to_load
+                                                     : nullptr;
     if (fn) fn();
   });
   if (detail::Unit* u = service().find(id_)) {
@@ -223,9 +237,12 @@ bool BannerView::is_destroyed() const { return service().find(id_) == nullptr; }
 InterstitialAd::InterstitialAd(std::string_view unit_id) {
   id_ = service().create(Format::interstitial, unit_id, [this](Signal s) {
     std::function<void()> fn;
-    if (s == Signal::loaded) fn = on_ad_loaded;
-    else if (s == Signal::failed) fn = on_ad_failed_to_load;
-    else if (s == Signal::closed) fn = on_ad_closed;
+    if (s == Signal::loaded)
+      fn = on_ad_loaded;
+    else if (s == Signal::failed)
+      fn = on_ad_failed_to_load;
+    else if (s == Signal::closed)
+      fn = on_ad_closed;
     if (fn) fn();
   });
 }
@@ -274,6 +291,5 @@ bool banner_on_screen() {
     if (u.format == Format::banner && u.state == State::loaded && !u.hidden) return true;
   return false;
 }
-
 
 }  // namespace nl::ads

@@ -12,7 +12,7 @@ constexpr float kBannerLoadDelay = 0.6f;
 constexpr float kInterstitialLoadDelay = 0.9f;
 constexpr float kRewardedLoadDelay = 1.2f;
 constexpr float kFailDelay = 0.3f;
-constexpr float kRewardedLength = 5.0f;        // the countdown of a rewarded video
+constexpr float kRewardedLength = 5.0f;          // the countdown of a rewarded video
 constexpr float kInterstitialCloseAfter = 2.0f;  // the close button appears after this
 
 namespace {
@@ -28,10 +28,14 @@ class LocalProvider final : public Provider {
   }
 
   void begin_load(Service&, Unit& u) override {
-    if (disabled_) u.load_timer = kFailDelay;
-    else if (u.format == Format::banner) u.load_timer = kBannerLoadDelay;
-    else if (u.format == Format::interstitial) u.load_timer = kInterstitialLoadDelay;
-    else u.load_timer = kRewardedLoadDelay;
+    if (disabled_)
+      u.load_timer = kFailDelay;
+    else if (u.format == Format::banner)
+      u.load_timer = kBannerLoadDelay;
+    else if (u.format == Format::interstitial)
+      u.load_timer = kInterstitialLoadDelay;
+    else
+      u.load_timer = kRewardedLoadDelay;
   }
 
   void tick(Service& s, float dt) override {

@@ -57,7 +57,8 @@ Text& text(Scene& s, GameObject& parent, const char* name, Vec2 anchor, Vec2 pos
 // The little "Ad" badge every advert carries.
 void badge(Scene& s, GameObject& parent, Vec2 anchor, Vec2 pos, float k = 1) {
   Image& b = image(s, parent, "adbadge", anchor, pos, {44 * k, 24 * k}, {1.0f, 0.82f, 0.2f, 1}, 5 * k);
-  text(s, b.game_object(), "adbadgetext", {0.5f, 0.5f}, {0, 0}, {44 * k, 24 * k}, "Ad", 16 * k, {0.1f, 0.08f, 0.02f, 1});
+  text(s, b.game_object(), "adbadgetext", {0.5f, 0.5f}, {0, 0}, {44 * k, 24 * k}, "Ad", 16 * k,
+       {0.1f, 0.08f, 0.02f, 1});
 }
 
 // A right-pointing triangle drawn from three rounded bars (no glyph needed).
@@ -83,8 +84,8 @@ void tick_mark(Scene& s, GameObject& parent, Vec2 pos, float size, Color c) {
   Image& a = image(s, t, "tickshort", {0.5f, 0.5f}, {-size * 0.2f, -size * 0.08f}, {size * 0.42f, size * 0.16f}, c,
                    size * 0.08f);
   a.game_object().get<RectTransform>()->rotation = -45.f;
-  Image& b = image(s, t, "ticklong", {0.5f, 0.5f}, {size * 0.12f, size * 0.06f}, {size * 0.8f, size * 0.16f}, c,
-                   size * 0.08f);
+  Image& b =
+      image(s, t, "ticklong", {0.5f, 0.5f}, {size * 0.12f, size * 0.06f}, {size * 0.8f, size * 0.16f}, c, size * 0.08f);
   b.game_object().get<RectTransform>()->rotation = 45.f;
 }
 
@@ -137,7 +138,8 @@ void Overlay::build() {
     badge(s, card.game_object(), {0, 1}, {48, -34});
 
     // The "screen" of the advert: a warm panel with a big play button.
-    Image& screen = image(s, card.game_object(), "adscreen", {0.5f, 0.5f}, {0, 46}, {760, 300}, {0.16f, 0.08f, 0.22f, 1}, 14);
+    Image& screen =
+        image(s, card.game_object(), "adscreen", {0.5f, 0.5f}, {0, 46}, {760, 300}, {0.16f, 0.08f, 0.22f, 1}, 14);
     screen.gradient = true;
     screen.gradient_bottom = {0.55f, 0.16f, 0.06f, 1};
     for (int i = 0; i < 6; ++i) {

@@ -49,7 +49,7 @@ std::unique_ptr<Provider> make_local_provider(bool disabled);
 struct FullScreen {
   std::uint32_t id = 0;  // 0: none
   Format format = Format::interstitial;
-  float elapsed = 0;     // unscaled seconds on screen
+  float elapsed = 0;  // unscaled seconds on screen
   bool reward_given = false;
 };
 

@@ -1,10 +1,10 @@
 // The ads module's place in the frame: in the input phase (SDK callbacks arrive with the
 // other platform events) it advances the provider in real time and delivers queued events.
+#include "platform/core/subsystem.h"
 #include "platform/ads/ads.h"
 #include "platform/ads/overlay.h"
 #include "platform/ads/service.h"
 #include "platform/core/engine.h"
-#include "platform/core/subsystem.h"
 
 namespace nl::ads {
 namespace {

@@ -44,8 +44,9 @@ LoadingScreenParts build_loading_screen(Scene& s) {
   word.set_key("loading");
   parts.loadingtext = &word;
 
-  Image& track = screen::image(s, ui, "loadingbartrack", {0.5f, 0.5f}, {0, 62}, {loading_bar_full + 8, loading_bar_height + 8},
-                               {0.12f, 0.13f, 0.18f, 1}, (loading_bar_height + 8) * 0.5f);
+  Image& track =
+      screen::image(s, ui, "loadingbartrack", {0.5f, 0.5f}, {0, 62}, {loading_bar_full + 8, loading_bar_height + 8},
+                    {0.12f, 0.13f, 0.18f, 1}, (loading_bar_height + 8) * 0.5f);
   track.outline_width = 1.5f;
   track.outline_color = {1, 1, 1, 0.14f};
   GameObject& fill = s.create("loadingbar", &track.game_object().transform());

@@ -83,20 +83,20 @@ GameObject& wordmark(Scene& s, GameObject& parent, Vec2 anchor, Vec2 pos, float 
   const Vec2 mid{0.5f, 0.5f};
   const Vec2 shadow{0, -font_size * 0.045f};
 
-  Text& nitro = text(s, root, "nitro", mid, {-total * 0.5f + w_nitro * 0.5f, 0}, {w_nitro + 4, h}, "nitro", font_size,
-                     white);
+  Text& nitro =
+      text(s, root, "nitro", mid, {-total * 0.5f + w_nitro * 0.5f, 0}, {w_nitro + 4, h}, "nitro", font_size, white);
   nitro.shadow_offset = shadow;
   nitro.shadow_color = {0, 0, 0, 0.55f};
-  Text& lane = text(s, root, "lane", mid, {total * 0.5f - w_lane * 0.5f, 0}, {w_lane + 4, h}, "lane", font_size,
-                    nitro_orange);
+  Text& lane =
+      text(s, root, "lane", mid, {total * 0.5f - w_lane * 0.5f, 0}, {w_lane + 4, h}, "lane", font_size, nitro_orange);
   lane.shadow_offset = shadow;
   lane.shadow_color = {0.25f, 0.04f, 0, 0.6f};
 
   // Underline: a short orange stroke under "lane" with a faint white lead-in under "nitro",
   // like a light trail.
   const float uy = -h * 0.5f - font_size * 0.02f;
-  Image& trail = image(s, root, "trail", mid, {-total * 0.5f + w_nitro * 0.55f, uy}, {w_nitro * 0.9f, font_size * 0.035f},
-                       {1, 1, 1, 0.35f}, font_size * 0.02f);
+  Image& trail = image(s, root, "trail", mid, {-total * 0.5f + w_nitro * 0.55f, uy},
+                       {w_nitro * 0.9f, font_size * 0.035f}, {1, 1, 1, 0.35f}, font_size * 0.02f);
   (void)trail;
   Image& stroke = image(s, root, "stroke", mid, {total * 0.5f - w_lane * 0.5f, uy}, {w_lane, font_size * 0.06f},
                         nitro_orange, font_size * 0.03f);
@@ -106,7 +106,8 @@ GameObject& wordmark(Scene& s, GameObject& parent, Vec2 anchor, Vec2 pos, float 
   return root;
 }
 
-GameObject& car_silhouette(Scene& s, GameObject& parent, Vec2 anchor, Vec2 pos, float k, Color paint, Color paint_dark) {
+GameObject& car_silhouette(Scene& s, GameObject& parent, Vec2 anchor, Vec2 pos, float k, Color paint,
+                           Color paint_dark) {
   GameObject& root = node(s, parent, "car", anchor, pos, {420 * k, 200 * k});
   const Vec2 c{0.5f, 0.5f};
   auto P = [k](float x, float y) { return Vec2{x * k, y * k}; };
