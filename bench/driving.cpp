@@ -50,6 +50,9 @@ void driving_scene_player_only(benchmark::State& state) {
     state.SkipWithError("no driving scene");
     return;
   }
+  // The whole minute is driving: no time-up and no finish line within reach.
+  car->kalanzaman = 1e6f;
+  car->gidilecekmesafe = 1000;
   car->hizdugmesipress(true);
   int frame = 0;
   engine->frame(1.0f / 60);  // first-use work (lazy resources, pools) out of the count
