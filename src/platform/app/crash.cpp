@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -16,6 +17,8 @@ namespace nl {
 namespace {
 
 int g_log_fd = -1;
+// Written at install time: the handler itself must not build strings.
+char g_hint[1200] = "";
 // The alternate stack lets the handler run after a stack overflow.
 alignas(16) char g_alt_stack[64 * 1024];
 
@@ -49,6 +52,7 @@ void on_fatal_signal(int sig) {
     backtrace_symbols_fd(frames, n, g_log_fd);
     fsync(g_log_fd);
   }
+  write_both(g_hint);
   write_both("*** end of crash report ***\n");
   // SA_RESETHAND put the default action back: dying of the same signal tells the truth.
   raise(sig);
@@ -73,6 +77,12 @@ void on_terminate() {
 
 void install_crash_handler(const std::string& log_path) {
   if (!log_path.empty()) g_log_fd = ::open(log_path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  char exe[1024];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n > 0) {
+    exe[n] = '\0';
+    std::snprintf(g_hint, sizeof g_hint, "(names for the +0x offsets: addr2line -Cfpe %s OFFSET...)\n", exe);
+  }
   // backtrace() loads libgcc on first use, which may allocate: do it now, not in the handler.
   void* warm[2];
   backtrace(warm, 2);
