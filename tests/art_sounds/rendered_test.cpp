@@ -27,24 +27,35 @@ using namespace nl;
 
 namespace {
 
-// OpenAL Soft reads its configuration once, at its first call, so the wave writer is set up
-// before any test runs. Only tests that open a real device (this file's) reach it.
-std::string g_wave_file;
-const bool g_wave_configured = [] {
-  char dir_template[] = "/tmp/nl_wave_XXXXXX";
-  const char* dir = mkdtemp(dir_template);
-  if (!dir) return false;
-  g_wave_file = std::string(dir) + "/out.wav";
-  const std::string conf = std::string(dir) + "/alsoft.conf";
-  std::ofstream f(conf);
-  f << "[general]\ndrivers = wave\nchannels = mono\nfrequency = 44100\nsample-type = int16\n"
-       "dither = false\nhrtf = false\n[wave]\nfile = "
-    << g_wave_file << "\n";
-  f.close();
-  setenv("ALSOFT_CONF", conf.c_str(), 1);
-  setenv("ALSOFT_DRIVERS", "wave", 1);
-  return true;
-}();
+// OpenAL Soft reads its configuration once, at its first call: the wave writer is set up
+// before this file's test opens the first device (nothing else in this program calls
+// OpenAL). The folder goes when the program ends.
+struct WaveWriter {
+  std::string dir, file;
+  bool ready = false;
+  WaveWriter() {
+    char dir_template[] = "/tmp/nl_wave_XXXXXX";
+    if (!mkdtemp(dir_template)) return;
+    dir = dir_template;
+    file = dir + "/out.wav";
+    const std::string conf = dir + "/alsoft.conf";
+    std::ofstream f(conf);
+    f << "[general]\ndrivers = wave\nchannels = mono\nfrequency = 44100\nsample-type = int16\n"
+         "dither = false\nhrtf = false\n[wave]\nfile = "
+      << file << "\n";
+    f.close();
+    setenv("ALSOFT_CONF", conf.c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "wave", 1);
+    ready = true;
+  }
+  ~WaveWriter() {
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+};
+const WaveWriter& wave_writer() {
+  static WaveWriter w;
+  return w;
+}
 
 struct Wave {
   int channels = 0, rate = 0, bits = 0;
@@ -137,8 +148,9 @@ void run_for(Engine& e, double seconds) {
 }
 
 TEST(RenderedAudio, EnginePitchMovesItsNoteAndSilenceStaysSilent) {
-  ASSERT_TRUE(g_wave_configured);
-  std::filesystem::remove(g_wave_file);
+  const WaveWriter& writer = wave_writer();
+  ASSERT_TRUE(writer.ready);
+  std::filesystem::remove(writer.file);
   {
     Engine engine;
     auto& audio = engine.add_subsystem(std::make_unique<AudioSystem>(AudioSystem::Options{.silent = false}));
@@ -151,8 +163,14 @@ TEST(RenderedAudio, EnginePitchMovesItsNoteAndSilenceStaysSilent) {
 
     run_for(engine, 0.4);  // nothing plays
     src.pitch = 0.5f;
+    src.volume = 0.8f;
     src.play();
     run_for(engine, 1.0);
+    // What OpenAL itself holds for the source.
+    EXPECT_FLOAT_EQ(audio.main_voice(src).pitch, 0.5f);
+    EXPECT_FLOAT_EQ(audio.main_voice(src).gain, 0.8f);
+    EXPECT_TRUE(audio.main_voice(src).looping);
+    EXPECT_GT(src.time(), 0.0f);
     src.stop();
     run_for(engine, 0.4);
     src.pitch = 1.5f;
@@ -163,12 +181,13 @@ TEST(RenderedAudio, EnginePitchMovesItsNoteAndSilenceStaysSilent) {
     src.mute = true;  // plays, but must not be heard
     src.play();
     run_for(engine, 0.6);
+    EXPECT_FLOAT_EQ(audio.main_voice(src).gain, 0.0f);
+    EXPECT_TRUE(src.is_playing());
     src.stop();
     run_for(engine, 0.2);
   }  // the device closes and the file is complete
 
-  const Wave w = read_wave(g_wave_file);
-  std::filesystem::remove_all(std::filesystem::path(g_wave_file).parent_path());
+  const Wave w = read_wave(writer.file);
   ASSERT_EQ(w.channels, 1);
   ASSERT_EQ(w.rate, 44100);
   ASSERT_EQ(w.bits, 16);
