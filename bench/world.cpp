@@ -12,16 +12,16 @@
 
 #include "platform/app/headless_engine.h"
 #include "platform/audio/audio_system.h"
-#include "platform/input/input.h"
-#include "platform/physics/physics_world.h"
-#include "platform/prefs/memory_store.h"
-#include "platform/prefs/prefs.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/input/input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/prefs/memory_store.h"
+#include "platform/prefs/prefs.h"
 #include "scenes/scene_registry.h"
 #include "world/trafikolusturma.h"
 
@@ -70,7 +70,8 @@ struct Game {
     const float pz = player->position().z;
     for (int i = 0; i < trafikolusturma::kPoolSize; ++i) {
       nl::Rigidbody* rb = t->aracrigidbodyler[static_cast<size_t>(i)];
-      rb->set_position({t->trafikxkonumlar[static_cast<size_t>(i % 4)], rb->position().y, pz + 25.0f + 30.0f * (i / 4) + 7.0f * (i % 4)});
+      rb->set_position({t->trafikxkonumlar[static_cast<size_t>(i % 4)], rb->position().y,
+                        pz + 25.0f + 30.0f * (i / 4) + 7.0f * (i % 4)});
       rb->set_velocity({0, 0, kTrafficSpeed});
       t->aktifarabalar[static_cast<size_t>(i)] = 1;
       t->kazaliarabalar[static_cast<size_t>(i)] = 0;
@@ -176,7 +177,9 @@ struct Bare {
     for (size_t i = 1; i < cars.size(); ++i) {
       const btVector3 p = cars[i]->getWorldTransform().getOrigin() + btVector3(0, 0, half_len[i] + 1.0f);
       int h = cast(p, p + btVector3(0, 0, 5));
-      if (!h) h += cast(p + btVector3(-1, 0, 0), p + btVector3(-1, 0, 20)) || cast(p + btVector3(1, 0, 0), p + btVector3(1, 0, 20));
+      if (!h)
+        h += cast(p + btVector3(-1, 0, 0), p + btVector3(-1, 0, 20)) ||
+             cast(p + btVector3(1, 0, 0), p + btVector3(1, 0, 20));
       hits += h;
       btVector3 v = cars[i]->getLinearVelocity();
       v.setZ(kTrafficSpeed);

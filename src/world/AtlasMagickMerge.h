@@ -31,7 +31,7 @@ class AtlasMagickMerge : public nl::Component {
   bool runInEditor = false;
   bool created = false;
   GameObject* _overFill = nullptr;
-  GameObject* _temp = nullptr;  // "PlaceHere" under the overflow merger
+  GameObject* _temp = nullptr;             // "PlaceHere" under the overflow merger
   std::vector<MeshRenderer*> meshFilters;  // kept for tools; the merge gathers afresh
   std::int32_t count = 0;
   std::int32_t i = 0;

@@ -1,18 +1,18 @@
 #include "world/bolumayarlama.h"
 
 #include "platform/core/reflect.h"
-#include "profile/profile_keys.h"
 #include "platform/render/material.h"
 #include "platform/render/render_settings.h"
 #include "platform/resources/resources.h"
+#include "profile/profile_keys.h"
 
 namespace nl::game {
 
 namespace {
-const bolumayarlama::Preset kPreset3{"skybox4", Color(168 / 255.0f, 159 / 255.0f, 148 / 255.0f, 1.0f), {176, 154, 130},
-                                     75.0f, 150.0f};
-const bolumayarlama::Preset kPreset4{"skybox5", Color(142 / 255.0f, 142 / 255.0f, 142 / 255.0f, 1.0f), {220, 204, 196},
-                                     75.0f, 150.0f};
+const bolumayarlama::Preset kPreset3{
+    "skybox4", Color(168 / 255.0f, 159 / 255.0f, 148 / 255.0f, 1.0f), {176, 154, 130}, 75.0f, 150.0f};
+const bolumayarlama::Preset kPreset4{
+    "skybox5", Color(142 / 255.0f, 142 / 255.0f, 142 / 255.0f, 1.0f), {220, 204, 196}, 75.0f, 150.0f};
 }  // namespace
 
 const bolumayarlama::Preset& bolumayarlama::preset(int number) { return number == 4 ? kPreset4 : kPreset3; }

@@ -13,11 +13,11 @@ namespace nl::game {
 class bolumayarlama : public nl::Component {
  public:
   struct Preset {
-    const char* sky;     // material resource name
-    Color ambient;       // fractions
-    int fog_rgb[3];      // 8-bit components
-    float fog_start;     // m
-    float fog_end;       // m
+    const char* sky;  // material resource name
+    Color ambient;    // fractions
+    int fog_rgb[3];   // 8-bit components
+    float fog_start;  // m
+    float fog_end;    // m
   };
   static const Preset& preset(int number);  // 3 or 4
 

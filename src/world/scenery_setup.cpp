@@ -17,6 +17,7 @@ void qualitytestdeneme::start() { QualitySettings::set_level(1); }
 }  // namespace nl::game
 
 NL_REFLECT_NAMED(nl::game::agacrenderquene, agacrenderquene) {
-  computed("materialcount", [](const nl::game::agacrenderquene& c) { return static_cast<int>(c.agacmaterials.size()); });
+  computed("materialcount",
+           [](const nl::game::agacrenderquene& c) { return static_cast<int>(c.agacmaterials.size()); });
 }
 NL_REFLECT_NAMED(nl::game::qualitytestdeneme, qualitytestdeneme) {}

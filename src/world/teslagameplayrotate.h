@@ -10,7 +10,6 @@ namespace nl::game {
 
 class teslagameplayrotate : public nl::Component {
  public:
-
   void awake() override;
 };
 

@@ -9,7 +9,6 @@ namespace nl::game {
 
 class tirvekamyon180 : public nl::Component {
  public:
-
   void awake() override;
 };
 

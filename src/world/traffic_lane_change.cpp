@@ -23,14 +23,13 @@ enum class Dir { none, left, right };
 }  // namespace
 
 trafikolusturma::ChangeState trafikolusturma::random_change() {
-  return {&seritdegistirmeislemi, &seritdegistiriliyormu, &seritdegistirmeilk, &hangiaracserit,
-          &seritsolsag,           &ilkxkonumseritdegistirme, &sinyalvarmi,      &sinyalleracikmi};
+  return {&seritdegistirmeislemi, &seritdegistiriliyormu,    &seritdegistirmeilk, &hangiaracserit,
+          &seritsolsag,           &ilkxkonumseritdegistirme, &sinyalvarmi,        &sinyalleracikmi};
 }
 
 trafikolusturma::ChangeState trafikolusturma::horn_change() {
-  return {&seritdegistirmeislemikorna, &seritdegistiriliyormukorna, &seritdegistirmeilkkorna,
-          &hangiaracseritkorna,        &seritsolsagkorna,           &ilkxkonumseritdegistirmekorna,
-          &sinyalvarmikorna,           &sinyalleracikmikorna};
+  return {&seritdegistirmeislemikorna, &seritdegistiriliyormukorna,    &seritdegistirmeilkkorna, &hangiaracseritkorna,
+          &seritsolsagkorna,           &ilkxkonumseritdegistirmekorna, &sinyalvarmikorna,        &sinyalleracikmikorna};
 }
 
 bool trafikolusturma::front_blocked(int i, float d) const {

@@ -97,8 +97,10 @@ void trafikolusturma::update() {
 
   if (surucurigidbody) {
     const float vz = surucurigidbody->velocity().z;
-    if (vz > kBusyRoadSpeed) maxarac = kLimitFast;
-    else if (vz < kBusyRoadSpeed) maxarac = kLimitSlow;
+    if (vz > kBusyRoadSpeed)
+      maxarac = kLimitFast;
+    else if (vz < kBusyRoadSpeed)
+      maxarac = kLimitSlow;
   }
 
   if (seritdegistiriliyormukorna) progress_change(horn_change());
@@ -135,8 +137,10 @@ void trafikolusturma::aracolustur() {
   const float lane_x = static_cast<size_t>(n) < trafikxkonumlar.size() ? trafikxkonumlar[static_cast<size_t>(n)] : 0.0f;
   const float player_z = surucu ? surucu->transform().position().z : 0.0f;
   const Vec3 spot(lane_x, car->transform().position().y, player_z + kSpawnAhead);
-  if (rb) rb->set_position(spot);
-  else car->transform().set_position(spot);
+  if (rb)
+    rb->set_position(spot);
+  else
+    car->transform().set_position(spot);
   const int r = rnd.range(0, kSpawnSpeedSpread);
   if (rb) {
     rb->set_velocity(Vec3(0.0f, 0.0f, static_cast<float>(kSpawnSpeedMin + r)));
@@ -171,8 +175,7 @@ void trafikolusturma::aracolustur() {
 
 void trafikolusturma::aracgeridekaldi() {
   if (aracrigidbodyler.size() != static_cast<size_t>(kPoolSize)) return;
-  const float pz = surucurigidbody ? surucurigidbody->position().z
-                                   : (surucu ? surucu->transform().position().z : 0.0f);
+  const float pz = surucurigidbody ? surucurigidbody->position().z : (surucu ? surucu->transform().position().z : 0.0f);
   for (int i = 0; i < kPoolSize; ++i) {
     if (aktifarabalar[static_cast<size_t>(i)] != 1) continue;
     Rigidbody* rb = aracrigidbodyler[static_cast<size_t>(i)];

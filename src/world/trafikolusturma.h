@@ -32,20 +32,20 @@ class trafikolusturma : public nl::Component {
 
   // Spawning and recycling (units, units per second, seconds).
   static constexpr float kSpawnAhead = 200.0f;
-  static constexpr int kSpawnSpeedMin = 10;      // plus 0..29
+  static constexpr int kSpawnSpeedMin = 10;  // plus 0..29
   static constexpr int kSpawnSpeedSpread = 30;
   static constexpr float kSpacingGap = 10.0f;
   static constexpr float kRecycleBehind = 20.0f;
   static constexpr float kRecycleAhead = 230.0f;
-  static constexpr float kParkingStep = 5.0f;    // parking slot i sits at x = 5 i
+  static constexpr float kParkingStep = 5.0f;      // parking slot i sits at x = 5 i
   static constexpr float kBusyRoadSpeed = 200.0f;  // player z velocity that lifts the limit
   static constexpr int kLimitSlow = 13;
   static constexpr int kLimitFast = 18;
   static constexpr int kLimitAtCreation = 10;
 
   // Speed control.
-  static constexpr float kBlockedAhead = 5.0f;   // centre line: something this close stops the car at 10
-  static constexpr float kWatchAhead = 20.0f;    // side lines 1 unit left/right
+  static constexpr float kBlockedAhead = 5.0f;  // centre line: something this close stops the car at 10
+  static constexpr float kWatchAhead = 20.0f;   // side lines 1 unit left/right
   static constexpr float kSideLineOffset = 1.0f;
   static constexpr float kQueueSpeed = 10.0f;
   static constexpr float kBrakeLampAbove = 10.5f;

@@ -24,8 +24,9 @@ art::TrafficKind kind_from(const std::string& s) {
 
 std::vector<TrafficCarSpec> default_pool() {
   using K = art::TrafficKind;
-  const K kinds[18] = {K::sedan, K::hatchback, K::suv, K::van,   K::sedan, K::truck, K::hatchback, K::sedan, K::suv,
-                       K::bus,   K::sedan,     K::van, K::hatchback, K::truck, K::suv, K::sedan, K::van, K::bus};
+  const K kinds[18] = {K::sedan,     K::hatchback, K::suv, K::van,   K::sedan, K::truck,
+                       K::hatchback, K::sedan,     K::suv, K::bus,   K::sedan, K::van,
+                       K::hatchback, K::truck,     K::suv, K::sedan, K::van,   K::bus};
   std::vector<TrafficCarSpec> out;
   for (int i = 0; i < 18; ++i) {
     const float t = static_cast<float>(i) / 17.0f;

@@ -14,12 +14,12 @@ class yololusturma : public nl::Component {
  public:
   static constexpr float kSegmentLength = 216.0f;  // units along z between segment origins
   static constexpr int kSegmentCount = 20;
-  static constexpr int kCycleLength = 4320;        // kSegmentCount * kSegmentLength
-  static constexpr int kTriggerMargin = 20;        // how far past a segment's end the car must be
-  static constexpr int kPlacementLead = 4104;      // 19 * 216
-  static constexpr float kRoadX = 200.0f;          // x of every segment origin
-  static constexpr float kFirstCheck = 1.0f;       // s
-  static constexpr float kCheckPeriod = 2.0f;      // s
+  static constexpr int kCycleLength = 4320;    // kSegmentCount * kSegmentLength
+  static constexpr int kTriggerMargin = 20;    // how far past a segment's end the car must be
+  static constexpr int kPlacementLead = 4104;  // 19 * 216
+  static constexpr float kRoadX = 200.0f;      // x of every segment origin
+  static constexpr float kFirstCheck = 1.0f;   // s
+  static constexpr float kCheckPeriod = 2.0f;  // s
 
   // Scene-wired: entries 0..19 are segments 1..20; the watched object (the player's car).
   std::vector<GameObject*> yollar;

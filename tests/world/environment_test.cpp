@@ -23,8 +23,10 @@ TEST_F(Environment, PresetAlternatesThroughTheProfile) {
   for (const Case& c : cases) {
     build({true, false, false, 0});
     // The profile is fresh per engine: write the case, then load the scene again.
-    if (c.has_key) nl::Prefs::set_int("kacinciskybox", c.stored);
-    else nl::Prefs::delete_key("kacinciskybox");
+    if (c.has_key)
+      nl::Prefs::set_int("kacinciskybox", c.stored);
+    else
+      nl::Prefs::delete_key("kacinciskybox");
     ASSERT_TRUE(engine->scenes().load_scene_now(3));
     auto* env = find("bolumayarlama")->get<nl::game::bolumayarlama>();
     EXPECT_EQ(env->kacinciskybox, c.preset);

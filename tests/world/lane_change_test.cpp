@@ -55,9 +55,9 @@ TEST_F(LaneChange, RandomDecisionBranches) {
   struct Case {
     const char* what;
     int lane;
-    int r;              // 0..5 left first, 6..9 right first
+    int r;  // 0..5 left first, 6..9 right first
     bool block_left, block_right, block_ahead;
-    int expect;         // -1 left, +1 right, 0 nothing
+    int expect;  // -1 left, +1 right, 0 nothing
   };
   const Case cases[] = {
       {"left first, free", 1, 3, false, false, false, -1},

@@ -30,7 +30,8 @@ class Scenery : public WorldFixture {
   static std::shared_ptr<nl::Mesh> mesh_of(size_t n) {
     auto m = std::make_shared<nl::Mesh>("piece");
     for (size_t i = 0; i < n; ++i) m->positions.push_back(Vec3(i % 3 == 1 ? 1.0f : 0.0f, i % 3 == 2 ? 1.0f : 0.0f, 0));
-    for (size_t i = 0; i + 2 < n; i += 3) m->indices.insert(m->indices.end(), {uint32_t(i), uint32_t(i + 1), uint32_t(i + 2)});
+    for (size_t i = 0; i + 2 < n; i += 3)
+      m->indices.insert(m->indices.end(), {uint32_t(i), uint32_t(i + 1), uint32_t(i + 2)});
     m->mark_dirty();
     return m;
   }

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "driving/velocitytest.h"
+#include "platform/app/engine_setup.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -21,10 +23,8 @@
 #include "platform/render/screenshot.h"
 #include "scenes/driving/driving_scene.h"
 #include "scenes/driving/world_parts.h"
-#include "world/trafikolusturma.h"
-#include "driving/velocitytest.h"
-#include "platform/app/engine_setup.h"
 #include "scenes/scene_registry.h"
+#include "world/trafikolusturma.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "world_fixture.h"
 #include "world/trafikolusturma.h"
+#include "world_fixture.h"
 
 using namespace worldtest;
 

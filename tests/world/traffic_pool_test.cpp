@@ -89,8 +89,11 @@ TEST_F(TrafficPool, SpacingTestCountsLengthsAndTenUnits) {
   };
   const float la = t->car_length(5), lb = t->car_length(6);
   const float gap = 10.0f + la / 2 + lb / 2 + 2.0f;  // centre distance at which they just clear
-  const Case cases[] = {{200.0f + gap + 0.05f, true}, {200.0f + gap - 0.05f, false}, {200.0f - gap - 0.05f, true},
-                        {200.0f - gap + 0.05f, false}, {200.0f, false}};
+  const Case cases[] = {{200.0f + gap + 0.05f, true},
+                        {200.0f + gap - 0.05f, false},
+                        {200.0f - gap - 0.05f, true},
+                        {200.0f - gap + 0.05f, false},
+                        {200.0f, false}};
   for (const Case& c : cases) {
     for (int i = 0; i < 18; ++i)
       if (t->is_active(i)) {
@@ -136,7 +139,8 @@ TEST_F(TrafficPool, SpawningStopsAtTheLimit) {
       t->aracolustur();
       // Spread the road so the spacing test never refuses.
       for (int i = 0; i < 18; ++i)
-        if (t->is_active(i) && body(i)->position().z == 200.0f) body(i)->set_position({body(i)->position().x, 0.5f, 200.0f + 40.0f * k});
+        if (t->is_active(i) && body(i)->position().z == 200.0f)
+          body(i)->set_position({body(i)->position().x, 0.5f, 200.0f + 40.0f * k});
     }
     EXPECT_EQ(t->kacarabaaktif, limit);
   }

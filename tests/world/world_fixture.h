@@ -130,5 +130,4 @@ class TrafficFixture : public WorldFixture {
   void player_speed(float vz) { player_body->set_velocity({0, 0, vz}); }
 };
 
-
 }  // namespace worldtest

@@ -5,7 +5,7 @@
 namespace nl::art {
 
 namespace {
-constexpr float kDash = 3.0f;      // painted length of a lane dash
+constexpr float kDash = 3.0f;        // painted length of a lane dash
 constexpr float kDashPeriod = 9.0f;  // dash + gap: 24 per segment
 constexpr float kPostPeriod = 4.0f;  // guardrail posts: 54 per segment
 }  // namespace
@@ -39,7 +39,8 @@ std::shared_ptr<Mesh> make_road_segment_mesh(const RoadLayout& L, const RoadStyl
   flat(L.edge_right() - 0.1f, L.edge_right() + 0.1f, my, -hz, hz, S.edge_marking);
   for (int i = 0; i < 3; ++i) {
     const float x = (L.lanes[static_cast<size_t>(i)] + L.lanes[static_cast<size_t>(i + 1)]) * 0.5f;
-    for (float z = -hz; z < hz - 0.01f; z += kDashPeriod) flat(x - 0.075f, x + 0.075f, my, z + 1.0f, z + 1.0f + kDash, S.marking);
+    for (float z = -hz; z < hz - 0.01f; z += kDashPeriod)
+      flat(x - 0.075f, x + 0.075f, my, z + 1.0f, z + 1.0f + kDash, S.marking);
   }
 
   // Barriers along both walls. The wall collider is the box behind the inner face.
@@ -74,7 +75,8 @@ std::shared_ptr<Mesh> make_road_segment_mesh(const RoadLayout& L, const RoadStyl
     const Vec3 n = Vec3(0, 1, 0);
     lp.quad(Vec3(x_in, -0.01f, -hz), Vec3(x0, -0.01f, -hz), Vec3(x0, -0.01f, hz), Vec3(x_in, -0.01f, hz),
             shade(S.shoulder, 0.85f), n);
-    lp.quad(Vec3(x0, -0.01f, -hz), Vec3(x1, -0.45f, -hz), Vec3(x1, -0.45f, hz), Vec3(x0, -0.01f, hz), shade(v, 0.92f), n);
+    lp.quad(Vec3(x0, -0.01f, -hz), Vec3(x1, -0.45f, -hz), Vec3(x1, -0.45f, hz), Vec3(x0, -0.01f, hz), shade(v, 0.92f),
+            n);
     lp.quad(Vec3(x1, -0.45f, -hz), Vec3(x2, -0.45f, -hz), Vec3(x2, -0.45f, hz), Vec3(x1, -0.45f, hz), v, n);
   }
   mesh->mark_dirty();

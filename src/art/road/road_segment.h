@@ -15,7 +15,7 @@
 namespace nl::art {
 
 struct RoadLayout {
-  float origin_x = 200.0f;                                   // world x of the segment objects
+  float origin_x = 200.0f;                                         // world x of the segment objects
   std::array<float, 4> lanes{292.05f, 295.35f, 298.65f, 301.95f};  // world x of the lane centres
   float lane_width = 3.3f;
   float shoulder_left = 0.9f;   // paved beyond the left edge line
@@ -24,9 +24,9 @@ struct RoadLayout {
   float wall_thickness = 0.4f;
   float length = 216.0f;
 
-  float edge_left() const { return lanes[0] - lane_width * 0.5f; }   // world x of the left edge line
+  float edge_left() const { return lanes[0] - lane_width * 0.5f; }  // world x of the left edge line
   float edge_right() const { return lanes[3] + lane_width * 0.5f; }
-  float wall_left() const { return edge_left() - shoulder_left; }     // inner faces of the walls
+  float wall_left() const { return edge_left() - shoulder_left; }  // inner faces of the walls
   float wall_right() const { return edge_right() + shoulder_right; }
   float centre() const { return (edge_left() + edge_right()) * 0.5f; }
 };

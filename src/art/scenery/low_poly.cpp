@@ -40,8 +40,10 @@ void LowPoly::tri(Vec3 a, Vec3 b, Vec3 c, Color col, Vec3 outward) {
   face /= area;
   const Vec3 want = n(outward);
   // Clockwise seen from the front: the plain cross product of the corners points at the viewer.
-  if (glm::dot(face, want) >= 0) emit(wa, wb, wc, face, col);
-  else emit(wa, wc, wb, -face, col);
+  if (glm::dot(face, want) >= 0)
+    emit(wa, wb, wc, face, col);
+  else
+    emit(wa, wc, wb, -face, col);
 }
 
 void LowPoly::quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color col, Vec3 outward) {

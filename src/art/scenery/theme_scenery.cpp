@@ -104,10 +104,11 @@ std::shared_ptr<Mesh> barn(Color wall) {
   const float w = 10, d = 14, h = 5;
   lp.box(Vec3(0, h * 0.5f, 0), Vec3(w, h, d), wall);
   const Color roof = rgb8(70, 70, 74);
-  lp.hexa({Vec3(-w * 0.5f - 0.3f, h, -d * 0.5f), Vec3(w * 0.5f + 0.3f, h, -d * 0.5f), Vec3(w * 0.5f + 0.3f, h, d * 0.5f),
-           Vec3(-w * 0.5f - 0.3f, h, d * 0.5f), Vec3(-w * 0.25f, h + 3.2f, -d * 0.5f), Vec3(w * 0.25f, h + 3.2f, -d * 0.5f),
-           Vec3(w * 0.25f, h + 3.2f, d * 0.5f), Vec3(-w * 0.25f, h + 3.2f, d * 0.5f)},
-          roof);
+  lp.hexa(
+      {Vec3(-w * 0.5f - 0.3f, h, -d * 0.5f), Vec3(w * 0.5f + 0.3f, h, -d * 0.5f), Vec3(w * 0.5f + 0.3f, h, d * 0.5f),
+       Vec3(-w * 0.5f - 0.3f, h, d * 0.5f), Vec3(-w * 0.25f, h + 3.2f, -d * 0.5f), Vec3(w * 0.25f, h + 3.2f, -d * 0.5f),
+       Vec3(w * 0.25f, h + 3.2f, d * 0.5f), Vec3(-w * 0.25f, h + 3.2f, d * 0.5f)},
+      roof);
   lp.box(Vec3(0, 2.0f, -d * 0.5f - 0.02f), Vec3(3.5f, 4.0f, 0.04f), rgb8(236, 232, 222), false);
   lp.box(Vec3(0, 2.0f, -d * 0.5f - 0.04f), Vec3(3.1f, 3.6f, 0.04f), shade(wall, 0.75f), false);
   // A silo beside it.
@@ -119,7 +120,8 @@ std::shared_ptr<Mesh> barn(Color wall) {
 std::shared_ptr<Mesh> hay_bales(Color c) {
   auto m = std::make_shared<Mesh>("hay");
   LowPoly lp(*m);
-  for (int i = 0; i < 3; ++i) lp.cylinder(Vec3(static_cast<float>(i) * 2.2f, 0.75f, 0), 0.75f, 1.3f, 2, 8, shade(c, 1.0f - 0.05f * i));
+  for (int i = 0; i < 3; ++i)
+    lp.cylinder(Vec3(static_cast<float>(i) * 2.2f, 0.75f, 0), 0.75f, 1.3f, 2, 8, shade(c, 1.0f - 0.05f * i));
   return finish(m);
 }
 
@@ -127,7 +129,8 @@ std::shared_ptr<Mesh> fence(Color c, float length) {
   auto m = std::make_shared<Mesh>("fence");
   LowPoly lp(*m);
   const int posts = static_cast<int>(length / 3.0f) + 1;
-  for (int i = 0; i < posts; ++i) lp.box(Vec3(0, 0.55f, -length * 0.5f + static_cast<float>(i) * 3.0f), Vec3(0.12f, 1.1f, 0.12f), c);
+  for (int i = 0; i < posts; ++i)
+    lp.box(Vec3(0, 0.55f, -length * 0.5f + static_cast<float>(i) * 3.0f), Vec3(0.12f, 1.1f, 0.12f), c);
   lp.box(Vec3(0, 0.85f, 0), Vec3(0.06f, 0.1f, length), c, false);
   lp.box(Vec3(0, 0.45f, 0), Vec3(0.06f, 0.1f, length), c, false);
   return finish(m);
@@ -175,8 +178,9 @@ std::shared_ptr<Mesh> turbine_tower() {
   LowPoly lp(*m);
   const Color white = rgb8(232, 234, 236);
   lp.cone(Vec3(0), 1.3f, 0.7f, 40.0f, 8, white);
-  lp.box(Vec3(0, 40.8f, -0.8f), Vec3(2.2f, 2.2f, 6.0f), white);  // nacelle; the rotor sits at its z- end, facing down the road
-  lp.cylinder(Vec3(0), 3.0f, 0.5f, 1, 8, rgb8(150, 150, 150));   // footing
+  lp.box(Vec3(0, 40.8f, -0.8f), Vec3(2.2f, 2.2f, 6.0f),
+         white);  // nacelle; the rotor sits at its z- end, facing down the road
+  lp.cylinder(Vec3(0), 3.0f, 0.5f, 1, 8, rgb8(150, 150, 150));  // footing
   return finish(m);
 }
 
@@ -199,7 +203,8 @@ std::shared_ptr<Mesh> windmill_body(Color wall, Color cap) {
   lp.cylinder(Vec3(0, 5.5f, 0), 5.0f, 0.3f, 1, 8, rgb8(80, 60, 45));  // gallery
   lp.cone(Vec3(0, 12.0f, 0), 3.1f, 0.0f, 4.0f, 8, cap);
   lp.box(Vec3(3.0f, 1.2f, 0), Vec3(0.1f, 2.4f, 1.3f), rgb8(70, 50, 38), false);  // door, facing x+
-  for (int i = 0; i < 2; ++i) lp.box(Vec3(2.9f - i * 0.5f, 6.8f + i * 2.5f, 0), Vec3(0.1f, 0.9f, 0.7f), rgb8(230, 230, 220), false);
+  for (int i = 0; i < 2; ++i)
+    lp.box(Vec3(2.9f - i * 0.5f, 6.8f + i * 2.5f, 0), Vec3(0.1f, 0.9f, 0.7f), rgb8(230, 230, 220), false);
   return finish(m);
 }
 
@@ -314,16 +319,29 @@ std::shared_ptr<Mesh> ground(int theme, int seg, const RoadLayout& L, float verg
   const float y = -0.45f;
   std::array<Color, 5> palette;
   switch (theme) {
-    case 0: palette = {rgb8(84, 118, 50), rgb8(106, 134, 58), rgb8(160, 148, 82), rgb8(74, 104, 46), rgb8(128, 112, 70)}; break;
-    case 1: palette = {rgb8(206, 160, 110), rgb8(196, 150, 100), rgb8(214, 172, 120), rgb8(190, 140, 96), rgb8(200, 156, 104)}; break;
-    case 2: palette = {rgb8(88, 126, 56), rgb8(200, 40, 50), rgb8(240, 200, 40), rgb8(230, 110, 160), rgb8(110, 150, 64)}; break;
-    case 3: palette = {rgb8(96, 100, 92), rgb8(110, 112, 104), rgb8(84, 104, 70), rgb8(120, 118, 110), rgb8(90, 96, 86)}; break;
-    default: palette = {rgb8(236, 240, 246), rgb8(226, 232, 240), rgb8(240, 242, 248), rgb8(214, 222, 232), rgb8(232, 236, 244)}; break;
+    case 0:
+      palette = {rgb8(84, 118, 50), rgb8(106, 134, 58), rgb8(160, 148, 82), rgb8(74, 104, 46), rgb8(128, 112, 70)};
+      break;
+    case 1:
+      palette = {rgb8(206, 160, 110), rgb8(196, 150, 100), rgb8(214, 172, 120), rgb8(190, 140, 96),
+                 rgb8(200, 156, 104)};
+      break;
+    case 2:
+      palette = {rgb8(88, 126, 56), rgb8(200, 40, 50), rgb8(240, 200, 40), rgb8(230, 110, 160), rgb8(110, 150, 64)};
+      break;
+    case 3:
+      palette = {rgb8(96, 100, 92), rgb8(110, 112, 104), rgb8(84, 104, 70), rgb8(120, 118, 110), rgb8(90, 96, 86)};
+      break;
+    default:
+      palette = {rgb8(236, 240, 246), rgb8(226, 232, 240), rgb8(240, 242, 248), rgb8(214, 222, 232),
+                 rgb8(232, 236, 244)};
+      break;
   }
   const Vec3 up(0, 1, 0);
   for (int side = 0; side < 2; ++side) {
     const float out = side == 0 ? -1.0f : 1.0f;
-    const float inner = (side == 0 ? L.wall_left() : L.wall_right()) - L.origin_x + out * (L.wall_thickness + verge_width);
+    const float inner =
+        (side == 0 ? L.wall_left() : L.wall_right()) - L.origin_x + out * (L.wall_thickness + verge_width);
     float x = inner;
     for (int band = 0; band < 4; ++band) {
       const float w = band == 3 ? 120.0f : r.range(24.0f, 40.0f);
@@ -356,8 +374,8 @@ std::shared_ptr<Mesh> ground(int theme, int seg, const RoadLayout& L, float verg
 
 // Per-theme prop meshes, made once.
 struct Kit {
-  std::vector<std::shared_ptr<Mesh>> near;   // trees, bushes, rocks: scattered close by
-  std::vector<std::shared_ptr<Mesh>> far;    // big things: mesas, mountains, barns
+  std::vector<std::shared_ptr<Mesh>> near;  // trees, bushes, rocks: scattered close by
+  std::vector<std::shared_ptr<Mesh>> far;   // big things: mesas, mountains, barns
   std::vector<std::shared_ptr<Mesh>> houses;
   std::shared_ptr<Mesh> tower, rotor, windmill, sails, lamp, glow, gantry, fence, board, pylon, pole, avenue;
 };
@@ -401,10 +419,10 @@ const Kit& kit(int theme, const RoadLayout& L) {
       break;
     case 3:
       for (int v = 0; v < 6; ++v) {
-        const Color walls[] = {rgb8(150, 150, 156), rgb8(120, 110, 104), rgb8(170, 160, 140), rgb8(96, 104, 120),
-                               rgb8(180, 176, 170), rgb8(110, 120, 116)};
-        k.far.push_back(building(14.0f + v * 2.0f, 14.0f + (v % 3) * 4.0f, 12.0f + v * 7.0f, walls[v],
-                                 rgb8(250, 214, 140), v));
+        const Color walls[] = {rgb8(150, 150, 156), rgb8(120, 110, 104), rgb8(170, 160, 140),
+                               rgb8(96, 104, 120),  rgb8(180, 176, 170), rgb8(110, 120, 116)};
+        k.far.push_back(
+            building(14.0f + v * 2.0f, 14.0f + (v % 3) * 4.0f, 12.0f + v * 7.0f, walls[v], rgb8(250, 214, 140), v));
       }
       k.near.push_back(tree_round(rgb8(70, 100, 50), trunk, 1));
       k.near.push_back(bush(rgb8(60, 90, 44)));
@@ -509,7 +527,8 @@ SegmentScenery make_segment_scenery(int theme, int seg, const RoadLayout& L) {
     const int n = r.range(2, theme == 4 ? 7 : 5);
     for (int i = 0; i < n; ++i) {
       const auto& mesh = k.near[static_cast<size_t>(r.range(0, static_cast<int>(k.near.size())))];
-      const float px = x + r.range(-6.0f, 6.0f) * (left ? -1.0f : 1.0f) * 0.5f + (left ? -1.0f : 1.0f) * r.range(0.0f, 4.0f);
+      const float px =
+          x + r.range(-6.0f, 6.0f) * (left ? -1.0f : 1.0f) * 0.5f + (left ? -1.0f : 1.0f) * r.range(0.0f, 4.0f);
       const float pz = std::clamp(z + r.range(-9.0f, 9.0f), -zmax, zmax);
       // Keep the first few metres beside the barrier clear.
       const float safe_x = left ? std::min(px, left_in - 2.5f) : std::max(px, right_in + 2.5f);
@@ -525,7 +544,8 @@ SegmentScenery make_segment_scenery(int theme, int seg, const RoadLayout& L) {
       const float d = r.range(28.0f, 70.0f);
       const float z = r.range(-zmax + 10.0f, zmax - 10.0f);
       const auto& mesh = k.houses[static_cast<size_t>(r.range(0, static_cast<int>(k.houses.size())))];
-      s.props.push_back({mesh, place(left ? left_in - d : right_in + d, gy, z, (left ? 90.0f : -90.0f) + r.range(-15.0f, 15.0f))});
+      s.props.push_back(
+          {mesh, place(left ? left_in - d : right_in + d, gy, z, (left ? 90.0f : -90.0f) + r.range(-15.0f, 15.0f))});
     }
   }
 
@@ -535,8 +555,9 @@ SegmentScenery make_segment_scenery(int theme, int seg, const RoadLayout& L) {
     for (int i = 0; i < n; ++i) {
       const bool left = i % 2 == 0;
       const float d = theme == 3 ? r.range(22.0f, 60.0f) : r.range(85.0f, 140.0f);
-      const float z = theme == 3 ? -zmax + 12.0f + static_cast<float>(i / 2) * (L.length - 24.0f) / 4.0f + r.range(-4.0f, 4.0f)
-                                 : r.range(-zmax, zmax);
+      const float z = theme == 3
+                          ? -zmax + 12.0f + static_cast<float>(i / 2) * (L.length - 24.0f) / 4.0f + r.range(-4.0f, 4.0f)
+                          : r.range(-zmax, zmax);
       const auto& mesh = k.far[static_cast<size_t>(r.range(0, static_cast<int>(k.far.size())))];
       const float yaw = theme == 3 ? 0.0f : r.range(0.0f, 360.0f);
       s.props.push_back({mesh, place(left ? left_in - d : right_in + d, gy, z, yaw)});
@@ -566,8 +587,10 @@ SegmentScenery make_segment_scenery(int theme, int seg, const RoadLayout& L) {
   if (k.avenue) {
     for (int i = 0; i < 18; ++i) {
       const float z = -L.length * 0.5f + 6.0f + static_cast<float>(i) * 12.0f;
-      s.props.push_back({k.avenue, place(left_in - 7.0f, gy, z, static_cast<float>(i * 47 % 360), 0.9f + 0.02f * (i % 5))});
-      s.props.push_back({k.avenue, place(right_in + 7.0f, gy, z, static_cast<float>(i * 83 % 360), 0.9f + 0.02f * (i % 4))});
+      s.props.push_back(
+          {k.avenue, place(left_in - 7.0f, gy, z, static_cast<float>(i * 47 % 360), 0.9f + 0.02f * (i % 5))});
+      s.props.push_back(
+          {k.avenue, place(right_in + 7.0f, gy, z, static_cast<float>(i * 83 % 360), 0.9f + 0.02f * (i % 4))});
     }
   }
 

@@ -20,10 +20,10 @@ inline constexpr int kThemeCount = 5;
 struct ThemeLook {
   std::string name;
   RoadStyle road;
-  float verge_width = 10.0f;   // verge strip beyond each wall, part of the road mesh
+  float verge_width = 10.0f;  // verge strip beyond each wall, part of the road mesh
   Color sun_color{1, 1, 1};
   float sun_intensity = 1.0f;
-  Vec3 sun_euler{50, 30, 0};   // degrees: the light travels along the sun object's forward axis
+  Vec3 sun_euler{50, 30, 0};  // degrees: the light travels along the sun object's forward axis
   bool turbines = false;
   bool windmills = false;
   bool street_lamps = false;
@@ -35,10 +35,10 @@ struct Placement {
 };
 
 struct SegmentScenery {
-  std::vector<Placement> props;       // static: merged into one mesh per segment
+  std::vector<Placement> props;           // static: merged into one mesh per segment
   std::vector<Placement> turbine_rotors;  // turn about their own forward (z) axis
   std::vector<Placement> windmill_sails;  // turn about their own right (x) axis
-  std::vector<Placement> lamp_glows;  // emissive lamp heads (street lamps), not merged
+  std::vector<Placement> lamp_glows;      // emissive lamp heads (street lamps), not merged
 };
 
 ThemeLook theme_look(int theme);

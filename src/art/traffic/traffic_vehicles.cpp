@@ -12,7 +12,7 @@ const Color kGlass = rgb8(28, 36, 46);
 const Color kTyre = rgb8(24, 24, 26);
 const Color kRim = rgb8(150, 152, 158);
 const Color kTrim = rgb8(40, 41, 44);
-const Color kTail = rgb8(110, 12, 14);      // unlit tail-lamp glass
+const Color kTail = rgb8(110, 12, 14);  // unlit tail-lamp glass
 const Color kHead = rgb8(235, 232, 214);
 const Color kIndicatorGlass = rgb8(150, 90, 20);
 const Color kPlate = rgb8(230, 230, 225);
@@ -47,8 +47,8 @@ void car_ends(LowPoly& lp, float hw, float len, float lamp_y, Color paint) {
 }
 
 // A passenger car: body, glasshouse with a roof, wheels, ends.
-void passenger(LowPoly& lp, Vec3 size, Color paint, float cabin_len, float cabin_shift, float belt,
-               float rake_front, float rake_rear) {
+void passenger(LowPoly& lp, Vec3 size, Color paint, float cabin_len, float cabin_shift, float belt, float rake_front,
+               float rake_rear) {
   const float hw = size.x * 0.5f, len = size.z;
   const float body_bottom = 0.28f;
   // Lower body with a slight wedge to the nose.
@@ -132,10 +132,11 @@ void truck(LowPoly& lp, Vec3 size, Color cab, Color box_col, int variant) {
   const float cz = fz - cab_len * 0.5f;
   const float cab_top = top - 0.35f;
   lp.box(Vec3(0, (0.55f + 1.6f) * 0.5f, cz), Vec3(size.x * 0.98f, 1.6f - 0.55f, cab_len), cab);
-  lp.hexa({Vec3(-hw * 0.98f, 1.6f, fz - cab_len), Vec3(hw * 0.98f, 1.6f, fz - cab_len), Vec3(hw * 0.98f, 1.6f, fz),
-           Vec3(-hw * 0.98f, 1.6f, fz), Vec3(-hw * 0.95f, cab_top, fz - cab_len), Vec3(hw * 0.95f, cab_top, fz - cab_len),
-           Vec3(hw * 0.95f, cab_top, fz - 0.25f), Vec3(-hw * 0.95f, cab_top, fz - 0.25f)},
-          cab);
+  lp.hexa(
+      {Vec3(-hw * 0.98f, 1.6f, fz - cab_len), Vec3(hw * 0.98f, 1.6f, fz - cab_len), Vec3(hw * 0.98f, 1.6f, fz),
+       Vec3(-hw * 0.98f, 1.6f, fz), Vec3(-hw * 0.95f, cab_top, fz - cab_len), Vec3(hw * 0.95f, cab_top, fz - cab_len),
+       Vec3(hw * 0.95f, cab_top, fz - 0.25f), Vec3(-hw * 0.95f, cab_top, fz - 0.25f)},
+      cab);
   lp.quad(Vec3(-hw * 0.9f, 1.7f, fz + 0.01f), Vec3(hw * 0.9f, 1.7f, fz + 0.01f),
           Vec3(hw * 0.86f, cab_top - 0.12f, fz - 0.22f), Vec3(-hw * 0.86f, cab_top - 0.12f, fz - 0.22f), kGlass,
           Vec3(0, 0.3f, 1));
@@ -196,12 +197,18 @@ std::shared_ptr<Mesh> lamp_pair(Vec3 a, Vec3 b, Vec3 size) {
 
 Vec3 traffic_size(TrafficKind kind) {
   switch (kind) {
-    case TrafficKind::sedan: return {1.82f, 1.45f, 4.6f};
-    case TrafficKind::hatchback: return {1.76f, 1.5f, 3.95f};
-    case TrafficKind::suv: return {1.92f, 1.78f, 4.75f};
-    case TrafficKind::van: return {2.0f, 2.35f, 5.2f};
-    case TrafficKind::truck: return {2.45f, 3.3f, 8.2f};
-    case TrafficKind::bus: return {2.55f, 3.15f, 11.0f};
+    case TrafficKind::sedan:
+      return {1.82f, 1.45f, 4.6f};
+    case TrafficKind::hatchback:
+      return {1.76f, 1.5f, 3.95f};
+    case TrafficKind::suv:
+      return {1.92f, 1.78f, 4.75f};
+    case TrafficKind::van:
+      return {2.0f, 2.35f, 5.2f};
+    case TrafficKind::truck:
+      return {2.45f, 3.3f, 8.2f};
+    case TrafficKind::bus:
+      return {2.55f, 3.15f, 11.0f};
   }
   return {1.8f, 1.45f, 4.5f};
 }
