@@ -62,7 +62,7 @@ constexpr std::array<EngineCharacter, 18> characters = {{
     // 10 flat six: metallic howl
     {6, Layout::v_alternating, 1.05f, 0.07f, 0.06f, 0.008f, 0.45f, {320, 950, 2400}, {5, 6, 5}, {1, .8f, .5f}, .20f, .14f, 3800, 2.6f, 0, 0, 0, 0, 0},
     // 11 twin rotor: sharp, buzzing brap
-    {4, Layout::inline_, 1, 0.03f, 0.12f, 0.010f, 0.35f, {280, 900, 2600}, {3, 4, 4}, {1, .9f, .6f}, .25f, .25f, 4200, 3.2f, 0, 0, 0, 0, 0},
+    {4, Layout::inline_, 1, 0.03f, 0.12f, 0.010f, 0.30f, {420, 1250, 3100}, {3, 4, 4}, {1, .9f, .6f}, .25f, .25f, 4200, 3.2f, 0, 0, 0, 0, 0},
     // 12 flat-plane V8: screaming supercar
     {8, Layout::v_alternating, 1.04f, 0.06f, 0.07f, 0.008f, 0.45f, {270, 820, 2200}, {5, 5, 5}, {1, .8f, .45f}, .20f, .15f, 3600, 2.8f, 0, 0, 0, 0, 0},
     // 13 supercharged V8: burble under a blower's whine
@@ -72,7 +72,7 @@ constexpr std::array<EngineCharacter, 18> characters = {{
     // 15 V10: shriek
     {10, Layout::v_alternating, 1.06f, 0.07f, 0.06f, 0.008f, 0.40f, {340, 1000, 2900}, {6, 6, 5}, {1, .9f, .55f}, .20f, .14f, 4200, 2.7f, 0, 0, 0, 0, 0},
     // 16 hybrid V8 hypercar: flat-plane V8 with an electric motor's whine
-    {8, Layout::v_alternating, 1.10f, 0.05f, 0.05f, 0.006f, 0.40f, {230, 700, 1900}, {5, 5, 5}, {1, .8f, .5f}, .20f, .12f, 3600, 2.5f, .06f, 150, 0, 0, 0},
+    {8, Layout::v_alternating, 1.10f, 0.10f, 0.05f, 0.006f, 0.40f, {200, 600, 1700}, {5, 5, 5}, {1, .8f, .5f}, .20f, .12f, 3600, 2.5f, .06f, 150, 0, 0, 0},
     // 17 quad-turbo sixteen: deep, heavy, whooshing
     {16, Layout::v_alternating, 1.10f, 0.20f, 0.10f, 0.010f, 0.70f, {120, 360, 1100}, {4, 4, 4}, {1, .8f, .4f}, .35f, .12f, 2200, 2.4f, 0, 0, .07f, 6000, 0},
     // 18 race V12, the prize car: loud, raw, crackling
