@@ -36,6 +36,22 @@ TEST_F(Road, SegmentsStartEndToEndAt200) {
   }
 }
 
+TEST_F(Road, EverySegmentHasTwoSideWallsCoveringTheCarsHeight) {
+  for (nl::GameObject* seg : yol->yollar) {
+    int walls = 0;
+    for (nl::Transform* c : seg->transform().children()) {
+      if (c->game_object().name() != "yanduvar") continue;
+      ++walls;
+      auto* box = c->game_object().get<nl::BoxCollider>();
+      ASSERT_NE(box, nullptr);
+      EXPECT_FLOAT_EQ(box->size().z, 216.0f);
+      EXPECT_LT(box->center().y - box->size().y / 2, 0.165f);
+      EXPECT_GT(box->center().y + box->size().y / 2, 0.915f);
+    }
+    EXPECT_EQ(walls, 2);
+  }
+}
+
 TEST_F(Road, StepMovesNothingUpToTheThreshold) {
   yol->cancel_invokes();
   for (float z : {0.0f, 100.0f, 216.0f + 20.0f}) {  // T = 0 + 216 + 20 = 236

@@ -5,6 +5,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "world/trafikolusturma.h"
 #include "world_fixture.h"
 
@@ -28,7 +30,23 @@ TEST_F(TrafficPool, PoolCarsAreNamedTaggedAndParked) {
     EXPECT_EQ(car->name().substr(6, 2), (i < 10 ? "0" : "") + std::to_string(i));
     EXPECT_FLOAT_EQ(body(i)->position().x, 5.0f * i);
     EXPECT_GT(t->car_length(i), 3.0f);
-    for (int l = 0; l < 4; ++l) EXPECT_FALSE(lamp(i, l));
+    for (int l = 0; l < 4; ++l) {
+      EXPECT_FALSE(lamp(i, l));
+      // Lamps glow when switched on: an emissive material on the lamp itself.
+      auto* r = t->aracisiklari[static_cast<size_t>(i * 4 + l)]->get<nl::MeshRenderer>();
+      ASSERT_NE(r, nullptr);
+      EXPECT_EQ(r->shared_material()->kind, nl::ShaderKind::emissive);
+    }
+    // What the player's car expects: the horn ray at road level and the near-miss rays 2 m
+    // up meet the collider, and the car's line casts (at body height) run inside the
+    // player's box (0.165..0.915 m above the road).
+    auto* box = car->get<nl::BoxCollider>();
+    const float y = body(i)->position().y;
+    EXPECT_GT(y, 0.165f);
+    EXPECT_LT(y, 0.915f);
+    EXPECT_LE(y + box->center().y - box->size().y / 2, 0.0f);
+    EXPECT_GE(y + box->center().y + box->size().y / 2, 2.3f);
+    EXPECT_FALSE(body(i)->use_gravity());
   }
   EXPECT_EQ(t->kacarabaaktif, 0);
 }
