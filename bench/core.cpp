@@ -101,4 +101,15 @@ void BM_PrefsWriteInt(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsWriteInt);
 
+// Writing back the value already stored, as code that saves on every check does.
+void BM_PrefsRewriteSameInt(benchmark::State& state) {
+  const std::string path = "/tmp/nl-bench-" + std::to_string(getpid()) + ".sqlite";
+  nl::Prefs::set_store(std::make_unique<nl::SqlitePrefsStore>(path));
+  nl::Prefs::set_int("money", 500);
+  for (auto _ : state) nl::Prefs::set_int("money", 500);
+  nl::Prefs::set_store(nullptr);
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+}
+BENCHMARK(BM_PrefsRewriteSameInt);
+
 }  // namespace

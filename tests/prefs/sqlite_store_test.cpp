@@ -168,6 +168,26 @@ TEST_F(SqliteStoreTest, ValuesOfEveryKindSurviveReopening) {
   EXPECT_FALSE(store.has_key("nul"));
 }
 
+// Rewrites of the stored value are skipped; anything that differs must still be written.
+TEST_F(SqliteStoreTest, AWriteThatOnlyLooksTheSameIsStillWritten) {
+  {
+    SqlitePrefsStore store(path_);
+    store.set(entry("z", 0.0f));
+    store.set(entry("z", -0.0f));  // equal as numbers, not as stored
+    store.set(entry("money", 500));
+    store.set(entry("money", std::string("500")));  // another kind
+    store.set(entry("t", std::string("a\0b", 3)));
+    store.set(entry("t", std::string("a\0c", 3)));  // differs after a NUL
+    store.set(entry("same", 7));
+    store.set(entry("same", 7));
+  }
+  SqlitePrefsStore again(path_);
+  EXPECT_TRUE(std::signbit(again.get("z")->f));
+  EXPECT_EQ(again.get("money")->kind, PrefKind::string_);
+  EXPECT_EQ(again.get("t")->s, std::string("a\0c", 3));
+  EXPECT_EQ(again.get("same")->i, 7);
+}
+
 TEST_F(SqliteStoreTest, NanIsKeptAsAFloat) {
   {
     SqlitePrefsStore store(path_);

@@ -377,6 +377,14 @@ std::optional<PrefEntry> SqlitePrefsStore::get(std::string_view key) const { ret
 std::vector<PrefEntry> SqlitePrefsStore::all() const { return cache_.all(); }
 
 void SqlitePrefsStore::set(const PrefEntry& entry) {
+  // Rewriting what is stored changes nothing on disk: skip the transaction (some game code
+  // writes a key every time it checks it).
+  if (const PrefEntry* old = cache_.find(entry.key); old && old->kind == entry.kind) {
+    const bool same = entry.kind == PrefKind::int_     ? old->i == entry.i
+                      : entry.kind == PrefKind::float_ ? std::memcmp(&old->f, &entry.f, sizeof(float)) == 0
+                                                       : old->s == entry.s;
+    if (same) return;
+  }
   cache_.set(entry);
   if (!db_) return;
   sqlite3_stmt* st = upsert_;
