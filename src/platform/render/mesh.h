@@ -64,6 +64,9 @@ class Mesh {
   void recalculate_normals();
   // Recomputes bounds and asks for a new GPU copy at the next draw.
   void mark_dirty();
+  // The same, under the name the usual engines use after filling a mesh: the copy itself
+  // happens lazily, at the first draw that needs it.
+  void upload() { mark_dirty(); }
   unsigned version() const { return version_; }
 
   // Appends the pieces, transformed (normals by the inverse transpose). With merge_submeshes
