@@ -10,9 +10,11 @@ namespace nl {
 
 class LensFlare : public Component {
  public:
-  float brightness = 1.0f;  // 0 = off; 1 = a glow about 1.5 m wide at any distance in view
+  // 0 = off. Even a low value (0.2, a headlight flash in the showroom) reads clearly: the
+  // glow is at full strength from about 0.35 up and grows a little with brightness.
+  float brightness = 1.0f;
   Color color{1.0f, 0.95f, 0.8f, 1.0f};
-  float size = 1.5f;        // m at brightness 1
+  float size = 1.5f;        // m across at brightness 1
   float fade_speed = 3.0f;  // how fast the glow follows brightness and visibility changes (1/s)
 
   float current_intensity() const { return shown_; }  // what was drawn last frame, 0..1 times brightness

@@ -393,8 +393,9 @@ void RenderSystem::render() {
   for (LensFlare* fl : registry().flares.items) {
     if (!fl->is_active_and_enabled() || fl->shown_ <= 0.001f) continue;
     const float k = fl->shown_;
-    f.sprites.push_back({Vec4(fl->transform().position(), fl->size * std::sqrt(std::max(k, 0.0f)) * 1.2f),
-                         Vec4(fl->color.r, fl->color.g, fl->color.b, std::min(1.0f, k)), Vec4(0), Vec4(0)});
+    const float size = fl->size * (0.6f + 0.4f * std::min(k, 2.0f));
+    f.sprites.push_back({Vec4(fl->transform().position(), size),
+                         Vec4(fl->color.r, fl->color.g, fl->color.b, std::min(1.0f, k * 3.0f)), Vec4(0), Vec4(0)});
   }
   end_batch();
 
