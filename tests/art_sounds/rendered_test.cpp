@@ -200,8 +200,10 @@ TEST(RenderedAudio, EnginePitchMovesItsNoteAndSilenceStaysSilent) {
     int peak = 0;
     for (size_t i = k * win; i < k * win + win; ++i) peak = std::max(peak, std::abs(static_cast<int>(w.samples[i])));
     if (peak > 200) {
-      if (!runs.empty() && runs.back().second + 5 >= k) runs.back().second = k;
-      else runs.push_back({k, k});
+      if (!runs.empty() && runs.back().second + 5 >= k)
+        runs.back().second = k;
+      else
+        runs.push_back({k, k});
     }
   }
   ASSERT_EQ(runs.size(), 2u) << "expected exactly the two audible plays";

@@ -210,7 +210,8 @@ TEST(Sounds, TrafficHornsAreAllDifferent) {
     auto lp = filtered(x, synth::Biquad::lowpass(900, 0.7071f), 2);
     int zc = 0;
     for (size_t i = 1; i < lp.size(); ++i) zc += (lp[i - 1] < 0) != (lp[i] < 0);
-    ids.push_back({static_cast<float>(x.size()) / 44100, static_cast<float>(zc) * 44100 / static_cast<float>(x.size())});
+    ids.push_back(
+        {static_cast<float>(x.size()) / 44100, static_cast<float>(zc) * 44100 / static_cast<float>(x.size())});
   }
   for (size_t a = 0; a < ids.size(); ++a)
     for (size_t b = a + 1; b < ids.size(); ++b) {
@@ -239,7 +240,7 @@ TEST(Sounds, MenuMusicHasABeat) {
     for (size_t i = 0; i + lag < env.size(); ++i) c += (env[i] - mean) * (env[i + lag] - mean);
     return c / static_cast<double>(env.size() - lag);
   };
-  EXPECT_GT(corr(50), 0.5 * corr(0));  // a beat later it lines up again
+  EXPECT_GT(corr(50), 0.5 * corr(0));   // a beat later it lines up again
   EXPECT_LT(corr(25), 0.5 * corr(50));  // half a beat later it does not
 }
 

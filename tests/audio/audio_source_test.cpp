@@ -84,11 +84,21 @@ TEST_P(SourceStates, EndIn) {
   AudioSource& s = make_source(clip_of(2.0f));
   for (char op : c.ops) {
     switch (op) {
-      case 'p': s.play(); break;
-      case 'a': s.pause(); break;
-      case 'u': s.unpause(); break;
-      case 's': s.stop(); break;
-      case 'w': run(0.25f); break;
+      case 'p':
+        s.play();
+        break;
+      case 'a':
+        s.pause();
+        break;
+      case 'u':
+        s.unpause();
+        break;
+      case 's':
+        s.stop();
+        break;
+      case 'w':
+        run(0.25f);
+        break;
     }
   }
   EXPECT_EQ(s.is_playing(), c.playing);

@@ -18,27 +18,28 @@ using namespace nl::synth;
 enum class Layout { inline_, v_alternating, cross_plane };
 
 struct EngineCharacter {
-  int cylinders;      // firings per 720-degree cycle
-  Layout layout;      // how the firings share the two banks' exhausts
-  float bank_split;   // second bank's resonances relative to the first (V engines)
-  float imbalance;    // fixed spread of firing strength between cylinders: the lumpy note
-  float roughness;    // random strength of each firing
-  float jitter;       // random timing of each firing, fraction of the firing interval
-  float pulse_ms;     // width of one exhaust pulse: shorter is brighter and raspier
+  int cylinders;                // firings per 720-degree cycle
+  Layout layout;                // how the firings share the two banks' exhausts
+  float bank_split;             // second bank's resonances relative to the first (V engines)
+  float imbalance;              // fixed spread of firing strength between cylinders: the lumpy note
+  float roughness;              // random strength of each firing
+  float jitter;                 // random timing of each firing, fraction of the firing interval
+  float pulse_ms;               // width of one exhaust pulse: shorter is brighter and raspier
   std::array<float, 3> res_hz;  // exhaust resonances
   std::array<float, 3> res_q;
   std::array<float, 3> res_gain;
-  float body;         // the bare pulse train under the resonances
-  float rasp;         // combustion noise riding on each firing
+  float body;  // the bare pulse train under the resonances
+  float rasp;  // combustion noise riding on each firing
   float rasp_hz;
-  float drive;        // saturation: how hard the note breaks up
-  float whine;        // supercharger or electric-motor whine
-  int whine_order;    // its frequency in cycle orders (33.3 Hz each at 4000 rpm)
-  float turbo;        // turbo whistle and whoosh
+  float drive;      // saturation: how hard the note breaks up
+  float whine;      // supercharger or electric-motor whine
+  int whine_order;  // its frequency in cycle orders (33.3 Hz each at 4000 rpm)
+  float turbo;      // turbo whistle and whoosh
   float turbo_hz;
-  float crackle;      // pops from the exhaust per second
+  float crackle;  // pops from the exhaust per second
 };
 
+// clang-format off
 // Cars in showroom order: from the small hatchback to the prize car.
 constexpr std::array<EngineCharacter, 18> characters = {{
     // 1 1.4 litre four: thin, polite, a little buzzy
@@ -78,13 +79,16 @@ constexpr std::array<EngineCharacter, 18> characters = {{
     // 18 race V12, the prize car: loud, raw, crackling
     {12, Layout::v_alternating, 1.08f, 0.10f, 0.09f, 0.010f, 0.30f, {440, 1300, 3400}, {6, 6, 5}, {1, .9f, .6f}, .15f, .20f, 4500, 3.2f, 0, 0, 0, 0, 4},
 }};
+// clang-format on
 
 // Which bank's exhaust each firing goes to. A cross-plane V8 fires its banks unevenly
 // (left, right, right, left, right, left, left, right): that is its burble.
 int bank_of(const EngineCharacter& c, int firing) {
   switch (c.layout) {
-    case Layout::inline_: return 0;
-    case Layout::v_alternating: return firing % 2;
+    case Layout::inline_:
+      return 0;
+    case Layout::v_alternating:
+      return firing % 2;
     case Layout::cross_plane: {
       static constexpr int pattern[8] = {0, 1, 1, 0, 1, 0, 0, 1};
       return pattern[firing % 8];
@@ -103,7 +107,8 @@ void add_pulse(std::vector<float>& x, double at_frame, float width_frames, float
   for (long i = 0; i < len; ++i) {
     const double t = static_cast<double>(first + i) - at_frame;
     const float v = static_cast<float>(std::exp(-t / width_frames) - std::exp(-t / rise)) * amp;
-    x[static_cast<std::size_t>(((first + i) % static_cast<long>(n) + static_cast<long>(n)) % static_cast<long>(n))] += v;
+    x[static_cast<std::size_t>(((first + i) % static_cast<long>(n) + static_cast<long>(n)) % static_cast<long>(n))] +=
+        v;
   }
 }
 
@@ -136,7 +141,8 @@ std::vector<float> synth_engine(int car_number) {
     const float shift = b == 0 ? 1.0f : c.bank_split;
     for (int r = 0; r < 3; ++r) {
       std::vector<float> y = bank[b];
-      filter_circular(y, Biquad::bandpass(c.res_hz[static_cast<std::size_t>(r)] * shift, c.res_q[static_cast<std::size_t>(r)]));
+      filter_circular(
+          y, Biquad::bandpass(c.res_hz[static_cast<std::size_t>(r)] * shift, c.res_q[static_cast<std::size_t>(r)]));
       mix_into(out, y, 0, c.res_gain[static_cast<std::size_t>(r)] * 2.5f);
     }
     std::vector<float> body = bank[b];

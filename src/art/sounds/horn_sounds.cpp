@@ -17,12 +17,13 @@ struct Horn {
   std::array<float, 3> hz;  // notes sounding together (0: none)
   float honk_s;             // length of one honk
   int honks;
-  float gap_s;              // silence between honks
-  float bell_hz;            // trumpet resonance
-  float square_mix;         // 1 all square (hollow, reedy), 0 all saw (brassy)
-  float bend;               // pitch at the end of a honk relative to its start
+  float gap_s;       // silence between honks
+  float bell_hz;     // trumpet resonance
+  float square_mix;  // 1 all square (hollow, reedy), 0 all saw (brassy)
+  float bend;        // pitch at the end of a honk relative to its start
 };
 
+// clang-format off
 constexpr std::array<Horn, traffic_horn_count> horns = {{
     {{420, 520, 0}, 0.50f, 1, 0, 2400, 0.6f, 1.0f},        // 1 family car, two-tone
     {{500, 0, 0}, 0.22f, 1, 0, 3000, 0.8f, 1.0f},          // 2 small car "meep"
@@ -37,6 +38,7 @@ constexpr std::array<Horn, traffic_horn_count> horns = {{
     {{370, 440, 0}, 0.30f, 2, 0.10f, 2500, 0.6f, 1.0f},    // 11 European two-tone, twice
     {{300, 0, 0}, 0.65f, 1, 0, 1600, 0.4f, 1.40f},         // 12 old-timer, rising "a-ooga"
 }};
+// clang-format on
 
 // One note of a horn: band-limited square/saw with a slight waver, for frames samples.
 void horn_note(std::vector<float>& out, std::size_t at, std::size_t frames, float hz, float end_hz, float square_mix,

@@ -42,6 +42,7 @@ struct Note {
   float beat, beats;
   int midi;
 };
+// clang-format off
 // Two four-bar phrases of the lead.
 constexpr Note phrase_a[] = {{0, 1, 76},   {1, .5f, 74}, {1.5f, .5f, 72}, {2, 1, 74},  {3, 1, 76},  {4, 1.5f, 77},
                              {5.5f, .5f, 76}, {6, 1, 74},  {7, 1, 72},     {8, 1, 72},  {9, .5f, 74}, {9.5f, .5f, 76},
@@ -49,6 +50,7 @@ constexpr Note phrase_a[] = {{0, 1, 76},   {1, .5f, 74}, {1.5f, .5f, 72}, {2, 1,
 constexpr Note phrase_b[] = {{0, .5f, 81}, {.5f, .5f, 79}, {1, 1, 76}, {2, 1, 79},  {3, 1, 81},    {4, 1, 84},
                              {5, 1, 81},   {6, 1, 77},     {7, 1, 81}, {8, 1, 79},  {9, 1, 76},    {10, 1, 72},
                              {11, 1, 76},  {12, 1.5f, 79}, {13.5f, .5f, 76}, {14, 2, 74}};
+// clang-format on
 
 void kick(Track& t, std::size_t at, float amp) {
   float phase = 0;
@@ -96,7 +98,8 @@ void bass(Track& t, std::size_t at, float seconds, int midi, float amp) {
     p2 += i2;
     p2 -= std::floor(p2);
     const float env = std::min(1.0f, s / 0.004f) * std::min(1.0f, (seconds - s) / 0.01f);
-    const float v = amp * env * f.process(0.7f * saw(p1, i1) + 0.3f * square(p2, i2), 180 + 900 * std::exp(-s / 0.06f), 1.3f);
+    const float v =
+        amp * env * f.process(0.7f * saw(p1, i1) + 0.3f * square(p2, i2), 180 + 900 * std::exp(-s / 0.06f), 1.3f);
     t.add(at + i, v, v);
   }
 }
@@ -141,7 +144,8 @@ void pluck(Track& t, std::size_t at, int midi, float amp) {
     const float inc = hz / rate;
     p += inc;
     p -= std::floor(p);
-    const float v = amp * std::exp(-s / 0.09f) * f.process(square(p, inc, 0.3f), 500 + 4000 * std::exp(-s / 0.04f), 1.5f);
+    const float v =
+        amp * std::exp(-s / 0.09f) * f.process(square(p, inc, 0.3f), 500 + 4000 * std::exp(-s / 0.04f), 1.5f);
     t.add(at + i, v, v);
   }
 }
@@ -192,8 +196,11 @@ std::vector<float> synth_menu_music() {
   // and bass are made once and laid down four times.
   struct BarParts {
     Track pads, arp, bass_full, bass_held;
-    BarParts() : pads(frames_for(bar_s + 0.5f)), arp(frames_for(bar_s + 0.5f)), bass_full(frames_for(bar_s + 0.5f)),
-                 bass_held(frames_for(bar_s + 0.5f)) {}
+    BarParts()
+        : pads(frames_for(bar_s + 0.5f)),
+          arp(frames_for(bar_s + 0.5f)),
+          bass_full(frames_for(bar_s + 0.5f)),
+          bass_held(frames_for(bar_s + 0.5f)) {}
   };
   std::vector<BarParts> parts(4);
   for (int c = 0; c < 4; ++c) {
@@ -253,8 +260,10 @@ std::vector<float> synth_menu_music() {
     const std::size_t at = at_beat(b0);
     lay(pads, bp.pads, at);
     lay(arp, bp.arp, at);
-    if (full) lay(low, bp.bass_full, at);
-    else if (bar >= 2) lay(low, bp.bass_held, at);
+    if (full)
+      lay(low, bp.bass_full, at);
+    else if (bar >= 2)
+      lay(low, bp.bass_held, at);
   }
   // Lead over the last eight bars.
   for (const Note& nt : phrase_a) lead(top, at_beat(32 + nt.beat), nt.beats * beat_s * 0.95f, nt.midi, 0.09f);

@@ -74,11 +74,10 @@ std::vector<float> synth_cash() {
   {
     Biquad lp = Biquad::lowpass(900, 0.8f);
     const std::size_t len = frames_for(0.06f);
-    for (std::size_t i = 0; i < len; ++i)
-      out[i] += 0.8f * lp.process(rng.bipolar()) * std::exp(-t_of(i) / 0.015f);
+    for (std::size_t i = 0; i < len; ++i) out[i] += 0.8f * lp.process(rng.bipolar()) * std::exp(-t_of(i) / 0.015f);
   }
-  ping(out, frames_for(0.06f), 2093, 0.25f, 0.5f, 2.4f);   // C7
-  ping(out, frames_for(0.11f), 2637, 0.3f, 0.45f, 2.4f);   // E7
+  ping(out, frames_for(0.06f), 2093, 0.25f, 0.5f, 2.4f);  // C7
+  ping(out, frames_for(0.11f), 2637, 0.3f, 0.45f, 2.4f);  // E7
   for (int k = 0; k < 14; ++k)
     ping(out, frames_for(0.15f + 0.45f * rng.uniform()), rng.range(4000, 7500), 0.02f, rng.range(0.05f, 0.12f), 1.6f);
   fade_ends(out, 0.0005f, 0.05f);
@@ -130,11 +129,11 @@ std::vector<float> synth_casino() {
 // A money prize: a short brass fanfare with bells on top.
 std::vector<float> synth_award1() {
   std::vector<float> out(frames_for(1.6f), 0.0f);
-  brass(out, 0, 392.0f, 0.12f, 0.6f);                   // G4
-  brass(out, frames_for(0.13f), 392.0f, 0.12f, 0.6f);   // G4
-  brass(out, frames_for(0.26f), 523.3f, 0.9f, 0.7f);    // C5, held
-  brass(out, frames_for(0.26f), 659.3f, 0.9f, 0.5f);    // E5
-  brass(out, frames_for(0.26f), 784.0f, 0.9f, 0.4f);    // G5
+  brass(out, 0, 392.0f, 0.12f, 0.6f);                  // G4
+  brass(out, frames_for(0.13f), 392.0f, 0.12f, 0.6f);  // G4
+  brass(out, frames_for(0.26f), 523.3f, 0.9f, 0.7f);   // C5, held
+  brass(out, frames_for(0.26f), 659.3f, 0.9f, 0.5f);   // E5
+  brass(out, frames_for(0.26f), 784.0f, 0.9f, 0.4f);   // G5
   ping(out, frames_for(0.26f), 2093, 0.4f, 0.25f, 2.0f);
   ping(out, frames_for(0.34f), 2637, 0.4f, 0.2f, 2.0f);
   ping(out, frames_for(0.42f), 3136, 0.5f, 0.2f, 2.0f);

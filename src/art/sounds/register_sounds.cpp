@@ -8,7 +8,8 @@ namespace nl::game::sounds {
 namespace {
 
 void add(const std::string& name, std::vector<float> (*make)(), int channels = 1) {
-  Resources::add_factory<AudioClip>(name, [name, make, channels] { return AudioClip::from_floats(name, make(), channels); });
+  Resources::add_factory<AudioClip>(name,
+                                    [name, make, channels] { return AudioClip::from_floats(name, make(), channels); });
 }
 
 [[maybe_unused]] const bool registered = (register_sounds(), true);

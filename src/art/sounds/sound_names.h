@@ -40,18 +40,29 @@ inline constexpr const char* reward = "sounds/reward";              // video rew
 inline constexpr const char* click = "sounds/click";
 inline constexpr const char* cash = "sounds/cash";
 inline constexpr const char* error = "sounds/error";
-inline constexpr const char* casino = "sounds/casino";  // the wheel of fortune starts turning
-inline constexpr const char* award1 = "sounds/award1";  // a money prize
-inline constexpr const char* award2 = "sounds/award2";  // the empty segment
+inline constexpr const char* casino = "sounds/casino";          // the wheel of fortune starts turning
+inline constexpr const char* award1 = "sounds/award1";          // a money prize
+inline constexpr const char* award2 = "sounds/award2";          // the empty segment
 inline constexpr const char* menu_music = "sounds/menu_music";  // loop, 32 s
 
 // The driving scene's clip table (the run controller's trafikkornalar), by index:
 // 0..9 horns of bumped traffic cars, 10 crash, 11 bump and wall hit, 12 results tick,
 // 13 one more horn, 14 gear change.
-inline constexpr std::array<const char*, 15> trafikkornalar_table = {
-    traffic_horns[0], traffic_horns[1], traffic_horns[2], traffic_horns[3], traffic_horns[4],
-    traffic_horns[5], traffic_horns[6], traffic_horns[7], traffic_horns[8], traffic_horns[9],
-    crash,            bump,             results_tick,     traffic_horns[10], gear_change};
+inline constexpr std::array<const char*, 15> trafikkornalar_table = {traffic_horns[0],
+                                                                     traffic_horns[1],
+                                                                     traffic_horns[2],
+                                                                     traffic_horns[3],
+                                                                     traffic_horns[4],
+                                                                     traffic_horns[5],
+                                                                     traffic_horns[6],
+                                                                     traffic_horns[7],
+                                                                     traffic_horns[8],
+                                                                     traffic_horns[9],
+                                                                     crash,
+                                                                     bump,
+                                                                     results_tick,
+                                                                     traffic_horns[10],
+                                                                     gear_change};
 
 // Registers every sound's factory with Resources. Runs by itself at start-up (static
 // registration); calling it again is harmless (tests call it after Resources::unload_all).

@@ -6,7 +6,7 @@
 
 namespace nl::game::sounds {
 
-std::vector<float> synth_engine(int car_number);  // loop, the engine at 4000 rpm
+std::vector<float> synth_engine(int car_number);   // loop, the engine at 4000 rpm
 std::vector<float> synth_traffic_horn(int index);  // 0-based
 std::vector<float> synth_player_horn();            // loop
 std::vector<float> synth_crash();

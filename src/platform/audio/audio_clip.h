@@ -17,11 +17,11 @@ class AudioClip {
   static constexpr int default_rate = 44100;  // Hz
 
   // Takes the samples (interleaved when channels is 2). channels is 1 or 2; rate in Hz.
-  static std::shared_ptr<AudioClip> from_samples(std::string name, std::vector<std::int16_t> samples,
-                                                 int channels = 1, int rate = default_rate);
+  static std::shared_ptr<AudioClip> from_samples(std::string name, std::vector<std::int16_t> samples, int channels = 1,
+                                                 int rate = default_rate);
   // Floats in -1..1 (clipped), converted to 16-bit.
-  static std::shared_ptr<AudioClip> from_floats(std::string name, const std::vector<float>& samples,
-                                                int channels = 1, int rate = default_rate);
+  static std::shared_ptr<AudioClip> from_floats(std::string name, const std::vector<float>& samples, int channels = 1,
+                                                int rate = default_rate);
 
   AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int rate);
   ~AudioClip();

@@ -65,12 +65,12 @@ class AudioSource : public Component {
  private:
   friend class AudioSystem;
   enum class State : std::uint8_t { stopped, playing, paused };
-  State state_ = State::stopped;  // paused: pause() holds the main clip and the one-shots
-  bool main_on_ = false;          // the main clip is under way (playing or held)
-  float start_time_ = 0;          // where the main clip starts or holds without a voice, s
-  int voice_ = -1;                // the system's voice of the main clip, or -1
-  int one_shots_ = 0;             // one-shot voices held
-  AudioSystem* system_ = nullptr; // the system holding this source's voices
+  State state_ = State::stopped;   // paused: pause() holds the main clip and the one-shots
+  bool main_on_ = false;           // the main clip is under way (playing or held)
+  float start_time_ = 0;           // where the main clip starts or holds without a voice, s
+  int voice_ = -1;                 // the system's voice of the main clip, or -1
+  int one_shots_ = 0;              // one-shot voices held
+  AudioSystem* system_ = nullptr;  // the system holding this source's voices
   AudioSystem* system() const;
 };
 

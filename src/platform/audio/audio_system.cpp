@@ -47,8 +47,10 @@ AudioSystem::AudioSystem(Options options) : options_(options), muted_(options.mu
     backend_ = audio_detail::make_openal_backend(wanted, &why);
     if (!backend_) log::info("audio: {}; sounds run silent", why);
   }
-  if (!backend_) backend_ = audio_detail::make_silent_backend(wanted);
-  else log::info("audio: playing on \"{}\" with {} voices", backend_->name(), backend_->voice_count());
+  if (!backend_)
+    backend_ = audio_detail::make_silent_backend(wanted);
+  else
+    log::info("audio: playing on \"{}\" with {} voices", backend_->name(), backend_->voice_count());
   generation_ = ++g_generation;
   voices_.resize(static_cast<size_t>(backend_->voice_count()));
   g_current = this;

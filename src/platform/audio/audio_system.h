@@ -55,9 +55,9 @@ class AudioSystem : public Subsystem {
   // A scene that goes live has its sources' clips uploaded then, not at their first play.
   void scene_live(Scene& scene) override;
 
-  bool silent() const;               // the silent backend runs (asked for, or no device)
-  std::string device_name() const;   // "silent" for the silent backend
-  void set_master_volume(float v);   // 0..1, over every source
+  bool silent() const;              // the silent backend runs (asked for, or no device)
+  std::string device_name() const;  // "silent" for the silent backend
+  void set_master_volume(float v);  // 0..1, over every source
   float master_volume() const { return master_volume_; }
   void set_muted(bool m) { muted_ = m; }
   bool muted() const { return muted_; }
@@ -68,9 +68,9 @@ class AudioSystem : public Subsystem {
     bool playing = false;  // sounding (not paused)
     bool paused = false;
     bool looping = false;
-    float gain = 0;        // as pushed to the device, all volumes multiplied in
+    float gain = 0;  // as pushed to the device, all volumes multiplied in
     float pitch = 0;
-    float offset = 0;      // s into the clip
+    float offset = 0;  // s into the clip
     const AudioClip* clip = nullptr;
   };
   VoiceState main_voice(const AudioSource& s) const;

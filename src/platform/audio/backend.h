@@ -43,7 +43,7 @@ class Backend {
   virtual bool ended(int v) = 0;  // a started, non-paused voice came to its end by itself
   virtual float offset(int v) = 0;
   virtual void set_offset(int v, float seconds) = 0;
-  virtual float gain(int v) = 0;   // read back from the device
+  virtual float gain(int v) = 0;  // read back from the device
   virtual float pitch(int v) = 0;
   virtual bool looping(int v) = 0;
 };

@@ -61,8 +61,8 @@ class OpenALBackend final : public Backend {
     alGenBuffers(1, &b);
     if (alGetError() != AL_NO_ERROR) return 0;
     const ALenum format = clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    alBufferData(b, format, clip.samples().data(),
-                 static_cast<ALsizei>(clip.samples().size() * sizeof(std::int16_t)), clip.rate());
+    alBufferData(b, format, clip.samples().data(), static_cast<ALsizei>(clip.samples().size() * sizeof(std::int16_t)),
+                 clip.rate());
     if (alGetError() != AL_NO_ERROR) {
       alDeleteBuffers(1, &b);
       return 0;

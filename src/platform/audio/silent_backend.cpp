@@ -12,9 +12,7 @@ namespace {
 
 class SilentBackend final : public Backend {
  public:
-  explicit SilentBackend(int voices) : voices_(static_cast<size_t>(std::max(1, voices))) {
-    lengths_.reserve(64);
-  }
+  explicit SilentBackend(int voices) : voices_(static_cast<size_t>(std::max(1, voices))) { lengths_.reserve(64); }
   std::string name() const override { return "silent"; }
   bool silent() const override { return true; }
   int voice_count() const override { return static_cast<int>(voices_.size()); }
