@@ -55,12 +55,11 @@ TEST_F(InputTest, TouchPhasesFrameByFrame) {
     std::vector<P> expect;
   };
   const std::vector<Case> cases = {
-      {"press, hold, drag, lift", {{P::began}, {}, {P::moved}, {}, {P::ended}, {}},
+      {"press, hold, drag, lift",
+       {{P::began}, {}, {P::moved}, {}, {P::ended}, {}},
        {P::began, P::stationary, P::moved, P::stationary, P::ended, kGone}},
-      {"tap within one frame still shows began first", {{P::began, P::ended}, {}, {}},
-       {P::began, P::ended, kGone}},
-      {"moves in the began frame stay began", {{P::began, P::moved, P::moved}, {P::moved}},
-       {P::began, P::moved}},
+      {"tap within one frame still shows began first", {{P::began, P::ended}, {}, {}}, {P::began, P::ended, kGone}},
+      {"moves in the began frame stay began", {{P::began, P::moved, P::moved}, {P::moved}}, {P::began, P::moved}},
       {"cancel", {{P::began}, {P::canceled}, {}}, {P::began, P::canceled, kGone}},
       {"an end for an unknown touch is ignored", {{P::ended}, {}}, {kGone, kGone}},
   };

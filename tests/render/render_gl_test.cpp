@@ -3,8 +3,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <string>
 #include <filesystem>
+#include <string>
 
 #include "platform/core/engine.h"
 #include "platform/render/quality.h"
@@ -45,8 +45,8 @@ class GlScene : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine.frame(1.0f / 60);
     ASSERT_TRUE(render->read_pixels(px, w, hgt));
-    dump((std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-          std::to_string(dumps++)).c_str());
+    dump((std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + std::to_string(dumps++))
+             .c_str());
   }
   // NL_RENDER_DUMP=folder keeps every checked frame as a PNG, for a look by eye.
   void dump(const char* name) const {
@@ -119,8 +119,8 @@ TEST_F(GlScene, LitLampOutshinesItsBodyAndGlows) {
   const Rgb lamp = at_world(h.first_car_tail_lamp);
   const Rgb body = at_world(h.first_car_body);
   EXPECT_GT(lamp.r, 0.9f);
-  EXPECT_GT(lamp.sum(), body.sum() + 0.3f) << "lamp " << lamp.r << "," << lamp.g << "," << lamp.b << " body "
-                                           << body.r << "," << body.g << "," << body.b;
+  EXPECT_GT(lamp.sum(), body.sum() + 0.3f)
+      << "lamp " << lamp.r << "," << lamp.g << "," << lamp.b << " body " << body.r << "," << body.g << "," << body.b;
   // Switched off (no emission, glows at 0) the same spot is much darker.
   h.lamp->set_float("_EmissionStrength", 0);
   for (LensFlare* f : h.flares) f->brightness = 0;
@@ -269,18 +269,18 @@ TEST_F(GlScene, UiDrawListOverTheScene) {
     for (int x = 0; x < 4; ++x) cover[y * 8 + x] = 255;
   const TextureId glyph = Textures::create(8, 8, TextureFormat::r8, cover.data(), false);
   UiDrawList ui;
-  quad(ui, 10, 10, 100, 50, {1, 0, 0, 1}, {});                          // solid red
-  quad(ui, 10, 80, 100, 50, {0, 0, 1, 0.5f}, {});                       // half-transparent blue
+  quad(ui, 10, 10, 100, 50, {1, 0, 0, 1}, {});     // solid red
+  quad(ui, 10, 80, 100, 50, {0, 0, 1, 0.5f}, {});  // half-transparent blue
   UiDrawCmd text;
   text.texture = glyph;
   text.alpha_texture = true;
-  quad(ui, 200, 10, 80, 80, {1, 1, 0, 1}, text);                        // yellow "glyph"
+  quad(ui, 200, 10, 80, 80, {1, 1, 0, 1}, text);  // yellow "glyph"
   UiDrawCmd clipped;
   clipped.clip_x = 300, clipped.clip_y = 200, clipped.clip_w = 50, clipped.clip_h = 50;
-  quad(ui, 300, 200, 200, 100, {0, 1, 0, 1}, clipped);                  // green, clipped to 50x50
+  quad(ui, 300, 200, 200, 100, {0, 1, 0, 1}, clipped);  // green, clipped to 50x50
   UiDrawCmd backdrop;
   backdrop.blurred_backdrop = true;
-  quad(ui, 400, 10, 200, 120, {1, 1, 1, 1}, backdrop);                  // frosted panel
+  quad(ui, 400, 10, 200, 120, {1, 1, 1, 1}, backdrop);  // frosted panel
   render->set_ui_draw_list(&ui);
   frames(2);
   const Rgb red = at(50, 30);

@@ -110,10 +110,10 @@ TEST(Textures, CreateUpdateDestroyAndWhite) {
   ASSERT_NE(a, 0u);
   EXPECT_EQ(Textures::count(), before + 1);
   const std::uint8_t patch[2] = {9, 8};
-  Textures::update(a, 1, 0, 1, 2, patch);     // right column
-  Textures::update(a, 5, 5, 1, 1, patch);     // outside: ignored
+  Textures::update(a, 1, 0, 1, 2, patch);  // right column
+  Textures::update(a, 5, 5, 1, 1, patch);  // outside: ignored
   EXPECT_EQ(*Textures::pixels(a), (std::vector<std::uint8_t>{1, 9, 3, 8}));
-  Textures::update(a, -1, 1, 2, 1, patch);    // clipped on the left: only (0,1) changes
+  Textures::update(a, -1, 1, 2, 1, patch);  // clipped on the left: only (0,1) changes
   EXPECT_EQ((*Textures::pixels(a))[2], 8);
   Textures::destroy(a);
   EXPECT_FALSE(Textures::exists(a));
@@ -336,7 +336,10 @@ TEST(Screenshot, DefaultFolderFollowsXdgPictures) {
   EXPECT_FALSE(Screenshot::write_png(tmp / "b.png", FrameImage{4, 4, {}}));
 
   auto restore = [](const char* k, const std::string& v, bool had) {
-    if (had) setenv(k, v.c_str(), 1); else unsetenv(k);
+    if (had)
+      setenv(k, v.c_str(), 1);
+    else
+      unsetenv(k);
   };
   restore("XDG_PICTURES_DIR", keep_pics, old_pics != nullptr);
   restore("XDG_CONFIG_HOME", keep_cfg, old_cfg != nullptr);

@@ -98,8 +98,10 @@ inline Handles build(Scene& scene, const Options& o = {}) {
     for (float z = -L / 2 + 2; z < L / 2; z += 10) marks.push_back({{x, 0.01f, z + 1.5f}, {0.15f, 0.02f, 3}});
   marks.push_back({{-6.8f, 0.01f, 0}, {0.15f, 0.02f, L}});
   marks.push_back({{6.8f, 0.01f, 0}, {0.15f, 0.02f, L}});
-  std::vector<std::pair<Vec3, Vec3>> walls{{{-7.3f, 0.45f, 0}, {0.4f, 0.9f, L}}, {{7.3f, 0.45f, 0}, {0.4f, 0.9f, L}},
-                                            {{-40, -0.15f, 0}, {66, 0.1f, L}}, {{40, -0.15f, 0}, {66, 0.1f, L}}};
+  std::vector<std::pair<Vec3, Vec3>> walls{{{-7.3f, 0.45f, 0}, {0.4f, 0.9f, L}},
+                                           {{7.3f, 0.45f, 0}, {0.4f, 0.9f, L}},
+                                           {{-40, -0.15f, 0}, {66, 0.1f, L}},
+                                           {{40, -0.15f, 0}, {66, 0.1f, L}}};
   auto road_mesh = boxes({asphalt, marks, walls});
   auto m_asphalt = std::make_shared<Material>(ShaderKind::lit, "asphalt");
   m_asphalt->set_color("_Color", {0.22f, 0.22f, 0.24f});
@@ -118,10 +120,12 @@ inline Handles build(Scene& scene, const Options& o = {}) {
 
   // Cars.
   auto car_mesh = boxes({
-      {{{0, 0.55f, 0}, {1.8f, 0.6f, 4.2f}}},                                        // body
-      {{{0, 1.1f, -0.2f}, {1.5f, 0.5f, 2.0f}}},                                     // glass
-      {{{-0.85f, 0.3f, 1.3f}, {0.3f, 0.6f, 0.6f}}, {{0.85f, 0.3f, 1.3f}, {0.3f, 0.6f, 0.6f}},
-       {{-0.85f, 0.3f, -1.3f}, {0.3f, 0.6f, 0.6f}}, {{0.85f, 0.3f, -1.3f}, {0.3f, 0.6f, 0.6f}}},  // tyres
+      {{{0, 0.55f, 0}, {1.8f, 0.6f, 4.2f}}},     // body
+      {{{0, 1.1f, -0.2f}, {1.5f, 0.5f, 2.0f}}},  // glass
+      {{{-0.85f, 0.3f, 1.3f}, {0.3f, 0.6f, 0.6f}},
+       {{0.85f, 0.3f, 1.3f}, {0.3f, 0.6f, 0.6f}},
+       {{-0.85f, 0.3f, -1.3f}, {0.3f, 0.6f, 0.6f}},
+       {{0.85f, 0.3f, -1.3f}, {0.3f, 0.6f, 0.6f}}},                                                     // tyres
       {{{-0.6f, 0.65f, -2.13f}, {0.4f, 0.18f, 0.08f}}, {{0.6f, 0.65f, -2.13f}, {0.4f, 0.18f, 0.08f}}},  // lamps
   });
   auto m_glass = std::make_shared<Material>(ShaderKind::car_paint, "glass");
@@ -181,7 +185,8 @@ inline Handles build(Scene& scene, const Options& o = {}) {
 
   // Roadside props: trees and lamp posts.
   auto tree = boxes({{{{0, 1.2f, 0}, {0.4f, 2.4f, 0.4f}}}, {{{0, 3.5f, 0}, {2.2f, 2.6f, 2.2f}}}});
-  auto post = boxes({{{{0, 3, 0}, {0.2f, 6, 0.2f}}, {{0.8f, 6, 0}, {1.6f, 0.15f, 0.3f}}}, {{{1.4f, 5.85f, 0}, {0.5f, 0.1f, 0.3f}}}});
+  auto post = boxes(
+      {{{{0, 3, 0}, {0.2f, 6, 0.2f}}, {{0.8f, 6, 0}, {1.6f, 0.15f, 0.3f}}}, {{{1.4f, 5.85f, 0}, {0.5f, 0.1f, 0.3f}}}});
   auto m_bark = std::make_shared<Material>(ShaderKind::lit, "bark");
   m_bark->set_color("_Color", {0.35f, 0.25f, 0.15f});
   auto m_leaf = std::make_shared<Material>(ShaderKind::lit, "leaf");

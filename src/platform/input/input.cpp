@@ -28,47 +28,101 @@ struct KeyName {
 };
 // Names as the scenario files and key bindings write them.
 constexpr KeyName kKeyNames[] = {
-    {Key::a, "a", SDL_SCANCODE_A}, {Key::b, "b", SDL_SCANCODE_B}, {Key::c, "c", SDL_SCANCODE_C},
-    {Key::d, "d", SDL_SCANCODE_D}, {Key::e, "e", SDL_SCANCODE_E}, {Key::f, "f", SDL_SCANCODE_F},
-    {Key::g, "g", SDL_SCANCODE_G}, {Key::h, "h", SDL_SCANCODE_H}, {Key::i, "i", SDL_SCANCODE_I},
-    {Key::j, "j", SDL_SCANCODE_J}, {Key::k, "k", SDL_SCANCODE_K}, {Key::l, "l", SDL_SCANCODE_L},
-    {Key::m, "m", SDL_SCANCODE_M}, {Key::n, "n", SDL_SCANCODE_N}, {Key::o, "o", SDL_SCANCODE_O},
-    {Key::p, "p", SDL_SCANCODE_P}, {Key::q, "q", SDL_SCANCODE_Q}, {Key::r, "r", SDL_SCANCODE_R},
-    {Key::s, "s", SDL_SCANCODE_S}, {Key::t, "t", SDL_SCANCODE_T}, {Key::u, "u", SDL_SCANCODE_U},
-    {Key::v, "v", SDL_SCANCODE_V}, {Key::w, "w", SDL_SCANCODE_W}, {Key::x, "x", SDL_SCANCODE_X},
-    {Key::y, "y", SDL_SCANCODE_Y}, {Key::z, "z", SDL_SCANCODE_Z},
-    {Key::num0, "0", SDL_SCANCODE_0}, {Key::num1, "1", SDL_SCANCODE_1}, {Key::num2, "2", SDL_SCANCODE_2},
-    {Key::num3, "3", SDL_SCANCODE_3}, {Key::num4, "4", SDL_SCANCODE_4}, {Key::num5, "5", SDL_SCANCODE_5},
-    {Key::num6, "6", SDL_SCANCODE_6}, {Key::num7, "7", SDL_SCANCODE_7}, {Key::num8, "8", SDL_SCANCODE_8},
+    {Key::a, "a", SDL_SCANCODE_A},
+    {Key::b, "b", SDL_SCANCODE_B},
+    {Key::c, "c", SDL_SCANCODE_C},
+    {Key::d, "d", SDL_SCANCODE_D},
+    {Key::e, "e", SDL_SCANCODE_E},
+    {Key::f, "f", SDL_SCANCODE_F},
+    {Key::g, "g", SDL_SCANCODE_G},
+    {Key::h, "h", SDL_SCANCODE_H},
+    {Key::i, "i", SDL_SCANCODE_I},
+    {Key::j, "j", SDL_SCANCODE_J},
+    {Key::k, "k", SDL_SCANCODE_K},
+    {Key::l, "l", SDL_SCANCODE_L},
+    {Key::m, "m", SDL_SCANCODE_M},
+    {Key::n, "n", SDL_SCANCODE_N},
+    {Key::o, "o", SDL_SCANCODE_O},
+    {Key::p, "p", SDL_SCANCODE_P},
+    {Key::q, "q", SDL_SCANCODE_Q},
+    {Key::r, "r", SDL_SCANCODE_R},
+    {Key::s, "s", SDL_SCANCODE_S},
+    {Key::t, "t", SDL_SCANCODE_T},
+    {Key::u, "u", SDL_SCANCODE_U},
+    {Key::v, "v", SDL_SCANCODE_V},
+    {Key::w, "w", SDL_SCANCODE_W},
+    {Key::x, "x", SDL_SCANCODE_X},
+    {Key::y, "y", SDL_SCANCODE_Y},
+    {Key::z, "z", SDL_SCANCODE_Z},
+    {Key::num0, "0", SDL_SCANCODE_0},
+    {Key::num1, "1", SDL_SCANCODE_1},
+    {Key::num2, "2", SDL_SCANCODE_2},
+    {Key::num3, "3", SDL_SCANCODE_3},
+    {Key::num4, "4", SDL_SCANCODE_4},
+    {Key::num5, "5", SDL_SCANCODE_5},
+    {Key::num6, "6", SDL_SCANCODE_6},
+    {Key::num7, "7", SDL_SCANCODE_7},
+    {Key::num8, "8", SDL_SCANCODE_8},
     {Key::num9, "9", SDL_SCANCODE_9},
-    {Key::space, "space", SDL_SCANCODE_SPACE}, {Key::enter, "enter", SDL_SCANCODE_RETURN},
-    {Key::escape, "escape", SDL_SCANCODE_ESCAPE}, {Key::backspace, "backspace", SDL_SCANCODE_BACKSPACE},
+    {Key::space, "space", SDL_SCANCODE_SPACE},
+    {Key::enter, "enter", SDL_SCANCODE_RETURN},
+    {Key::escape, "escape", SDL_SCANCODE_ESCAPE},
+    {Key::backspace, "backspace", SDL_SCANCODE_BACKSPACE},
     {Key::tab, "tab", SDL_SCANCODE_TAB},
-    {Key::lshift, "lshift", SDL_SCANCODE_LSHIFT}, {Key::rshift, "rshift", SDL_SCANCODE_RSHIFT},
-    {Key::lctrl, "lctrl", SDL_SCANCODE_LCTRL}, {Key::rctrl, "rctrl", SDL_SCANCODE_RCTRL},
-    {Key::lalt, "lalt", SDL_SCANCODE_LALT}, {Key::ralt, "ralt", SDL_SCANCODE_RALT},
-    {Key::up, "up", SDL_SCANCODE_UP}, {Key::down, "down", SDL_SCANCODE_DOWN},
-    {Key::left, "left", SDL_SCANCODE_LEFT}, {Key::right, "right", SDL_SCANCODE_RIGHT},
-    {Key::f1, "f1", SDL_SCANCODE_F1}, {Key::f2, "f2", SDL_SCANCODE_F2}, {Key::f3, "f3", SDL_SCANCODE_F3},
-    {Key::f4, "f4", SDL_SCANCODE_F4}, {Key::f5, "f5", SDL_SCANCODE_F5}, {Key::f6, "f6", SDL_SCANCODE_F6},
-    {Key::f7, "f7", SDL_SCANCODE_F7}, {Key::f8, "f8", SDL_SCANCODE_F8}, {Key::f9, "f9", SDL_SCANCODE_F9},
-    {Key::f10, "f10", SDL_SCANCODE_F10}, {Key::f11, "f11", SDL_SCANCODE_F11}, {Key::f12, "f12", SDL_SCANCODE_F12},
-    {Key::minus, "minus", SDL_SCANCODE_MINUS}, {Key::equals, "equals", SDL_SCANCODE_EQUALS},
-    {Key::comma, "comma", SDL_SCANCODE_COMMA}, {Key::period, "period", SDL_SCANCODE_PERIOD},
+    {Key::lshift, "lshift", SDL_SCANCODE_LSHIFT},
+    {Key::rshift, "rshift", SDL_SCANCODE_RSHIFT},
+    {Key::lctrl, "lctrl", SDL_SCANCODE_LCTRL},
+    {Key::rctrl, "rctrl", SDL_SCANCODE_RCTRL},
+    {Key::lalt, "lalt", SDL_SCANCODE_LALT},
+    {Key::ralt, "ralt", SDL_SCANCODE_RALT},
+    {Key::up, "up", SDL_SCANCODE_UP},
+    {Key::down, "down", SDL_SCANCODE_DOWN},
+    {Key::left, "left", SDL_SCANCODE_LEFT},
+    {Key::right, "right", SDL_SCANCODE_RIGHT},
+    {Key::f1, "f1", SDL_SCANCODE_F1},
+    {Key::f2, "f2", SDL_SCANCODE_F2},
+    {Key::f3, "f3", SDL_SCANCODE_F3},
+    {Key::f4, "f4", SDL_SCANCODE_F4},
+    {Key::f5, "f5", SDL_SCANCODE_F5},
+    {Key::f6, "f6", SDL_SCANCODE_F6},
+    {Key::f7, "f7", SDL_SCANCODE_F7},
+    {Key::f8, "f8", SDL_SCANCODE_F8},
+    {Key::f9, "f9", SDL_SCANCODE_F9},
+    {Key::f10, "f10", SDL_SCANCODE_F10},
+    {Key::f11, "f11", SDL_SCANCODE_F11},
+    {Key::f12, "f12", SDL_SCANCODE_F12},
+    {Key::minus, "minus", SDL_SCANCODE_MINUS},
+    {Key::equals, "equals", SDL_SCANCODE_EQUALS},
+    {Key::comma, "comma", SDL_SCANCODE_COMMA},
+    {Key::period, "period", SDL_SCANCODE_PERIOD},
     {Key::slash, "slash", SDL_SCANCODE_SLASH},
 };
 struct Alias {
   const char* name;
   Key key;
 };
-constexpr Alias kAliases[] = {{"return", Key::enter}, {"esc", Key::escape}, {"shift", Key::lshift},
-                              {"ctrl", Key::lctrl},   {"alt", Key::lalt},   {"left_shift", Key::lshift},
-                              {"right_shift", Key::rshift}, {"arrowup", Key::up}, {"arrowdown", Key::down},
-                              {"arrowleft", Key::left}, {"arrowright", Key::right}};
+constexpr Alias kAliases[] = {{"return", Key::enter},       {"esc", Key::escape},      {"shift", Key::lshift},
+                              {"ctrl", Key::lctrl},         {"alt", Key::lalt},        {"left_shift", Key::lshift},
+                              {"right_shift", Key::rshift}, {"arrowup", Key::up},      {"arrowdown", Key::down},
+                              {"arrowleft", Key::left},     {"arrowright", Key::right}};
 
-constexpr const char* kButtonNames[kButtons] = {
-    "a", "b", "x", "y", "back", "guide", "start", "left_stick", "right_stick", "left_shoulder",
-    "right_shoulder", "dpad_up", "dpad_down", "dpad_left", "dpad_right", "left_trigger", "right_trigger"};
+constexpr const char* kButtonNames[kButtons] = {"a",
+                                                "b",
+                                                "x",
+                                                "y",
+                                                "back",
+                                                "guide",
+                                                "start",
+                                                "left_stick",
+                                                "right_stick",
+                                                "left_shoulder",
+                                                "right_shoulder",
+                                                "dpad_up",
+                                                "dpad_down",
+                                                "dpad_left",
+                                                "dpad_right",
+                                                "left_trigger",
+                                                "right_trigger"};
 
 Key key_from_scancode(SDL_Scancode sc) {
   for (const KeyName& k : kKeyNames)
@@ -134,7 +188,9 @@ struct InputSystem::State {
 
   void apply(const Event& e) {
     switch (e.kind) {
-      case Kind::touch: apply_touch(e); break;
+      case Kind::touch:
+        apply_touch(e);
+        break;
       case Kind::key:
         if (e.id > 0 && e.id < kKeys) {
           // A tap that went down and up between two frames is still seen held for one frame.
@@ -156,8 +212,12 @@ struct InputSystem::State {
         tilt_injected = true;
         tilt = e.v;
         break;
-      case Kind::clear_tilt: tilt_injected = false; break;
-      case Kind::quit: events.quit = true; break;
+      case Kind::clear_tilt:
+        tilt_injected = false;
+        break;
+      case Kind::quit:
+        events.quit = true;
+        break;
       case Kind::resize:
         events.resized = true;
         screen = e.pos;
@@ -242,11 +302,10 @@ struct InputSystem::State {
     wheel_pending = Vec2(0);
     pressed_now_.clear();
     // Touches that ended last frame go; the others hold still until an event says otherwise.
-    touches.erase(std::remove_if(touches.begin(), touches.end(),
-                                 [](const Touch& t) {
-                                   return t.phase == TouchPhase::ended || t.phase == TouchPhase::canceled;
-                                 }),
-                  touches.end());
+    touches.erase(
+        std::remove_if(touches.begin(), touches.end(),
+                       [](const Touch& t) { return t.phase == TouchPhase::ended || t.phase == TouchPhase::canceled; }),
+        touches.end());
     for (Touch& t : touches) {
       t.phase = TouchPhase::stationary;
       t.delta = Vec2(0);
@@ -313,9 +372,7 @@ struct InputSystem::State {
     acceleration = Vec3(emu_x, -0.6f * rest, -0.8f * rest);
   }
 
-  bool held(const Binding& b) const {
-    return b.pad ? buttons[b.code] : keys[b.code];
-  }
+  bool held(const Binding& b) const { return b.pad ? buttons[b.code] : keys[b.code]; }
   bool held_before(const Binding& b) const { return b.pad ? prev_buttons[b.code] : prev_keys[b.code]; }
 
   std::vector<int> pressed_now_;
@@ -428,7 +485,9 @@ void InputSystem::pump_sdl() {
   SDL_Window* window = nullptr;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: s.queue.push_back({K::quit}); break;
+      case SDL_QUIT:
+        s.queue.push_back({K::quit});
+        break;
       case SDL_WINDOWEVENT: {
         window = SDL_GetWindowFromID(e.window.windowID);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
@@ -503,7 +562,7 @@ void InputSystem::pump_sdl() {
         }
         // Finger positions are normalised to the window.
         const float x = e.tfinger.x * s.screen.x, y = e.tfinger.y * s.screen.y;
-        const TouchPhase ph = e.type == SDL_FINGERDOWN   ? TouchPhase::began
+        const TouchPhase ph = e.type == SDL_FINGERDOWN ? TouchPhase::began
                               : e.type == SDL_FINGERUP ? TouchPhase::ended
                                                        : TouchPhase::moved;
         push_touch(id, x, y, ph);
@@ -529,7 +588,8 @@ void InputSystem::pump_sdl() {
         }
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   s.events.gamepads_connected = pending_devices.gamepads_connected;

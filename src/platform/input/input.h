@@ -27,12 +27,13 @@ namespace nl {
 enum class TouchPhase : std::uint8_t { began, moved, stationary, ended, canceled };
 
 struct Touch {
-  int id = 0;           // 0 = mouse; fingers count from 1, reused once lifted
-  Vec2 position{0};     // window pixels, origin top-left
-  Vec2 delta{0};        // movement since the last frame, pixels
+  int id = 0;        // 0 = mouse; fingers count from 1, reused once lifted
+  Vec2 position{0};  // window pixels, origin top-left
+  Vec2 delta{0};     // movement since the last frame, pixels
   TouchPhase phase = TouchPhase::began;
 };
 
+// clang-format off
 enum class Key : std::uint8_t {
   unknown,
   a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v, w, x, y, z,
@@ -44,11 +45,26 @@ enum class Key : std::uint8_t {
   minus, equals, comma, period, slash,
   count
 };
+// clang-format on
 
 enum class GamepadButton : std::uint8_t {
-  a, b, x, y, back, guide, start, left_stick, right_stick, left_shoulder, right_shoulder,
-  dpad_up, dpad_down, dpad_left, dpad_right,
-  left_trigger, right_trigger,  // the analogue triggers read as buttons past half travel
+  a,
+  b,
+  x,
+  y,
+  back,
+  guide,
+  start,
+  left_stick,
+  right_stick,
+  left_shoulder,
+  right_shoulder,
+  dpad_up,
+  dpad_down,
+  dpad_left,
+  dpad_right,
+  left_trigger,
+  right_trigger,  // the analogue triggers read as buttons past half travel
   count
 };
 
@@ -56,10 +72,10 @@ enum class GamepadAxis : std::uint8_t { left_x, left_y, right_x, right_y, left_t
 
 // Window and device happenings of this frame (cleared at each begin_frame).
 struct InputEvents {
-  bool quit = false;            // window closed / SIGINT
+  bool quit = false;  // window closed / SIGINT
   bool focus_lost = false;
   bool focus_gained = false;
-  bool resized = false;         // screen_size() holds the new size
+  bool resized = false;  // screen_size() holds the new size
   int gamepads_connected = 0;
   int gamepads_disconnected = 0;
 };
@@ -67,7 +83,7 @@ struct InputEvents {
 class InputSystem : public Subsystem {
  public:
   struct Options {
-    bool headless = false;  // no SDL event pump: only injected events
+    bool headless = false;           // no SDL event pump: only injected events
     int width = 1280, height = 720;  // screen size until a window reports its own
     // SDL game controller mapping database (community gamecontrollerdb.txt); "" = look in
     // the usual places ($SDL_GAMECONTROLLERCONFIG_FILE, the data folder).

@@ -10,12 +10,12 @@ namespace nl {
 
 class BlobShadow : public Component {
  public:
-  Vec2 size{2.6f, 5.2f};    // m across (x) and along (z) the object
-  Vec3 offset{0, 0, 0};     // m, in the object's frame (x, z used)
-  float ground_y = 0.0f;    // world height of the road surface
-  float lift = 0.03f;       // m above the ground, against z-fighting
+  Vec2 size{2.6f, 5.2f};  // m across (x) and along (z) the object
+  Vec3 offset{0, 0, 0};   // m, in the object's frame (x, z used)
+  float ground_y = 0.0f;  // world height of the road surface
+  float lift = 0.03f;     // m above the ground, against z-fighting
   float opacity = 0.6f;
-  float fade_height = 3.0f; // m of object height above the ground at which it is gone
+  float fade_height = 3.0f;  // m of object height above the ground at which it is gone
 
   void on_enable() override;
   void on_disable() override;

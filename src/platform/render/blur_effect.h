@@ -10,8 +10,8 @@ namespace nl {
 class BlurEffect : public Component {
  public:
   BlurEffect() { set_enabled(false); }
-  float spread = 1.0f;    // blur radius multiplier
-  int iterations = 0;     // 0: from the quality level; otherwise this many H+V passes
+  float spread = 1.0f;  // blur radius multiplier
+  int iterations = 0;   // 0: from the quality level; otherwise this many H+V passes
 };
 
 }  // namespace nl

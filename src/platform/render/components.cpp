@@ -158,20 +158,22 @@ int QualitySettings::blur_iterations() { return g_quality >= 1 ? 2 : 1; }
 
 // Reflection: what the scenario harness and the inspector can read and set.
 NL_REFLECT_NAMED(nl::Camera, Camera) {
-  property("fov", [](const nl::Camera& c) { return c.field_of_view; },
-           [](nl::Camera& c, float v) { c.field_of_view = v; });
+  property(
+      "fov", [](const nl::Camera& c) { return c.field_of_view; }, [](nl::Camera& c, float v) { c.field_of_view = v; });
   field("field_of_view", &nl::Camera::field_of_view);
   field("near_clip", &nl::Camera::near_clip);
   field("far_clip", &nl::Camera::far_clip);
   field("depth", &nl::Camera::depth);
-  property("enabled", [](const nl::Camera& c) { return c.enabled(); }, [](nl::Camera& c, bool v) { c.set_enabled(v); });
+  property(
+      "enabled", [](const nl::Camera& c) { return c.enabled(); }, [](nl::Camera& c, bool v) { c.set_enabled(v); });
 }
 
 NL_REFLECT_NAMED(nl::MeshRenderer, MeshRenderer) {
   field("visible", &nl::MeshRenderer::visible);
   field("cast_shadow", &nl::MeshRenderer::cast_shadow);
-  property("enabled", [](const nl::MeshRenderer& c) { return c.enabled(); },
-           [](nl::MeshRenderer& c, bool v) { c.set_enabled(v); });
+  property(
+      "enabled", [](const nl::MeshRenderer& c) { return c.enabled(); },
+      [](nl::MeshRenderer& c, bool v) { c.set_enabled(v); });
 }
 
 NL_REFLECT_NAMED(nl::Light, Light) { field("intensity", &nl::Light::intensity); }
@@ -182,8 +184,9 @@ NL_REFLECT_NAMED(nl::LensFlare, LensFlare) {
 }
 
 NL_REFLECT_NAMED(nl::BlurEffect, BlurEffect) {
-  property("enabled", [](const nl::BlurEffect& c) { return c.enabled(); },
-           [](nl::BlurEffect& c, bool v) { c.set_enabled(v); });
+  property(
+      "enabled", [](const nl::BlurEffect& c) { return c.enabled(); },
+      [](nl::BlurEffect& c, bool v) { c.set_enabled(v); });
   field("spread", &nl::BlurEffect::spread);
 }
 

@@ -7,10 +7,13 @@ Material::Material(ShaderKind k, std::string n) : name(std::move(n)), kind(k) {}
 int Material::effective_queue() const {
   if (render_queue >= 0) return render_queue;
   switch (kind) {
-    case ShaderKind::sky: return RenderQueue::background;
+    case ShaderKind::sky:
+      return RenderQueue::background;
     case ShaderKind::particles:
-    case ShaderKind::transparent: return RenderQueue::transparent;
-    default: return RenderQueue::geometry;
+    case ShaderKind::transparent:
+      return RenderQueue::transparent;
+    default:
+      return RenderQueue::geometry;
   }
 }
 
@@ -29,8 +32,7 @@ Color Material::get_color(std::string_view n) const {
     if (e.name == n) return e.value;
   if (n == "_EmissionColor") return kind == ShaderKind::emissive ? get_color("_Color") : Color{0, 0, 0, 1};
   // Plain surfaces are matte unless given a highlight; paint has a modest one.
-  if (n == "_SpecColor")
-    return kind == ShaderKind::car_paint ? Color{0.25f, 0.25f, 0.25f, 0.5f} : Color{0, 0, 0, 0};
+  if (n == "_SpecColor") return kind == ShaderKind::car_paint ? Color{0.25f, 0.25f, 0.25f, 0.5f} : Color{0, 0, 0, 0};
   if (n == "_ReflectColor") return {0.5f, 0.5f, 0.5f, 1.0f};
   if (n == "_SkyTopColor") return {0.25f, 0.45f, 0.80f, 1};
   if (n == "_HorizonColor") return {0.75f, 0.80f, 0.85f, 1};

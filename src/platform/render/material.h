@@ -75,8 +75,8 @@ class Material {
   // direction of the scene's sun light, and a haze band that thickens towards the horizon.
   // Properties: _SkyTopColor, _HorizonColor, _GroundColor, _SunColor, _SunSize (radians of the
   // disc), _Haze (0..1), _Exposure.
-  static std::shared_ptr<Material> make_sky(std::string name, Color top, Color horizon, Color bottom,
-                                            Color sun, float sun_size = 0.04f, float haze = 0.4f);
+  static std::shared_ptr<Material> make_sky(std::string name, Color top, Color horizon, Color bottom, Color sun,
+                                            float sun_size = 0.04f, float haze = 0.4f);
 
  private:
   struct NamedColor {

@@ -39,7 +39,7 @@ class Mesh {
  public:
   Mesh() = default;
   explicit Mesh(std::string n) : name(std::move(n)) {}
-  Mesh(const Mesh& other);             // copies the data, not the GPU copy
+  Mesh(const Mesh& other);  // copies the data, not the GPU copy
   Mesh& operator=(const Mesh& other);
   ~Mesh();
 

@@ -20,8 +20,8 @@ class MeshRenderer : public Component {
 
   std::shared_ptr<Mesh> mesh;
   std::vector<std::shared_ptr<Material>> materials;  // submesh i uses entry i (or the last one)
-  bool cast_shadow = true;  // under a BlobShadow's object this adds nothing; kept for tools
-  bool visible = true;      // "renderer enabled" of the usual engines: the component stays live
+  bool cast_shadow = true;                           // under a BlobShadow's object this adds nothing; kept for tools
+  bool visible = true;  // "renderer enabled" of the usual engines: the component stays live
 
   // The first shared material (nullptr when none): changes reach every user of it.
   Material* shared_material() const { return materials.empty() ? nullptr : materials[0].get(); }

@@ -115,8 +115,9 @@ void ParticleSystem::simulate(float dt) {
 }  // namespace nl
 
 NL_REFLECT_NAMED(nl::ParticleSystem, ParticleSystem) {
-  property("playing", [](const nl::ParticleSystem& p) { return p.is_playing(); },
-           [](nl::ParticleSystem& p, bool on) { on ? p.play() : p.stop(); });
+  property(
+      "playing", [](const nl::ParticleSystem& p) { return p.is_playing(); },
+      [](nl::ParticleSystem& p, bool on) { on ? p.play() : p.stop(); });
   computed("count", [](const nl::ParticleSystem& p) { return p.particle_count(); });
   field("rate", &nl::ParticleSystem::rate);
   op("play", &nl::ParticleSystem::play);

@@ -18,26 +18,26 @@ class ParticleSystem : public Component {
  public:
   // Settings (change any time; max_particles takes effect at the next play()).
   int max_particles = 200;
-  float rate = 30.0f;         // particles per second while playing
-  float lifetime = 0.8f;      // s
+  float rate = 30.0f;             // particles per second while playing
+  float lifetime = 0.8f;          // s
   float lifetime_jitter = 0.25f;  // fraction of lifetime randomised
-  float speed = 2.0f;         // m/s along the emitter's forward (+z) axis
-  float spread = 15.0f;       // cone half-angle, degrees
-  float start_size = 0.3f;    // m
-  float end_size = 0.8f;      // m
+  float speed = 2.0f;             // m/s along the emitter's forward (+z) axis
+  float spread = 15.0f;           // cone half-angle, degrees
+  float start_size = 0.3f;        // m
+  float end_size = 0.8f;          // m
   Color start_color{1, 1, 1, 0.8f};
   Color end_color{1, 1, 1, 0.0f};
-  Vec3 gravity{0, 0, 0};      // m/s², world
-  float drag = 0.0f;          // 1/s
+  Vec3 gravity{0, 0, 0};  // m/s², world
+  float drag = 0.0f;      // 1/s
   ParticleSpace space = ParticleSpace::world;
   ParticleBlend blend = ParticleBlend::additive;
-  bool looping = true;        // emit at rate until stop(); else one burst of `burst` particles
-  int burst = 0;              // particles emitted at play() (both modes)
+  bool looping = true;  // emit at rate until stop(); else one burst of `burst` particles
+  int burst = 0;        // particles emitted at play() (both modes)
   bool play_on_awake = false;
 
-  void play();   // starts emitting (the pool is kept; live particles go on)
-  void stop();   // stops emitting; live particles fade out
-  void clear();  // removes every live particle
+  void play();       // starts emitting (the pool is kept; live particles go on)
+  void stop();       // stops emitting; live particles fade out
+  void clear();      // removes every live particle
   void emit(int n);  // n particles at once, playing or not
   bool is_playing() const { return playing_; }
   bool is_alive() const { return playing_ || live_ > 0; }

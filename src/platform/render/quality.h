@@ -12,8 +12,8 @@ class QualitySettings {
   static int msaa_samples();
   static float particle_scale();
   static bool shadows();
-  static int blur_downsample();   // 4 or 2
-  static int blur_iterations();   // 1 or 2
+  static int blur_downsample();  // 4 or 2
+  static int blur_iterations();  // 1 or 2
 };
 
 }  // namespace nl

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -122,7 +122,8 @@ class GlBackend final : public RenderBackend {
     if (window_ && SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on) log::warn("vsync unavailable: {}", SDL_GetError());
   }
   void resize(int w, int h) override {
-    if (window_) SDL_SetWindowSize(window_, w, h);
+    if (window_)
+      SDL_SetWindowSize(window_, w, h);
     else {
       off_w_ = std::max(1, w);
       off_h_ = std::max(1, h);
@@ -132,9 +133,7 @@ class GlBackend final : public RenderBackend {
     if (window_ && SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
       log::warn("fullscreen switch failed: {}", SDL_GetError());
   }
-  bool has_focus() const override {
-    return !window_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
-  }
+  bool has_focus() const override { return !window_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
   void drawable_size(int& w, int& h) const override {
     if (window_) {
       SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -218,8 +217,8 @@ class GlBackend final : public RenderBackend {
 
   bool init_window(const RenderSystem::Options& o, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      error = std::string("no display available (") + SDL_GetError() +
-              "). Run with --headless to play without a window.";
+      error =
+          std::string("no display available (") + SDL_GetError() + "). Run with --headless to play without a window.";
       return false;
     }
     sdl_video_ = true;
@@ -231,8 +230,8 @@ class GlBackend final : public RenderBackend {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(64, o.width), std::max(64, o.height), flags);
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(64, o.width),
+                               std::max(64, o.height), flags);
     if (!window_) {
       error = std::string("could not open a window (") + SDL_GetError() +
               "). Run with --headless to play without a window.";
@@ -271,11 +270,11 @@ class GlBackend final : public RenderBackend {
       return false;
     }
     eglBindAPI(EGL_OPENGL_API);
-    const EGLint attrs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                            EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    const EGLint attrs[] = {
+        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
     egl_context_ = eglCreateContext(egl_display_, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attrs);
-    if (egl_context_ == EGL_NO_CONTEXT ||
-        !eglMakeCurrent(egl_display_, EGL_NO_SURFACE, EGL_NO_SURFACE, egl_context_)) {
+    if (egl_context_ == EGL_NO_CONTEXT || !eglMakeCurrent(egl_display_, EGL_NO_SURFACE, EGL_NO_SURFACE, egl_context_)) {
       error = "could not create an offscreen OpenGL 3.3 context";
       return false;
     }
@@ -371,8 +370,12 @@ class GlBackend final : public RenderBackend {
   bool build_programs(std::string& error) {
     using namespace shaders;
     const std::string mfs = std::string(common_fs) + mesh_fs;
-    const char* defs[kMeshPrograms] = {"", "#define CAR_PAINT\n", "#define UNLIT\n", "#define EMISSIVE\n",
-                                       "#define TRANSPARENT\n", "#define ADDITIVE\n"};
+    const char* defs[kMeshPrograms] = {"",
+                                       "#define CAR_PAINT\n",
+                                       "#define UNLIT\n",
+                                       "#define EMISSIVE\n",
+                                       "#define TRANSPARENT\n",
+                                       "#define ADDITIVE\n"};
     for (int i = 0; i < kMeshPrograms; ++i)
       if (!link(mesh_prog_[i], defs[i], mesh_vs, mfs, error)) return false;
     if (!link(sky_prog_, "", (std::string(common_fs) + sky_vs).c_str(), std::string(common_fs) + sky_fs, error))
@@ -389,8 +392,8 @@ class GlBackend final : public RenderBackend {
     return true;
   }
   void build_sky_dome() {
-    static constexpr float kRings[] = {-90, -40, -20, -10, -5, -2.5f, -1, 0, 1, 2.5f, 5, 8,
-                                       12,  17,  24,  33,  45, 60,    75, 90};
+    static constexpr float kRings[] = {-90, -40, -20, -10, -5, -2.5f, -1, 0,  1,  2.5f,
+                                       5,   8,   12,  17,  24, 33,    45, 60, 75, 90};
     constexpr int kSegments = 48;
     std::vector<Vec3> dirs;
     std::vector<std::uint32_t> idx;
@@ -422,12 +425,18 @@ class GlBackend final : public RenderBackend {
 
   static int program_index(ShaderKind k) {
     switch (k) {
-      case ShaderKind::car_paint: return 1;
-      case ShaderKind::unlit: return 2;
-      case ShaderKind::emissive: return 3;
-      case ShaderKind::transparent: return 4;
-      case ShaderKind::particles: return 5;
-      default: return 0;
+      case ShaderKind::car_paint:
+        return 1;
+      case ShaderKind::unlit:
+        return 2;
+      case ShaderKind::emissive:
+        return 3;
+      case ShaderKind::transparent:
+        return 4;
+      case ShaderKind::particles:
+        return 5;
+      default:
+        return 0;
     }
   }
 
@@ -532,8 +541,8 @@ class GlBackend final : public RenderBackend {
 
   // Resources ------------------------------------------------------------------------------
   GpuMesh* gpu_mesh(Mesh& m) {
-    if (m.gpu_handle && (m.gpu_handle > meshes_.size() || !meshes_[m.gpu_handle - 1].live ||
-                         mesh_generation_[m.gpu_handle - 1] != &m))
+    if (m.gpu_handle &&
+        (m.gpu_handle > meshes_.size() || !meshes_[m.gpu_handle - 1].live || mesh_generation_[m.gpu_handle - 1] != &m))
       m.gpu_handle = 0;  // a handle from an older context, or recycled
     if (!m.gpu_handle) {
       std::uint32_t h;
@@ -563,7 +572,8 @@ class GlBackend final : public RenderBackend {
       glEnableVertexAttribArray(2);
       glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
       glEnableVertexAttribArray(3);
-      glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, c)));
+      glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                            reinterpret_cast<void*>(offsetof(Vertex, c)));
       glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
       for (int i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(4 + i);
@@ -580,7 +590,10 @@ class GlBackend final : public RenderBackend {
         const Vec3 nn = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
         const Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2(0);
         const Color c = i < m.colors.size() ? m.colors[i] : Color{};
-        v = {{p.x, p.y, p.z}, {nn.x, nn.y, nn.z}, {uv.x, uv.y}, {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}};
+        v = {{p.x, p.y, p.z},
+             {nn.x, nn.y, nn.z},
+             {uv.x, uv.y},
+             {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}};
       }
       glBindVertexArray(g.vao);
       glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -907,8 +920,11 @@ int GlBackend::draw(const FrameData& f, RenderStats& stats) {
         glClearColor(pass.background.r, pass.background.g, pass.background.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
-      case CameraClear::depth_only: glClear(GL_DEPTH_BUFFER_BIT); break;
-      case CameraClear::nothing: break;
+      case CameraClear::depth_only:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+      case CameraClear::nothing:
+        break;
     }
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);

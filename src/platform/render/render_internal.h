@@ -70,8 +70,8 @@ std::vector<TextureRecord>& texture_records();
 struct SpriteInstance {
   Vec4 pos_size;  // world centre, size (m)
   Vec4 color;
-  Vec4 axis_a;    // ground decals: half extents along x (xyz); w = mode hint
-  Vec4 axis_b;    // along z
+  Vec4 axis_a;  // ground decals: half extents along x (xyz); w = mode hint
+  Vec4 axis_b;  // along z
 };
 
 struct SpriteBatch {
@@ -103,7 +103,7 @@ struct FrameGlobals {
 struct CameraPass {
   Camera* camera = nullptr;
   Mat4 view{1}, proj{1}, view_proj{1};
-  Mat4 sky_inv{1};  // inverse of proj * rotation-only view
+  Mat4 sky_inv{1};        // inverse of proj * rotation-only view
   Mat4 sky_view_proj{1};  // proj * rotation-only view
   Vec3 position{0}, right{1, 0, 0}, up{0, 1, 0};
   int vx = 0, vy = 0, vw = 1, vh = 1;  // viewport, pixels, bottom-left origin

@@ -15,7 +15,7 @@ struct RenderSettings {
   // means the camera's background colour.
   static std::shared_ptr<Material> skybox;
   static Color ambient_sky_color;  // added to lit surfaces facing up (fades to half below)
-  static bool fog;                  // linear distance fog on every 3D shader
+  static bool fog;                 // linear distance fog on every 3D shader
   static Color fog_color;
   static float fog_start_distance;  // m from the camera
   static float fog_end_distance;    // m; full fog colour from here on

@@ -219,7 +219,8 @@ void RenderSystem::render() {
   g.fog_color = RenderSettings::fog_color;
   g.fog_start = RenderSettings::fog_start_distance;
   g.fog_end = RenderSettings::fog_end_distance;
-  g.sky = RenderSettings::skybox && RenderSettings::skybox->kind == ShaderKind::sky ? RenderSettings::skybox.get() : nullptr;
+  g.sky = RenderSettings::skybox && RenderSettings::skybox->kind == ShaderKind::sky ? RenderSettings::skybox.get()
+                                                                                    : nullptr;
   g.msaa = QualitySettings::msaa_samples();
   g.blur_downsample = QualitySettings::blur_downsample();
   g.blur_iterations = QualitySettings::blur_iterations();
@@ -261,8 +262,8 @@ void RenderSystem::render() {
     pass.sky_view_proj = pass.proj * glm::mat4_cast(glm::conjugate(rot));
     pass.sky_inv = glm::inverse(pass.sky_view_proj);
     pass.clear = cam->clear_flags;
-    pass.background = cam->clear_flags == CameraClear::skybox && g.sky ? g.sky->get_color("_HorizonColor")
-                                                                         : cam->background;
+    pass.background =
+        cam->clear_flags == CameraClear::skybox && g.sky ? g.sky->get_color("_HorizonColor") : cam->background;
     if (BlurEffect* b = cam->game_object().get<BlurEffect>(); b && b->is_active_and_enabled()) {
       pass.blur = true;
       pass.blur_spread = b->spread;

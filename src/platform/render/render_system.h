@@ -25,11 +25,11 @@ namespace nl {
 class RenderBackend;
 
 struct RenderStats {
-  int draw_calls = 0;     // glDraw* calls of the last frame (3D, sky, effects and UI)
+  int draw_calls = 0;  // glDraw* calls of the last frame (3D, sky, effects and UI)
   int triangles = 0;
   int cameras = 0;
-  int renderers = 0;      // mesh renderers gathered (after culling)
-  int particles = 0;      // live particles drawn
+  int renderers = 0;  // mesh renderers gathered (after culling)
+  int particles = 0;  // live particles drawn
 };
 
 class RenderSystem : public Subsystem {
@@ -40,8 +40,8 @@ class RenderSystem : public Subsystem {
     int width = 1280, height = 720;
     bool fullscreen = false;  // desktop fullscreen
     bool vsync = true;
-    int fps_cap = 0;          // 0: 60 in a window, none offscreen/headless
-    int quality = 1;          // QualitySettings level at start
+    int fps_cap = 0;  // 0: 60 in a window, none offscreen/headless
+    int quality = 1;  // QualitySettings level at start
     std::string title = "nitrolane";
   };
 
@@ -76,8 +76,8 @@ class RenderSystem : public Subsystem {
   bool fullscreen() const { return fullscreen_; }
   void set_fullscreen(bool on);
   void toggle_fullscreen() { set_fullscreen(!fullscreen_); }
-  bool has_focus() const;              // false while the window is in the background
-  bool take_focus_lost();              // true once after each focus loss (then cleared)
+  bool has_focus() const;  // false while the window is in the background
+  bool take_focus_lost();  // true once after each focus loss (then cleared)
   void set_vsync(bool on);
   void set_fps_cap(int fps) { fps_cap_ = fps; }
   int fps_cap() const { return fps_cap_; }

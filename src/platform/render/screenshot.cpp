@@ -51,14 +51,12 @@ std::filesystem::path pictures_dir() {
 }
 }  // namespace
 
-void Screenshot::capture_image(std::function<void(const FrameImage&)> done) {
-  requests().push_back({std::move(done)});
-}
+void Screenshot::capture_image(std::function<void(const FrameImage&)> done) { requests().push_back({std::move(done)}); }
 
 void Screenshot::capture_texture(std::function<void(TextureId, int, int)> done) {
   capture_image([done = std::move(done)](const FrameImage& img) {
-    const TextureId id = Textures::create(img.width, img.height, TextureFormat::rgba8,
-                                          img.rgba.empty() ? nullptr : img.rgba.data());
+    const TextureId id =
+        Textures::create(img.width, img.height, TextureFormat::rgba8, img.rgba.empty() ? nullptr : img.rgba.data());
     if (done) done(id, img.width, img.height);
   });
 }
@@ -91,13 +89,11 @@ std::filesystem::path Screenshot::save_to_default_folder() {
 }
 
 bool Screenshot::write_png(const std::filesystem::path& path, const FrameImage& image) {
-  if (image.width <= 0 || image.height <= 0 ||
-      image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4)
+  if (image.width <= 0 || image.height <= 0 || image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4)
     return false;
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  return stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.rgba.data(),
-                        image.width * 4) != 0;
+  return stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
 }
 
 bool Screenshot::pending() { return !requests().empty(); }

@@ -59,8 +59,8 @@ int StaticBatching::combine(GameObject& root, size_t vertex_budget, bool include
       }
       mesh->combine(batch, true);
       mesh->name = "Combined Mesh (root: " + root.name() + ")";
-      GameObject& obj = scene.create("Combined Mesh (root: " + root.name() + ") " + std::to_string(made),
-                                     &root.transform());
+      GameObject& obj =
+          scene.create("Combined Mesh (root: " + root.name() + ") " + std::to_string(made), &root.transform());
       obj.set_static(true);
       auto& mr = obj.add<MeshRenderer>(mesh, owners[mat]);
       // Drawn from this frame on, even when the merge runs after this frame's set-up point.

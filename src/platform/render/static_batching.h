@@ -14,8 +14,7 @@ struct StaticBatching {
   static constexpr size_t default_vertex_budget = 63999;
   // Returns the number of combined meshes made. Only active, visible renderers of static
   // objects are taken; include_non_static takes every renderer under the root.
-  static int combine(GameObject& root, size_t vertex_budget = default_vertex_budget,
-                     bool include_non_static = false);
+  static int combine(GameObject& root, size_t vertex_budget = default_vertex_budget, bool include_non_static = false);
 };
 
 }  // namespace nl

@@ -27,7 +27,7 @@ class Textures {
   // Frees it; the id reads as white afterwards. Destroying 0 or an unknown id does nothing.
   static void destroy(TextureId id);
   static bool exists(TextureId id);
-  static int width(TextureId id);   // 0 for unknown ids
+  static int width(TextureId id);  // 0 for unknown ids
   static int height(TextureId id);
   static TextureFormat format(TextureId id);
   // The CPU copy (rows top to bottom); nullptr for unknown ids.

@@ -13,7 +13,7 @@ namespace nl {
 using TextureId = std::uint32_t;  // 0 = plain white (solid colour)
 
 struct UiVertex {
-  Vec2 pos;            // window pixels, origin top-left
+  Vec2 pos;  // window pixels, origin top-left
   Vec2 uv;
   std::uint32_t rgba;  // 0xAABBGGRR (bytes r, g, b, a in memory order)
 };
@@ -24,7 +24,7 @@ struct UiDrawCmd {
   std::uint32_t index_count = 0;
   // Scissor rectangle in window pixels; w or h < 0 means no clipping.
   float clip_x = 0, clip_y = 0, clip_w = -1, clip_h = -1;
-  bool alpha_texture = false;  // texture holds coverage in its red channel (glyph atlas)
+  bool alpha_texture = false;     // texture holds coverage in its red channel (glyph atlas)
   bool blurred_backdrop = false;  // draw the blurred 3D frame under this quad (pause/results)
 };
 
