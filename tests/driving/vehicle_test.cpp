@@ -387,3 +387,33 @@ TEST_F(DrivingTest, KeyboardTiltSteersAboutAsFastAsTheButtons) {
 
 }  // namespace
 }  // namespace nl::game::testing
+
+namespace nl::game::testing {
+namespace {
+
+TEST_F(DrivingTest, TheCarIsDrawnBetweenItsLastTwoPhysicsSteps) {
+  velocitytest& v = load_driving();
+  clear_road();
+  v.kalanzaman = 1e6f;
+  GameObject* visual = v.game_object().transform().find("gorsel") ? &v.game_object().transform().find("gorsel")->game_object() : nullptr;
+  ASSERT_NE(visual, nullptr);
+  v.hizdugmesipress(true);
+  frames(120);
+  // Drawn positions advance every frame, though the body moves only 50 times a second.
+  float last = visual->transform().position().z;
+  int stalled = 0;
+  for (int i = 0; i < 60; ++i) {
+    frames(1);
+    const float body_z = v.rb->position().z;
+    const float drawn = visual->transform().position().z;
+    const float step = v.rb->velocity().z * TimeState::fixed_delta;
+    EXPECT_LE(drawn, body_z + 1e-3f);
+    EXPECT_GE(drawn, body_z - step * 1.05f - 1e-3f);
+    if (drawn <= last + 1e-4f) ++stalled;
+    last = drawn;
+  }
+  EXPECT_EQ(stalled, 0);
+}
+
+}  // namespace
+}  // namespace nl::game::testing

@@ -7,6 +7,7 @@
 #include "art/sounds/sound_names.h"
 #include "driving/surucuaracayarlama.h"
 #include "driving/velocitytest.h"
+#include "driving/visual_interpolation.h"
 #include "driving/wheel_spin.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_listener.h"
@@ -106,17 +107,23 @@ void build_driving_car(DrivingSceneContext& ctx) {
   box.set_center({0, 0.54f, 0.15f});
   box.set_size({1.68f, 0.75f, 4.23f});
   car.add<AudioListener>();
-  auto& shadow = car.add<BlobShadow>();
-  shadow.ground_y = tune.road_y;
-  shadow.size = Vec2(2.3f, 5.0f);
-  shadow.offset = Vec3(0, 0, 0.15f);
 
   auto& v = car.add<velocitytest>();
   auto& asm_ = car.add<surucuaracayarlama>();
   v.gearratios = tune.gearratios;
 
+  // Everything seen or looked through hangs under one visual root, drawn between physics steps.
+  GameObject& visual = child(s, "gorsel", car);
+  auto& smooth = car.add<VisualInterpolation>();
+  smooth.body = &body;
+  smooth.visual = &visual;
+  auto& shadow = visual.add<BlobShadow>();
+  shadow.ground_y = tune.road_y;
+  shadow.size = Vec2(2.3f, 5.0f);
+  shadow.offset = Vec3(0, 0, 0.15f);
+
   // Body pivots: yaw, roll, pitch, with the body model under the last one.
-  GameObject& yaw = child(s, "carbodyyekseni", car);
+  GameObject& yaw = child(s, "carbodyyekseni", visual);
   GameObject& roll = child(s, "carbodysagasola", yaw);
   GameObject& pitch = child(s, "carbodyonearkaya", roll);
   v.carbodyyekseni = &yaw;
@@ -153,7 +160,7 @@ void build_driving_car(DrivingSceneContext& ctx) {
   // Wheels: pivots the controller steers, tyres that roll. The left wheels are turned round
   // so their rims face outwards.
   for (int i = 0; i < 4; ++i) {
-    GameObject& pivot = child(s, "lastik" + std::to_string(i), car);
+    GameObject& pivot = child(s, "lastik" + std::to_string(i), visual);
     const bool left = i >= 2;
     if (left) pivot.transform().set_local_euler_angles({0, 180, 0});
     GameObject& tyre = child(s, "tyre", pivot);
@@ -200,7 +207,7 @@ void build_driving_car(DrivingSceneContext& ctx) {
       {"kamera_yuksek", {0, 7.2f, -11.0f}, 24.0f, 60.0f, false},
   };
   for (size_t i = 0; i < 4; ++i) {
-    GameObject& cam_obj = child(s, spots[i].name, car, spots[i].position);
+    GameObject& cam_obj = child(s, spots[i].name, visual, spots[i].position);
     cam_obj.transform().set_local_euler_angles({spots[i].pitch, 0, 0});
     if (i == 0) cam_obj.set_tag("MainCamera");
     auto& cam = cam_obj.add<Camera>();
