@@ -90,6 +90,8 @@ TEST(Sounds, EveryNameLoadsAsAClip) {
     EXPECT_GT(synth::rms(mono(*c)), 0.01f) << "silent";
     distinct.insert(name);
   }
+  const auto names = snd::all_names();
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), distinct);
   EXPECT_GE(snd::traffic_horn_count, 10);
   EXPECT_EQ(snd::engine(7), "aracmotorsesleri/motorseslerihazir7");
   EXPECT_EQ(snd::trafikkornalar_table.size(), 15u);

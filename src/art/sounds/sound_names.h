@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace nl::game::sounds {
 
@@ -63,6 +64,19 @@ inline constexpr std::array<const char*, 15> trafikkornalar_table = {traffic_hor
                                                                      results_tick,
                                                                      traffic_horns[10],
                                                                      gear_change};
+
+// Every sound's name, engines first and the music last. A scene with time to spare (the
+// boot scene's wait) can load them one a frame, so that no later scene pays for making them:
+// the music takes about a third of a second, an engine about 15 ms.
+inline std::vector<std::string> all_names() {
+  std::vector<std::string> v;
+  for (int car = 1; car <= engine_count; ++car) v.push_back(engine(car));
+  v.insert(v.end(), traffic_horns.begin(), traffic_horns.end());
+  for (const char* n : {player_horn, crash, bump, results_tick, count_up, gear_change, nitro, near_miss, reward, click,
+                        cash, error, casino, award1, award2, menu_music})
+    v.push_back(n);
+  return v;
+}
 
 // Registers every sound's factory with Resources. Runs by itself at start-up (static
 // registration); calling it again is harmless (tests call it after Resources::unload_all).
