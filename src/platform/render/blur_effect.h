@@ -1,6 +1,6 @@
 // BlurEffect: a full-screen Gaussian blur of what its camera drew (the image effect switched
 // on over a finished run). Add it to the camera's object; enable it to blur. The quality level
-// picks the resolution and taps (0: quarter resolution, one pass; 1: half resolution, two).
+// picks the number of passes (0: one, 1: two, smoother), both at quarter resolution.
 #pragma once
 
 #include "platform/core/component.h"

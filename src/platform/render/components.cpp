@@ -151,7 +151,7 @@ int QualitySettings::level() { return g_quality; }
 int QualitySettings::msaa_samples() { return g_quality >= 1 ? 4 : 1; }
 float QualitySettings::particle_scale() { return g_quality >= 1 ? 1.0f : 0.5f; }
 bool QualitySettings::shadows() { return g_quality >= 1; }
-int QualitySettings::blur_downsample() { return g_quality >= 1 ? 2 : 4; }
+int QualitySettings::blur_downsample() { return 4; }
 int QualitySettings::blur_iterations() { return g_quality >= 1 ? 2 : 1; }
 
 }  // namespace nl

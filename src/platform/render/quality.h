@@ -1,6 +1,7 @@
 // Graphics quality levels: 0 fast, 1 good. Changes take effect at the next frame.
-//   level 0: no multisampling, quarter-resolution single-pass blur, half the particles, no shadows
-//   level 1: 4x multisampling, half-resolution two-pass blur, every particle, blob shadows
+//   level 0: no multisampling, a one-pass blur at quarter resolution, half the particles, no shadows
+//   level 1: 4x multisampling (hardware GPUs), a smoother two-pass blur at quarter resolution,
+//            every particle, blob shadows
 #pragma once
 
 namespace nl {
@@ -12,7 +13,7 @@ class QualitySettings {
   static int msaa_samples();
   static float particle_scale();
   static bool shadows();
-  static int blur_downsample();  // 4 or 2
+  static int blur_downsample();  // 4 at both levels: the blur is strong, so it loses nothing
   static int blur_iterations();  // 1 or 2
 };
 
