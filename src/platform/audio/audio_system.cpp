@@ -71,7 +71,16 @@ AudioSystem::~AudioSystem() {
     voice = Voice{};
   }
   backend_.reset();
-  if (g_current == this) g_current = previous_;
+  // Engines (and so their modules) may be torn down out of order: unlink from the chain.
+  if (g_current == this) {
+    g_current = previous_;
+  } else {
+    for (auto* p = g_current; p; p = p->previous_)
+      if (p->previous_ == this) {
+        p->previous_ = previous_;
+        break;
+      }
+  }
 }
 
 AudioSystem* AudioSystem::current() { return g_current; }

@@ -452,7 +452,16 @@ InputSystem::~InputSystem() {
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
   }
   fallback().bindings = state_->bindings;
-  if (g_current == this) g_current = previous_;
+  // Engines (and so their modules) may be torn down out of order: unlink from the chain.
+  if (g_current == this) {
+    g_current = previous_;
+  } else {
+    for (auto* p = g_current; p; p = p->previous_)
+      if (p->previous_ == this) {
+        p->previous_ = previous_;
+        break;
+      }
+  }
 }
 
 InputSystem* InputSystem::current() { return g_current; }

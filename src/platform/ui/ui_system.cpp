@@ -66,7 +66,16 @@ UiSystem::UiSystem(Settings settings) : settings_(std::move(settings)), previous
 
 UiSystem::~UiSystem() {
   if (RenderSystem* r = RenderSystem::current()) r->set_ui_draw_list(nullptr);
-  if (g_current == this) g_current = previous_;
+  // Engines (and so their modules) may be torn down out of order: unlink from the chain.
+  if (g_current == this) {
+    g_current = previous_;
+  } else {
+    for (auto* p = g_current; p; p = p->previous_)
+      if (p->previous_ == this) {
+        p->previous_ = previous_;
+        break;
+      }
+  }
 }
 
 UiSystem* UiSystem::current() { return g_current; }
