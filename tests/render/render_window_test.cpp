@@ -108,3 +108,22 @@ TEST(RenderWindow, SceneWithBlurredCornerCameraInAWindow) {
   std::filesystem::remove_all(pics);
   RenderSettings::reset();
 }
+
+TEST(RenderWindow, NoDisplaySaysSoAndSuggestsHeadless) {
+  if (const char* d = std::getenv("SDL_VIDEODRIVER"); d && *d) GTEST_SKIP() << "a video driver is forced";
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  const std::string keep_x = x ? x : "", keep_wl = wl ? wl : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  {
+    RenderSystem::Options o;
+    RenderSystem r(o);
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error().find("--headless"), std::string::npos) << r.error();
+    EXPECT_TRUE(r.headless()) << "falls back to drawing nothing";
+    r.render();  // and still accepts a frame
+  }
+  if (x) setenv("DISPLAY", keep_x.c_str(), 1);
+  if (wl) setenv("WAYLAND_DISPLAY", keep_wl.c_str(), 1);
+}

@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -222,6 +223,18 @@ class GlBackend final : public RenderBackend {
       return false;
     }
     sdl_video_ = true;
+    // SDL falls back to its windowless drivers when there is no display at all; the player
+    // would see nothing, so say so (unless someone asked for that driver on purpose).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+         std::strcmp(driver, "evdev") == 0)) {
+      error = std::string("no display available (only SDL's '") + driver +
+              "' video driver started). Run with --headless to play without a window.";
+      return false;
+    }
+    log::debug("video driver: {}", driver ? driver : "?");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
