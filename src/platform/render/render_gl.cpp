@@ -251,6 +251,7 @@ class GlBackend final : public RenderBackend {
       return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 200);
+    set_icon();
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
       error = std::string("could not create an OpenGL 3.3 context (") + SDL_GetError() +
@@ -262,6 +263,33 @@ class GlBackend final : public RenderBackend {
     SDL_AddEventWatch(&GlBackend::event_watch, this);
     watching_ = true;
     return true;
+  }
+
+  // The window icon, drawn here: a dark rounded tile with an orange road running into it.
+  void set_icon() {
+    constexpr int N = 64;
+    std::vector<std::uint32_t> px(N * N, 0);
+    for (int y = 0; y < N; ++y)
+      for (int x = 0; x < N; ++x) {
+        const float fx = (x + 0.5f) / N * 2 - 1, fy = (y + 0.5f) / N * 2 - 1;
+        const float qx = std::max(std::abs(fx) - 0.7f, 0.0f), qy = std::max(std::abs(fy) - 0.7f, 0.0f);
+        if (qx * qx + qy * qy > 0.3f * 0.3f) continue;  // rounded corners stay clear
+        std::uint8_t r = 24, g = 22, b = 40;
+        const float t = (fy + 1) * 0.5f;                  // 0 at the top, 1 at the bottom
+        const float half = 0.08f + 0.62f * t;             // the road widens towards the viewer
+        if (fy > -0.55f && std::abs(fx) < half) {
+          r = 70, g = 66, b = 80;
+          if (std::abs(std::abs(fx) - half) < 0.06f) r = 255, g = 136, b = 32;  // orange edges
+          if (std::abs(fx) < 0.035f + 0.03f * t && std::fmod(t * 5.0f, 1.0f) < 0.55f) r = g = b = 240;
+        }
+        px[y * N + x] = 0xff000000u | (static_cast<std::uint32_t>(b) << 16) | (static_cast<std::uint32_t>(g) << 8) | r;
+      }
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(px.data(), N, N, 32, N * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (icon) {
+      SDL_SetWindowIcon(window_, icon);
+      SDL_FreeSurface(icon);
+    }
   }
 
   bool init_egl(std::string& error) {
