@@ -179,6 +179,12 @@ class velocitytest : public Component {
   std::array<Text*, 11> gameovertexts{};
   std::int32_t kornasirasi = 0;
   bool karsiseritvarmi = false;  // opposite-lane row of the results; nothing sets it
+  // Run-end bookkeeping of our own: whether the run's earnings reached "money" (they do so
+  // once), and whether the money count-up and the rival count still tick (their timers are
+  // no-ops once these clear).
+  bool kazanceklendi = false;
+  bool sayimsuruyor = false;
+  bool multisayimsuruyor = false;
 
   // ---- rival race ----
   std::int32_t multiplayerkacparalikoyun = 1;
@@ -243,6 +249,8 @@ class velocitytest : public Component {
   void run_after_setup();
   void run_late_step();
   void save_top_speed();
+  // Credits the run's earnings (times 1, or 4 for the earnings video) unless already done.
+  void credit_earnings(std::int32_t times);
   Sequence results_sequence();
   // rival.cpp
   void rival_setup();

@@ -108,6 +108,9 @@ NL_REFLECT(velocitytest) {
   field("gameovertexts", &V::gameovertexts);
   field("kornasirasi", &V::kornasirasi);
   field("karsiseritvarmi", &V::karsiseritvarmi);
+  field("kazanceklendi", &V::kazanceklendi);
+  field("sayimsuruyor", &V::sayimsuruyor);
+  field("multisayimsuruyor", &V::multisayimsuruyor);
   // Rival race.
   field("multiplayerkacparalikoyun", &V::multiplayerkacparalikoyun);
   field("multiplayerzkonum", &V::multiplayerzkonum);

@@ -1,0 +1,144 @@
+// The rival race on the driving side: 5 km with no ending but the finish line, where the
+// player wins unless the rival's reported position is ahead. The results move the pot from
+// the loser's counter to the winner's; a win pays twice the stake. The rival's position
+// comes in through multiplayerarabadeger and oyuncuayrildi (a position feed's entry points).
+#include <algorithm>
+#include <cinttypes>
+#include <utility>
+#include <cstdio>
+
+#include "driving/run_steps.h"
+#include "driving/velocitytest.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/i18n/localization.h"
+#include "platform/render/blur_effect.h"
+#include "platform/render/camera.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/text.h"
+#include "profile/profile_keys.h"
+
+namespace nl::game {
+namespace {
+
+constexpr float kRaceSeconds = 120.0f;  // shown and counted down; running out ends nothing
+constexpr float kRaceKm = 5.0f;
+constexpr float kRaceMetres = kRaceKm * 1000.0f;
+constexpr std::int64_t kStakeUnit = 1000;  // money per stake unit
+constexpr std::int64_t kPotStepPerUnit = 5;  // money moved per count tick, per stake unit
+constexpr std::int32_t kRivalGone = 10000;   // m: a rival who left counts as far ahead
+constexpr float kMarkerHalfWidth = 250.0f;
+constexpr float kRivalRow = -18.5f;  // the rival's marker runs one row under the player's
+constexpr float kCountPeriod = 0.01f;
+
+void set_int(Text* t, std::int64_t value) {
+  if (!t) return;
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%" PRId64, value);
+  t->set_text(buf);
+}
+
+void play(Animator* a, const char* state) {
+  if (a) a->play(state);
+}
+
+Animator* player(velocitytest& v, size_t i) { return i < v.animasyonlar.size() ? v.animasyonlar[i] : nullptr; }
+
+void show(GameObject* o, bool on) {
+  if (o) o->set_active(on);
+}
+
+}  // namespace
+
+void velocitytest::rival_setup() {
+  show(videoiconartion, false);
+  // A stake below zero cannot come from the lobby; it would pay a negative pot.
+  multiplayerkacparalikoyun = std::max<std::int32_t>(0, profile::get(profile::keys::hangimulti));
+  show(multiplayerarabaui, true);
+  multiplayerobject = GameObject::find_with_tag("multiplayeryeni");
+  kalanzaman = kRaceSeconds;
+  gidilecekmesafe = kRaceKm;
+}
+
+void velocitytest::rival_finish() {
+  save_top_speed();
+  if (run_steps::car_z(*this) < static_cast<float>(multiplayerzkonum)) multiplayerkimkazandi = false;
+  finishmi = true;
+  if (Camera* cam = active_camera())
+    if (auto* blur = cam->game_object().get<BlurEffect>()) blur->set_enabled(true);
+  start_sequence(rival_results_sequence());
+  frendugmesi = true;
+  finishsayi = 1;
+}
+
+Sequence velocitytest::rival_results_sequence() {
+  const std::int64_t stake = static_cast<std::int64_t>(multiplayerkacparalikoyun) * kStakeUnit;
+  set_int(multiaraba1text, stake);
+  set_int(multiaraba2text, stake);
+  show(canvaslar[0], false);
+  show(canvaslar[1], true);
+  play(player(*this, 4), "gameoverscoreduzu");
+  if (gameovertexts[8]) gameovertexts[8]->set_text("");
+  if (gameovertexts[10]) gameovertexts[10]->set_text("");
+  play(player(*this, 12), "gameoverbackgroundduzu");
+  play(player(*this, 13), "gameoverbackgroundduzu");
+  co_await wait(2.0f);
+
+  play(player(*this, 15), "multiplayeraracduzu");
+  co_await wait(0.5f);
+  play(player(*this, 16), "multiplayeraracduzu");
+  co_await wait(0.5f);
+
+  set_int(multiaraba1text, stake);
+  set_int(multiaraba2text, stake);
+  multisayimsuruyor = true;
+  invoke_repeating([this] { sayimmultiplayer(); }, 0.0f, kCountPeriod);
+  if (audiosourceler[1]) audiosourceler[1]->play();
+}
+
+void velocitytest::sayimmultiplayer() {
+  if (!multisayimsuruyor) return;
+  const std::int64_t s = multiplayerkacparalikoyun;
+  const std::int64_t g = multigerisayimdeger;
+  const std::int64_t b = g + s * kStakeUnit;
+  const std::int64_t pot = s * 2 * kStakeUnit;
+  Text* mine = multiaraba1text;
+  Text* theirs = multiaraba2text;
+  if (!multiplayerkimkazandi) std::swap(mine, theirs);  // the pot moves to the rival's side
+
+  if (b >= pot) {
+    set_int(mine, pot);
+    if (theirs) theirs->set_text("0");
+    if (audiosourceler[1]) audiosourceler[1]->stop();
+    if (gameovertexts[10]) gameovertexts[10]->set_text(Localization::text(multiplayerkimkazandi ? "youwin" : "youlose"));
+    play(player(*this, 9), "gameovermainmenuduzu");
+    if (multiplayerkimkazandi)
+      profile::set(profile::keys::money, run_steps::saturating_money(profile::get(profile::keys::money), pot));
+    multisayimsuruyor = false;
+    return;
+  }
+  set_int(mine, b);
+  set_int(theirs, s * kStakeUnit - g);
+  multigerisayimdeger = static_cast<std::int32_t>(std::min<std::int64_t>(g + kPotStepPerUnit * s, INT32_MAX));
+}
+
+void velocitytest::multiplayerarabadeger(std::int32_t zkonum) {
+  if (multiplayeroyunmu != 3) return;
+  multiplayerzkonum = zkonum;
+  if (multiplayerarabaui) {
+    const float x = static_cast<float>(zkonum) / kRaceMetres * (2 * kMarkerHalfWidth) - kMarkerHalfWidth;
+    multiplayerarabaui->transform().set_local_position({x, kRivalRow, 0});
+  }
+}
+
+void velocitytest::oyuncuayrildi() {
+  show(multiplayercarpiui, true);
+  if (run_steps::car_z(*this) <= static_cast<float>(multiplayerzkonum)) multiplayerzkonum = kRivalGone;
+}
+
+// Kept for a position feed: the race sends and polls nothing on its own.
+void velocitytest::multiplayerdegergonder() {}
+void velocitytest::multiplayersurec() {}
+
+}  // namespace nl::game

@@ -1,0 +1,432 @@
+// How a city run is set up and how it ends: a heavy hit on a traffic car, the clock running
+// out or the finish line. Each ending is latched so that only the first one counts. The
+// results count the earnings up and credit them to the player's money exactly once (at the
+// end of the count, or through the four-times video, or on leaving the results), and the
+// pause menu and the results' buttons leave the scene for the menu or a fresh run.
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "build_settings.h"
+#include "driving/run_steps.h"
+#include "driving/velocitytest.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/games/games.h"
+#include "platform/render/blur_effect.h"
+#include "platform/render/camera.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/text.h"
+#include "profile/profile_keys.h"
+#include "services/AdmobAds.h"
+#include "world/camerashake.h"
+#include "world/trafikolusturma.h"
+
+namespace nl::game {
+namespace {
+
+constexpr int kMenuLoadingScene = 1;     // the loading screen towards the menu
+constexpr int kDrivingLoadingScene = 8;  // the loading screen towards a driving scene
+constexpr int kMenuRoute = 2;            // rewarded videos pay the menu
+constexpr float kHeavyImpulse = 25000.0f;  // N·s on x or z: a crash rather than a bump
+constexpr float kShake = camerashake::kCollisionShake;
+constexpr Vec3 kFinishLine{297.42f, 9.45f, 0.0f};  // z is the distance goal
+constexpr float kVideoIconRange = 200.0f;  // m: the +10 s offer is gone once the car is past it
+constexpr int kHornClips = 10;             // horns of bumped traffic cars, clips 0..9
+constexpr size_t kClipCrash = 10, kClipBump = 11, kClipTick = 12;
+constexpr float kCountPeriod = 0.01f;  // s between count-up ticks
+constexpr int kCountTicks = 99;        // ticks that reach 99 % before the exact amount
+
+// Money only grows by what a run earns; a sum past the largest amount stays there rather
+// than wrapping round to a debt.
+std::int32_t saturating_add(std::int32_t money, std::int64_t amount) {
+  const std::int64_t sum = static_cast<std::int64_t>(money) + amount;
+  if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(sum);
+}
+
+AdmobAds* ads_of(const velocitytest& v) {
+  if (auto* a = dynamic_cast<AdmobAds*>(v.admobscript)) return a;
+  return AdmobAds::Instance;
+}
+
+bool rewarded_ready(const velocitytest& v) {
+  const AdmobAds* a = ads_of(v);
+  return a && a->rewardedhazirmi();
+}
+
+void play(Animator* a, const char* state) {
+  if (a) a->play(state);
+}
+
+Animator* player(velocitytest& v, size_t i) { return i < v.animasyonlar.size() ? v.animasyonlar[i] : nullptr; }
+
+void show(GameObject* o, bool on) {
+  if (o) o->set_active(on);
+}
+
+void one_shot(velocitytest& v, size_t source, size_t clip, float volume = 1.0f) {
+  if (v.audiosourceler[source] && clip < v.trafikkornalar.size())
+    v.audiosourceler[source]->play_one_shot(v.trafikkornalar[clip], volume);
+}
+
+void tick(velocitytest& v) { one_shot(v, 3, kClipTick); }
+
+void set_int(Text* t, std::int64_t value) {
+  if (!t) return;
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%" PRId64, value);
+  t->set_text(buf);
+}
+
+void shake_camera(velocitytest& v) {
+  if (Camera* c = v.active_camera())
+    if (auto* s = c->game_object().get<camerashake>()) s->Shake(kShake);
+}
+
+void load(int scene) { Engine::current().scenes().load_scene(scene); }
+
+}  // namespace
+
+namespace run_steps {
+
+std::int64_t run_earnings(std::int32_t near_misses, float z, float high_speed_seconds) {
+  return 15 * static_cast<std::int64_t>(near_misses) + static_cast<std::int64_t>(z / 5.0f) +
+         static_cast<std::int64_t>(high_speed_seconds * 15.0f);
+}
+
+void format_km(float km, char (&out)[8]) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(km));
+  size_t n = 0;
+  while (n < 4 && buf[n]) {
+    out[n] = buf[n];
+    ++n;
+  }
+  out[n] = '\0';
+}
+
+std::int32_t saturating_money(std::int32_t money, std::int64_t amount) { return saturating_add(money, amount); }
+
+}  // namespace run_steps
+
+// ---- set-up ---------------------------------------------------------------------------------
+
+void velocitytest::run_setup() {
+  if (profile::has(profile::keys::multiplayeroyunmu)) multiplayeroyunmu = profile::get(profile::keys::multiplayeroyunmu);
+  if (multiplayeroyunmu == 3) {
+    rival_setup();
+  } else {
+    const std::int32_t city = profile::get(profile::keys::kacinciharitaoynanan);
+    if (const AdmobAds* a = AdmobAds::Instance) {
+      kalanzaman = static_cast<float>(a->bolumsureal(city));
+      gidilecekmesafe = static_cast<float>(a->bolumkmal(city));
+    } else {
+      // A scene without its advert manager still plays the city from the content tables.
+      const LevelTables& t = level_tables();
+      if (!t.km.empty()) {
+        const size_t i = static_cast<size_t>(std::clamp(city, 1, static_cast<std::int32_t>(t.km.size())) - 1);
+        gidilecekmesafe = static_cast<float>(t.km[i]);
+        kalanzaman = static_cast<float>(t.seconds[std::min(i, t.seconds.size() - 1)]);
+      }
+    }
+  }
+  if (finishraceobject)
+    finishraceobject->transform().set_position({kFinishLine.x, kFinishLine.y, gidilecekmesafe * 1000.0f});
+}
+
+void velocitytest::run_after_setup() {
+  show(videoiconartion, multiplayeroyunmu != 3 && rewarded_ready(*this));
+}
+
+// ---- every late frame -----------------------------------------------------------------------
+
+void velocitytest::run_late_step() {
+  const float z = run_steps::car_z(*this);
+  run_steps::distance_text(*this, z);
+  run_steps::clock(*this);
+  run_steps::high_speed(*this);
+  run_steps::running_score(*this, z);
+
+  // Time up: only in a city run, and never after a finish or a crash.
+  if (multiplayeroyunmu != 3 && kalanzaman <= 0 && !finishmi && !kazami && kalanzamanbikere == 0) {
+    save_top_speed();
+    surebittimi = true;
+    start_sequence(results_sequence());
+    frendugmesi = true;
+    kalanzamanbikere = 1;
+  }
+
+  if (videoiconbikere && z > kVideoIconRange) {
+    show(videoiconartion, false);
+    videoiconbikere = false;
+  }
+
+  run_steps::progress_marker(*this, z);
+
+  if (z / 1000.0f >= gidilecekmesafe && !kazami && !surebittimi && finishsayi == 0) {
+    if (multiplayeroyunmu == 3) {
+      rival_finish();
+    } else {
+      save_top_speed();
+      finishmi = true;
+      start_sequence(results_sequence());
+      frendugmesi = true;
+      finishsayi = 1;
+      // Finishing the highest open city opens the next one.
+      const std::int32_t played = profile::get(profile::keys::kacinciharitaoynanan);
+      const std::int32_t open = profile::get(profile::keys::kacinciharitaacik);
+      if (played == open) {
+        profile::set(profile::keys::kacinciharitaacik,
+                     profile::has(profile::keys::kacinciharitaacik) ? saturating_add(open, 1) : 2);
+      }
+    }
+  }
+
+  if (speed > static_cast<float>(topspeed) && speed > static_cast<float>(topspeedyeni)) {
+    topspeeddegistimi = true;
+    topspeedyeni = static_cast<std::int32_t>(speed);
+  }
+}
+
+void velocitytest::save_top_speed() {
+  if (!topspeeddegistimi) return;
+  // The profile first: a failed or skipped submission never costs the record.
+  profile::set(profile::keys::topspeed, topspeedyeni);
+  if (games::is_signed_in()) games::submit_score(build::leaderboard_id, topspeedyeni);
+}
+
+// ---- collisions -----------------------------------------------------------------------------
+
+void velocitytest::on_collision_enter(const Collision& c) {
+  GameObject* other = c.other;
+  if (!other) return;
+  if (other->name() == "yanduvar") {
+    one_shot(*this, 3, kClipBump);
+    shake_camera(*this);
+  }
+  if (!other->compare_tag("trafikarabalar")) return;
+
+  const int index = traffic_index_from_name(other->name());
+  if (index >= 0)
+    if (auto* traffic = dynamic_cast<::nl::game::trafikolusturma*>(trafikolusturmascript)) traffic->carpisma(index);
+  shake_camera(*this);
+
+  const bool heavy = std::fabs(c.impulse.x) > kHeavyImpulse || std::fabs(c.impulse.z) > kHeavyImpulse;
+  if (heavy && multiplayeroyunmu != 3 && !finishmi && !kazami && !surebittimi) {
+    save_top_speed();
+    kazami = true;
+    if (Camera* cam = active_camera())
+      if (auto* blur = cam->game_object().get<BlurEffect>()) blur->set_enabled(true);
+    start_sequence(results_sequence());
+    one_shot(*this, 3, kClipCrash);
+    return;
+  }
+  one_shot(*this, 3, kClipBump);
+  one_shot(*this, 0, static_cast<size_t>(kornasirasi));
+  kornasirasi = (kornasirasi + 1) % kHornClips;
+}
+
+// ---- results --------------------------------------------------------------------------------
+
+Sequence velocitytest::results_sequence() {
+  if (videoizledimi)
+    if (AdmobAds* a = ads_of(*this)) a->rewardedyukle();
+  show(canvaslar[0], false);
+  show(canvaslar[1], true);
+  if (kazami) show(canvaslar[2], true);
+  play(player(*this, 12), "gameoverbackgroundduzu");
+  play(player(*this, 13), "gameoverbackgroundduzu");
+  if (kazami) play(player(*this, 14), "gameoverkirikcamduzu");
+  co_await wait(2.0f);
+  co_await wait(0.25f);
+
+  play(player(*this, 4), "gameoverscoreduzu");
+  tick(*this);
+  co_await wait(0.5f);
+
+  const float z = run_steps::car_z(*this);
+  char km[8];
+  run_steps::format_km(z / 1000.0f, km);
+  if (gameovertexts[0]) gameovertexts[0]->set_text(km);
+  set_int(gameovertexts[1], static_cast<std::int64_t>(z / 15.0f));
+  play(player(*this, 5), "gameoverdistanceduzu");
+  tick(*this);
+  co_await wait(0.5f);
+
+  set_int(gameovertexts[2], toplamcombosayisi);
+  set_int(gameovertexts[3], 15 * static_cast<std::int64_t>(toplamcombosayisi));
+  play(player(*this, 6), "gameovernearmissduzu");
+  tick(*this);
+  co_await wait(0.5f);
+
+  if (gameovertexts[4]) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(highspeedtotal));
+    gameovertexts[4]->set_text(buf);
+  }
+  set_int(gameovertexts[5], static_cast<std::int64_t>(highspeedtotal * 15.0f));
+  play(player(*this, 7), "gameoveroverspeedduzu");
+  tick(*this);
+
+  if (karsiseritvarmi) {
+    co_await wait(0.5f);
+    play(player(*this, 8), "gameoveroppositeduzu");
+    tick(*this);
+  }
+
+  co_await wait(0.5f);
+  play(player(*this, 11), "gameovermoneyduzu");
+  tick(*this);
+  totalmoney = static_cast<float>(run_steps::run_earnings(toplamcombosayisi, run_steps::car_z(*this), highspeedtotal));
+  gameoversayi = 0;
+  sayimsuruyor = true;
+  invoke_repeating([this] { sayim(); }, 0.0f, kCountPeriod);
+  if (audiosourceler[1]) audiosourceler[1]->play();
+  tick(*this);
+}
+
+void velocitytest::sayim() {
+  if (!sayimsuruyor) return;
+  const float step = totalmoney / 100.0f;
+  // Half a step of slack: 99 float additions of a hundredth can fall a hair short of 99 %,
+  // and the count must show 99 % on its 99th tick whatever the amount.
+  if (gameoversayi < (static_cast<float>(kCountTicks) - 0.5f) * step) {
+    gameoversayi += step;
+    set_int(gameovertexts[9], static_cast<std::int64_t>(gameoversayi));
+    return;
+  }
+
+  set_int(gameovertexts[9], static_cast<std::int64_t>(totalmoney));
+  if (audiosourceler[1]) audiosourceler[1]->stop();
+  tick(*this);
+  const bool offer = rewarded_ready(*this) && videoreklambikere;
+  if (kazami || surebittimi) {
+    if (offer) show(ikikatbutton, true);
+    else credit_earnings(1);
+    play(player(*this, 9), "gameovermainmenuduzu");
+    play(player(*this, 10), "gameoverrestartduzu");
+    show(nexticon, false);
+  } else if (finishmi) {
+    if (offer) {
+      show(ikikatbutton, true);
+      play(player(*this, 9), "gameovermainmenuduzu");
+    } else {
+      credit_earnings(1);
+    }
+    play(player(*this, 10), "gameoverrestartduzu");
+  }
+  set_int(gameovertexts[8], totalscore);
+  sayimsuruyor = false;
+}
+
+void velocitytest::credit_earnings(std::int32_t times) {
+  if (kazanceklendi) return;
+  kazanceklendi = true;
+  const std::int64_t earned = static_cast<std::int64_t>(totalmoney) * times;
+  profile::set(profile::keys::money, saturating_add(profile::get(profile::keys::money), earned));
+}
+
+// ---- rewarded videos ------------------------------------------------------------------------
+
+void velocitytest::ikikatkazan() {
+  hangivideobutton = true;
+  ShowRewardedAd();
+}
+
+void velocitytest::videoiconartionbutton() {
+  show(videoiconartion, false);
+  hangivideobutton = false;
+  ShowRewardedAd();
+}
+
+void velocitytest::ShowRewardedAd() {
+  if (AdmobAds* a = ads_of(*this)) a->rewardedgoster();
+}
+
+void velocitytest::videokapatildi() { show(ikikatbutton, false); }
+
+void velocitytest::videoizlendiadmobad() {
+  videoreklambikere = false;
+  videoizledimi = true;
+  if (hangivideobutton) {
+    set_int(gameovertexts[9], 4 * static_cast<std::int64_t>(totalmoney));
+    if (audiosourceler[7]) audiosourceler[7]->play();
+    show(ikikatbutton, false);
+    credit_earnings(4);
+    profile::set(profile::keys::kacvideo, saturating_add(profile::get(profile::keys::kacvideo), 1));
+  } else {
+    if (audiosourceler[7]) audiosourceler[7]->play();
+    kalanzaman += 10.0f;
+  }
+}
+
+// ---- pause menu and the ways out ------------------------------------------------------------
+
+void velocitytest::pausebutton() {
+  Time::set_time_scale(0);
+  set_engine_volume(0);
+  show(canvaslar[0], false);
+  show(canvaslar[3], true);
+}
+
+void velocitytest::pausecontiune() {
+  if (AdmobAds* a = ads_of(*this)) a->bannerkapat();
+  Time::set_time_scale(1);
+  set_engine_volume(0.5f);
+  show(canvaslar[0], true);
+  show(canvaslar[3], false);
+}
+
+void velocitytest::pausemainmenu() {
+  AdmobAds* a = ads_of(*this);
+  if (a && videoizledimi) a->rewardedyukle();
+  if (a) a->bolumayarla(kMenuRoute);
+  if (a && multiplayeroyunmu == 3 && !videoizledimi) a->interstialgoster();
+  load(kMenuLoadingScene);
+}
+
+void velocitytest::pauserestart() {
+  AdmobAds* a = ads_of(*this);
+  if (a && videoizledimi) a->rewardedyukle();
+  // A rival race cannot be run again from the pause menu: the stake is gone.
+  if (multiplayeroyunmu == 3) return;
+  restartgame();
+}
+
+void velocitytest::mainmenu() {
+  AdmobAds* a = ads_of(*this);
+  if (!videoizledimi && multiplayeroyunmu != 3) {
+    credit_earnings(1);
+    if (a) a->interstialgoster();
+  }
+  if (a) a->bolumayarla(kMenuRoute);
+  load(kMenuLoadingScene);
+}
+
+void velocitytest::restartbutton() {
+  Time::set_time_scale(1);
+  if (!videoizledimi && multiplayeroyunmu != 3) {
+    credit_earnings(1);
+    if (AdmobAds* a = ads_of(*this)) a->interstialgoster();
+  }
+  // The profile still names this city's scene.
+  load(kDrivingLoadingScene);
+}
+
+void velocitytest::restartgame() {
+  if (!videoizledimi)
+    if (AdmobAds* a = ads_of(*this)) a->interstialgoster();
+  const std::int32_t city = profile::get(profile::keys::kacincisehir);
+  profile::set(profile::keys::hangibolumyuklenecek, ((city % 5) + 5) % 5 + 3);
+  load(kDrivingLoadingScene);
+}
+
+}  // namespace nl::game
