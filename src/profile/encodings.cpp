@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/core/wall_clock.h"
+
 namespace nl::game::profile {
 
 namespace {
@@ -119,12 +121,8 @@ int steps_for_value(int car_index, int stat, int value) {
   return upgrade_step_max - (upgrade_maximum(car_index, stat) - v) / upgrade_step_size;
 }
 
-std::tm local_now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  return t;
-}
+// Replays pin the clock so that a recorded run writes the same clock texts again.
+std::tm local_now() { return wall_clock::local_now(); }
 
 std::string clock_time_text(const std::tm& t) {
   char buf[16];

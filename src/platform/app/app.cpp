@@ -16,6 +16,8 @@
 #include "platform/app/harness.h"
 #include "platform/app/modules.h"
 #include "platform/app/paths.h"
+#include "platform/app/profile_tool.h"
+#include "platform/app/replay.h"
 #include "platform/app/test_scenes.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -121,6 +123,7 @@ int app_main(int argc, char** argv, const GameHooks& hooks) {
     std::fputs(version_text().c_str(), stdout);
     return 0;
   }
+  if (o.profile_dump || o.profile_reset) return run_profile_tool(o);  // no game, no log file
 
   // The game's options are checked before anything starts, so a typo costs no window.
   for (const auto& [name, value] : o.game_options) {
@@ -130,6 +133,9 @@ int app_main(int argc, char** argv, const GameHooks& hooks) {
       return 2;
     }
   }
+
+  ReplayMode replay_mode;  // --record, --replay, --benchmark
+  if (!replay_mode.prepare(o, program)) return 1;
 
   log::set_level(o.log_level);
   // Scenario runs are automation: they keep to stderr and leave the player's log alone.
@@ -145,7 +151,7 @@ int app_main(int argc, char** argv, const GameHooks& hooks) {
   install_stop_handlers();
   log::info("nitrolane {}", build::version);
 
-  Prefs::set_store(open_profile(o));
+  Prefs::set_store(replay_mode.replaying() ? replay_mode.make_profile() : open_profile(o));
 
   int exit_code = 0;
   {
@@ -160,8 +166,10 @@ int app_main(int argc, char** argv, const GameHooks& hooks) {
     cfg.fps_cap = o.fps_cap;
     cfg.mute = o.mute;
     cfg.no_ads = o.no_ads;
+    replay_mode.configure(cfg, o);
     const std::string wired = add_engine_modules(engine, cfg);
     log::info("modules: {}", wired);
+    if (!replay_mode.modules_added(engine, o, program)) return 1;
 #if NL_APP_HAS_RENDER
     if (!o.headless) {
       RenderSystem* render = engine.subsystem<RenderSystem>();
@@ -179,6 +187,7 @@ int app_main(int argc, char** argv, const GameHooks& hooks) {
     // What the application does at launch, and what a scenario's `start` does.
     auto launch = [&](int scene) {
       const int first = hooks.before_start ? hooks.before_start(scene) : scene;
+      replay_mode.starting(first);
       return engine.scenes().load_scene_now(first);
     };
     const float frame_time = 1.0f / static_cast<float>(o.fps);
@@ -190,6 +199,8 @@ int app_main(int argc, char** argv, const GameHooks& hooks) {
       ctx.start = launch;
       const HarnessResult r = run_scenario_file(o.script, ctx);
       exit_code = r.ok() ? 0 : 1;
+    } else if (replay_mode.replaying()) {
+      exit_code = replay_mode.run(engine, o, [&engine] { return loop_should_end(engine); });
     } else {
       const int first = o.scene.value_or(0);
       if (!launch(first)) {
@@ -197,6 +208,7 @@ int app_main(int argc, char** argv, const GameHooks& hooks) {
         return 2;
       }
       exit_code = o.headless ? run_headless(engine, frame_time, o.frames) : run_windowed(engine, o.frames, o.fps_cap);
+      replay_mode.finished();
     }
     log::info("bye");
   }

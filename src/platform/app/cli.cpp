@@ -113,8 +113,39 @@ const std::vector<OptionSpec>& specs() {
        [](AppOptions& o, const std::string&) { o.no_ads = true; return std::string(); }},
       {"test-scenes", 0, nullptr, "register the harness's test scenes", true,
        [](AppOptions& o, const std::string&) { o.test_scenes = true; return std::string(); }},
+      {"profile-dump", 0, "[PATH]", "print the profile (the default one, or PATH) as JSON and exit", false,
+       [](AppOptions& o, const std::string& v) { o.profile_dump = v; return std::string(); }},
+      {"profile-reset", 0, nullptr, "move the profile aside (after asking) so the next start is fresh; exit", false,
+       [](AppOptions& o, const std::string&) { o.profile_reset = true; return std::string(); }},
+      {"yes", 'y', nullptr, "answer yes to --profile-reset's question", false,
+       [](AppOptions& o, const std::string&) { o.yes = true; return std::string(); }},
+      {"record", 0, "FILE", "record this run's inputs to FILE, to be played back with --replay", false,
+       [](AppOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("expects a file name");
+         o.record = v;
+         return std::string();
+       }},
+      {"replay", 0, "FILE", "play a recorded run back on the virtual clock and check it ends the same", false,
+       [](AppOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("expects a file name");
+         o.replay = v;
+         return std::string();
+       }},
+      {"benchmark", 0, nullptr, "play the bundled benchmark run and print frame-time figures\n                            (headless: the simulation cost per frame)", false,
+       [](AppOptions& o, const std::string&) { o.benchmark = true; return std::string(); }},
   };
   return s;
+}
+
+// Options that make no sense together, said before anything starts.
+std::string check_tool_options(const AppOptions& o) {
+  if (o.profile_dump && o.profile_reset) return "--profile-dump and --profile-reset cannot be used together";
+  if (o.yes && !o.profile_reset) return "--yes only answers --profile-reset's question";
+  if (!o.record.empty() && (!o.replay.empty() || o.benchmark))
+    return "--record cannot be used with --replay or --benchmark";
+  if (!o.script.empty() && (!o.record.empty() || !o.replay.empty() || o.benchmark))
+    return "--script cannot be used with --record, --replay or --benchmark";
+  return {};
 }
 
 }  // namespace
@@ -183,10 +214,14 @@ ParseResult parse_command_line(const std::vector<std::string>& args, const GameH
         break;
       }
       const std::string shown = "--" + found->name;
+      // "[PATH]": the value may be left out; a following word that is not an option is it.
+      const bool optional_value = found->ours && found->ours->arg && found->ours->arg[0] == '[';
       if (found->takes_value) {
         std::string value;
         if (eq != std::string::npos) {
           value = a.substr(eq + 1);
+        } else if (optional_value) {
+          if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') value = args[++i];
         } else if (i + 1 < args.size()) {
           value = args[++i];
         } else {
@@ -232,6 +267,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args, const GameH
   }
   if (r.ok() && o.memory_profile && !o.profile.empty())
     r.error = "--profile and --memory-profile cannot be used together";
+  if (r.ok()) r.error = check_tool_options(o);
   return r;
 }
 

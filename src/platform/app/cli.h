@@ -36,6 +36,14 @@ struct AppOptions {
   bool mute = false;
   bool no_ads = false;
   bool test_scenes = false;       // hidden: registers the harness's own test scenes
+  // Tools that exit without starting the game, and the recorded-run modes (profile_tool.h,
+  // replay.h, benchmark_mode.h).
+  std::optional<std::string> profile_dump;  // "" = the default profile
+  bool profile_reset = false;
+  bool yes = false;               // --profile-reset without asking
+  std::string record;             // write this run's inputs here
+  std::string replay;             // play this recording back
+  bool benchmark = false;         // time a recording (the bundled one unless --replay names one)
   // Game options in the order given: name (without dashes) and value ("" for flags).
   std::vector<std::pair<std::string, std::string>> game_options;
 };

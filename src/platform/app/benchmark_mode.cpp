@@ -1,0 +1,100 @@
+#include "platform/app/benchmark_mode.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+#include "platform/app/modules.h"
+#include "platform/app/replay.h"
+#include "platform/core/engine.h"
+#if NL_APP_HAS_RENDER
+#include "platform/render/render_system.h"
+#endif
+
+#ifndef NL_ASSETS_DIR
+#define NL_ASSETS_DIR "assets"
+#endif
+
+namespace nl {
+namespace {
+
+template <typename T>
+T nearest_rank(const std::vector<T>& sorted, double p) {
+  if (sorted.empty()) return T{};
+  const size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(sorted.size())));
+  return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
+}
+
+}  // namespace
+
+FrameStats frame_stats(std::vector<double>& seconds, std::vector<int>& draw_calls) {
+  FrameStats s;
+  s.frames = static_cast<long>(seconds.size());
+  if (seconds.empty()) return s;
+  std::sort(seconds.begin(), seconds.end());
+  double sum = 0;
+  for (double v : seconds) sum += v;
+  s.median_ms = nearest_rank(seconds, 0.50) * 1e3;
+  s.p95_ms = nearest_rank(seconds, 0.95) * 1e3;
+  s.p99_ms = nearest_rank(seconds, 0.99) * 1e3;
+  s.worst_ms = seconds.back() * 1e3;
+  s.mean_ms = sum / static_cast<double>(seconds.size()) * 1e3;
+  if (!draw_calls.empty()) {
+    std::sort(draw_calls.begin(), draw_calls.end());
+    s.draw_calls_median = nearest_rank(draw_calls, 0.50);
+    s.draw_calls_max = draw_calls.back();
+  }
+  return s;
+}
+
+std::string stats_text(const FrameStats& s, bool headless, const std::string& what) {
+  char buf[640];
+  std::snprintf(buf, sizeof buf,
+                "benchmark: %s\n"
+                "  %s, %ld frames\n"
+                "  frame time (ms)   median %.3f   p95 %.3f   p99 %.3f   worst %.3f   mean %.3f\n"
+                "%s",
+                what.c_str(), headless ? "headless: simulation cost per frame, no drawing" : "rendered in a window, vsync off",
+                s.frames, s.median_ms, s.p95_ms, s.p99_ms, s.worst_ms, s.mean_ms, "");
+  std::string out = buf;
+  if (!headless) {
+    std::snprintf(buf, sizeof buf, "  draw calls        median %d   most %d\n", s.draw_calls_median, s.draw_calls_max);
+    out += buf;
+  }
+  return out;
+}
+
+std::string default_benchmark_replay() { return std::string(NL_ASSETS_DIR) + "/replays/benchmark.replay"; }
+
+int run_benchmark(Engine& engine, ReplayPlayer& player, bool headless, const std::string& what,
+                  const std::function<bool()>& should_stop) {
+  using clock = std::chrono::steady_clock;
+  std::vector<double> times;
+  std::vector<int> calls;
+  times.reserve(static_cast<size_t>(player.frame_count()));
+  calls.reserve(static_cast<size_t>(player.frame_count()));
+#if NL_APP_HAS_RENDER
+  RenderSystem* render = engine.subsystem<RenderSystem>();
+  const bool gl = render && !headless && render->has_gl();
+#else
+  const bool gl = false;
+#endif
+  for (;;) {
+    const auto t0 = clock::now();
+    if (!player.step(engine)) break;
+#if NL_APP_HAS_RENDER
+    if (gl) render->wait_idle();  // the GPU's part of the frame counts
+    if (render) calls.push_back(render->draw_calls());
+#endif
+    times.push_back(std::chrono::duration<double>(clock::now() - t0).count());
+    if (should_stop && should_stop()) break;
+  }
+  (void)gl;
+  const FrameStats s = frame_stats(times, calls);
+  std::cout << stats_text(s, headless, what) << "  " << player.verdict() << "\n" << std::flush;
+  return player.diverged_at() < 0 && player.frames_played() == player.frame_count() ? 0 : 1;
+}
+
+}  // namespace nl

@@ -1,0 +1,37 @@
+// `--benchmark`: plays a recorded run (the bundled assets/replays/benchmark.replay unless
+// --replay names another) as fast as the machine goes and prints what each frame cost:
+// median, 95th and 99th percentile and worst frame time, and the draw calls per frame. In a
+// window a frame's time includes waiting for the GPU to finish it, with vsync and the frame
+// cap off; headless it is the simulation alone (every module but drawing). The run is the
+// recording's own, so the figures of two builds compare like for like, and the replay's
+// verdict is printed too: a benchmark of a run that went differently says so.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace nl {
+
+class Engine;
+class ReplayPlayer;
+
+struct FrameStats {
+  long frames = 0;
+  double median_ms = 0, p95_ms = 0, p99_ms = 0, worst_ms = 0, mean_ms = 0;
+  int draw_calls_median = 0, draw_calls_max = 0;
+};
+
+// Nearest-rank percentiles of frame times in seconds (the input is reordered).
+FrameStats frame_stats(std::vector<double>& seconds, std::vector<int>& draw_calls);
+std::string stats_text(const FrameStats& s, bool headless, const std::string& what);
+
+// The bundled recording.
+std::string default_benchmark_replay();
+
+// Plays the player's recording (already started) to its end and prints the figures. 0 when the
+// run matched its recording, 1 when it did not.
+int run_benchmark(Engine& engine, ReplayPlayer& player, bool headless, const std::string& what,
+                  const std::function<bool()>& should_stop);
+
+}  // namespace nl
