@@ -1,0 +1,259 @@
+// UIManagerMenu: the menu scene's controller. One per menu scene, published through Instance.
+// It reads the profile at set-up, keeps the menu's navigation state (intro, main screen,
+// garage with its sub-panels, city list), owns the two money operations every purchase and
+// reward goes through, and runs the menu's per-frame loop.
+//
+// The implementation is split by concern:
+//   garage/UIManagerMenu.cpp     set-up, after set-up, frame loop, money, sounds, reflection
+//   garage/menu_navigation.cpp   screen transitions, back button, sub-panels
+//   garage/car_purchase.cpp      ownership, the car switch, buying and unlocks
+//   garage/paint.cpp             colours, the reflection slider, the headlight flash
+//   services/city_launch.cpp     mission texts, city locks, the two launches
+//   services/menu_video.cpp      menu videos, the reward handler, the get-money panel
+//
+// Every scene reference may be null (a later layout may leave an element out); the
+// controller then skips what would have been played or shown on it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace nl {
+class Animator;
+class AudioSource;
+class Button;
+class GameObject;
+class Material;
+class Slider;
+class Text;
+}  // namespace nl
+
+namespace nl::game {
+
+class AdmobAds;
+
+class UIManagerMenu : public Component {
+ public:
+  static constexpr int kCarCount = 18;
+
+  // --- Process-wide state: survives reloads of the menu scene.
+  static UIManagerMenu* Instance;
+  static std::int32_t hangiaraba;        // shown car, 1..18
+  static std::int32_t kullanilanaraba;   // index the showroom returns to when leaving the garage
+  static std::vector<std::int32_t> hangiarabalaracik;  // ownership per car
+  static std::string hangiarabalaracikstring;
+  static std::vector<std::string> aracfiyatlari;  // price labels per car
+  static Text* aracfiyatlaritext;                 // this scene's price label (null between scenes)
+  static GameObject* kilitresmiobject;            // this scene's locked-car panel
+  static AudioSource* music;                      // this scene's music player
+  // The cars' body paint. Like the game's material assets, a paint job lasts for the whole
+  // launch: leaving and re-entering the menu shows each car as it was last painted.
+  static std::vector<std::shared_ptr<Material>> arabarenkmaterials;
+  static std::shared_ptr<Material> paint_material(int car_number);  // made on first use
+  // Tests start each case from a fresh launch.
+  static void reset_statics();
+
+  // --- Navigation and menu state.
+  std::int32_t bikeregirismenu = 0;
+  bool hangiileri = false;
+  bool hanginext = true;
+  std::int32_t hangimenu = 0;
+  std::int32_t sonmenu = 0;
+  bool shareiconacikmi = false;
+  std::int32_t multiplayeroyunmu = 2;
+  bool menukameraanimilkdefa = true;
+  bool faryansinmi = false;
+  std::int32_t kacarabavar = kCarCount;
+  std::int32_t money = 0;
+  std::int32_t kacinciharitaacik = 1;
+  std::int32_t menukacincigiris = 0;
+  std::int32_t kacvideoizlendi = 0;
+  std::int32_t kacwheelfortune = 0;
+  bool muzikacikmi = true, sesacikmi = true, goruntukalitesiiyimi = true;
+  std::vector<std::int32_t> aracrenkleriacikolanlar;
+  std::string aracrenkleristring = "00000000";
+  bool googleplaybaglimi = false;
+
+  // Services' state kept here.
+  bool videoreklambikere = true;
+  std::int32_t hangivideoizlendi = 1;
+  bool arabavideosumuizlendi = false;
+  std::int32_t kacparalikmulti = 1;
+  std::int32_t digeroyuncuzaman = 20;
+  float wheelfortunehiz = 3;
+  bool digersesler = true;
+
+  // Car prices in money (scene content), index = car number - 1.
+  std::vector<std::int32_t> arabafiyatlari;
+  Color reflectivecolor{0.7f, 0.7f, 0.7f, 1};
+
+  // --- Scene references.
+  Animator* anim = nullptr;             // main panel
+  Animator* anim2 = nullptr;            // top bar
+  Animator* nextanim = nullptr;         // next button
+  Animator* hediyeanim = nullptr;       // gift button
+  Animator* backbutonanim = nullptr;
+  Animator* solbutonsaga = nullptr;     // left arrow
+  Animator* sagbutonsola = nullptr;     // right arrow
+  Animator* coloranim = nullptr;        // garage buttons
+  Animator* sharebuttonanim = nullptr;
+  Animator* sharebutton2anim = nullptr;
+  Animator* nextbutton2 = nullptr;      // city list
+  Animator* menukameraanim = nullptr;   // showroom camera close-up
+  Animator* renkanim = nullptr;         // paint sub-panel
+  Animator* reflectiveanim = nullptr;   // reflection slider
+  Animator* manevraanim = nullptr;      // upgrades sub-panel
+  Animator* kornaanim = nullptr;        // horn and lights sub-panel
+
+  AudioSource* clicksound = nullptr;
+  AudioSource* cashsound = nullptr;
+  AudioSource* errorsound = nullptr;
+  AudioSource* casinosound = nullptr;
+  AudioSource* award1sound = nullptr;
+  AudioSource* award2sound = nullptr;
+
+  GameObject* supercarlogo = nullptr;
+  GameObject* touchtostart = nullptr;
+  GameObject* haritaarkaplan = nullptr;
+  GameObject* menuvideobutton = nullptr;
+  GameObject* menuvideobuttongercek = nullptr;
+  Button* boyabutton = nullptr;
+  Button* solbuton = nullptr;
+  Button* sagbuton = nullptr;
+  GameObject* iconplaygamesobject = nullptr;
+  GameObject* ratepleaseobject = nullptr;
+  GameObject* kameratakip = nullptr;
+  GameObject* kucukwheelfortune = nullptr;
+  GameObject* multiplayerdireksiyon = nullptr;
+  GameObject* musicobject = nullptr;
+
+  Text* moneytext = nullptr;
+  Text* gorevkonum = nullptr;
+  Text* gorevyol = nullptr;
+  Text* gorevsure = nullptr;
+  Text* gpskacincisehir = nullptr;
+  Text* textvideoust = nullptr;
+  GameObject* aracfiyatlaritextobject = nullptr;
+  Text* nextbuttontext = nullptr;  // the next button's caption: "garage", then "next"
+
+  // Locked-car panel and its offers.
+  GameObject* goldimagebuy = nullptr;
+  GameObject* arabaikivideobutton = nullptr;
+  GameObject* videoimagebuy = nullptr;
+  GameObject* sonarabawheelfortune = nullptr;
+  Text* kilitgpssayi = nullptr;
+  Text* videoimagetext = nullptr;
+  Text* sonarabawheeltext = nullptr;
+
+  // Paint.
+  std::vector<GameObject*> renkkilitleri;  // lock icons over colours 2..9
+  Slider* hSlider = nullptr;
+  std::vector<GameObject*> farlar;
+  std::vector<GameObject*> farizleri;
+
+  // City list: one lock icon per city button, index = city - 1.
+  std::vector<GameObject*> sehirkilitleri;
+
+  // Get-money panel.
+  GameObject* paraalpanel = nullptr;
+  Button* paraalvideobutton = nullptr;
+  Button* hediyevideobutton = nullptr;  // the gift panel's (a later layout adds it)
+
+  AdmobAds* admobscript = nullptr;
+
+  // Our own read-outs for tests and scenarios: sounds played in this visit.
+  std::int32_t click_sounds = 0, cash_sounds = 0, error_sounds = 0, award_sounds = 0;
+
+  // --- Lifecycle.
+  void awake() override;
+  void start() override;
+  void update() override;
+  void on_destroy() override;
+
+  // --- Money and sounds.
+  void moneydatabase(std::int32_t paraekleme);
+  void moneydatabaseeksilt(std::int32_t paracikarma);
+  void clickcal();
+  void cashcal();
+  void awardcal();
+  void errorcal();  // get-money panel and the error sound
+
+  // --- Navigation.
+  void pass_intro();
+  void garagebutton();
+  void bolumegirisdeneme();
+  void backbutton();
+  void renkbutton();
+  void motorbutton();
+  void farbutton();
+  void korna();
+  void close_sub_panel();
+  void garage_buttons_in();
+  void show_garage_video_button();
+  void hide_video_buttons();
+
+  // --- Cars.
+  void load_ownership();
+  void write_ownership();
+  void arabadegistir(std::int32_t sayi);
+  void buybutton();
+  void arabavideosuizle();
+  void unlock_shown_car();
+  void unlock_car14();
+  void unlock_car18();
+  void load_shown_car_colours(bool at_setup);
+  static bool is_owned(int car_number);
+  // The label of a price in whole money: a dot between thousands ("120.000").
+  static std::string price_label(std::int64_t amount);
+
+  // --- Paint and lights.
+  void beyazrenk();
+  void siyahrenk();
+  void turuncurenk();
+  void pemberenk();
+  void kirmizirenk();
+  void mavirenk();
+  void turkuazrenk();
+  void yesilrenk();
+  void sarirenk();
+  void reflectiveslider();
+  void far();
+  Sequence Example();
+  Material* shown_material() const;
+
+  // --- Cities.
+  void mission_texts();
+  void apply_city_locks();
+  void citybuttons(std::int32_t kacincisehir);
+  void startbutton();
+
+  // --- Videos and the get-money panel.
+  void videoizle();
+  void videoizle3000();
+  void ShowRewardedAd();
+  void videoizlendiadmobad();
+  void videokapatildi();
+  void paraalpanelac();
+  void paraalpanelkapat();
+  void paraalvideoizle();
+
+ private:
+  void buy_colour(int colour_number, int price);
+  void paint(const Color& c);
+  void grant_shown_car(bool charge);
+  void show_money();
+  void error_sound_only();
+  AdmobAds* ads() const;
+};
+
+// Colour table of the garage: number 1..9.
+Color menu_colour(int colour_number);
+int menu_colour_price(int colour_number);
+
+}  // namespace nl::game

@@ -1,0 +1,124 @@
+// The city list: a card over the darkened showroom with a scroll view holding one button per
+// city of the level tables, each with its goal, its time and a lock while it is out of reach.
+#include <string>
+
+#include "garage/UIManagerMenu.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/list_layout.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/text.h"
+#include "scenes/menu/menu_scene.h"
+#include "services/AdmobAds.h"
+
+namespace nl::game {
+
+using namespace menu_ui;
+
+void build_menu_city_list(MenuSceneContext& ctx) {
+  Scene& s = ctx.scene;
+  UIManagerMenu& m = ctx.menu;
+
+  Image& panel = card(s, *ctx.canvas, "scroolview", {0.5f, 0.5f}, {0, -20}, {660, 560}, {0.06f, 0.07f, 0.11f, 0.96f});
+  GameObject& p = panel.game_object();
+  Text& title = label(s, p, "baslik", {0.5f, 1}, {0, -36}, {400, 40}, 30);
+  title.set_key("cities");
+  Image& stripe = card(s, p, "serit", {0.5f, 1}, {0, -64}, {120, 5}, kOrange, 2.5f);
+  stripe.shadow_size = 0;
+  stripe.outline_width = 0;
+
+  GameObject& view = node(s, p, "liste", {0.5f, 0}, {0, 20}, {620, 456}, {0.5f, 0});
+  Image& vi = view.add<Image>();
+  vi.color = {0, 0, 0, 0.25f};
+  vi.corner_radius = 12;
+  auto& scroll = view.add<ScrollView>();
+  GameObject& content = s.create("icerik", &view.transform());
+  auto& crt = content.add<RectTransform>();
+  crt.anchor_min = {0, 1};
+  crt.anchor_max = {1, 1};
+  crt.pivot = {0.5f, 1};
+  crt.size_delta = {0, 0};
+  auto& list = content.add<ListLayout>();
+  list.spacing = 8;
+  list.padding_start = 10;
+  list.padding_end = 10;
+  scroll.content = &crt;
+
+  const LevelTables& tables = level_tables();
+  const int cities = static_cast<int>(tables.km.size());
+  m.sehirkilitleri.assign(static_cast<size_t>(cities), nullptr);
+  for (int c = 1; c <= cities; ++c) {
+    GameObject& row = s.create("sehir" + std::to_string(c), &content.transform());
+    row.add<RectTransform>().set_size(590, 66);
+    Image& ri = row.add<Image>();
+    ri.color = {0.13f, 0.16f, 0.24f, 1};
+    ri.gradient = true;
+    ri.gradient_bottom = {0.09f, 0.11f, 0.17f, 1};
+    ri.corner_radius = 14;
+    ri.outline_width = 1.5f;
+    ri.outline_color = {1, 1, 1, 0.08f};
+    auto& b = row.add<Button>();
+    b.pressed_scale = 0.97f;
+    b.bind("UIManagerMenu.citybuttons", c);
+    Text& num = label(s, row, "numara", {0, 0.5f}, {46, 0}, {60, 44}, 30, kOrange);
+    num.set_text(std::to_string(c));
+    Text& name = label(s, row, "isim", {0, 0.5f}, {150, 0}, {120, 30}, 20, kMuted, false);
+    name.set_key("city");
+    name.align = TextAlign::left;
+    Text& km = label(s, row, "km", {0.5f, 0.5f}, {40, 0}, {120, 30}, 22);
+    km.set_text(std::to_string(tables.km[static_cast<size_t>(c - 1)]) + " KM");
+    Text& sec = label(s, row, "sure", {0.5f, 0.5f}, {160, 0}, {120, 30}, 22, kMuted);
+    sec.set_text(std::to_string(tables.seconds[static_cast<size_t>(c - 1)]) + " s");
+    Text& go = label(s, row, "git", {1, 0.5f}, {-36, 0}, {40, 40}, 30, kGreen);
+    go.set_text("\u25B6");
+    GameObject& lock_cover = node(s, row, "kilit", {0.5f, 0.5f}, {0, 0}, {590, 66});
+    Image& lc = lock_cover.add<Image>();
+    lc.color = {0.02f, 0.02f, 0.04f, 0.62f};
+    lc.corner_radius = 14;
+    lc.raycast_target = false;
+    padlock(s, lock_cover, "ikon", {1, 0.5f}, {-36, 0}, 34);
+    m.sehirkilitleri[static_cast<size_t>(c - 1)] = &lock_cover;
+  }
+  m.nextbutton2 = &pop_pair(p, "scroolviewduzu", "scroolviewtersi");
+}
+
+void build_menu_overlays(MenuSceneContext& ctx) {
+  Scene& s = ctx.scene;
+  UIManagerMenu& m = ctx.menu;
+  GameObject& root = *ctx.canvas;
+
+  // Get-money panel.
+  {
+    Image& panel = card(s, root, "paraalpanel", {0.5f, 0.5f}, {0, 0}, {520, 330}, {0.07f, 0.08f, 0.13f, 0.97f});
+    GameObject& p = panel.game_object();
+    Text& title = label(s, p, "baslik", {0.5f, 1}, {0, -42}, {440, 40}, 30, kGold);
+    title.set_key("not_enough_money");
+    coin(s, p, {0.5f, 0.5f}, {-40, 40}, 70);
+    coin(s, p, {0.5f, 0.5f}, {30, 30}, 56);
+    Text& sub = label(s, p, "alt", {0.5f, 0.5f}, {0, -28}, {440, 30}, 20, kMuted, false);
+    sub.set_key("free_coins");
+    Button& watch = button(s, p, "paraalvideobutton", {0.5f, 0}, {0, 66}, {320, 64}, {0.85f, 0.2f, 0.32f, 1},
+                           "watch_a_video", true, "UIManagerMenu.paraalvideoizle");
+    m.paraalvideobutton = &watch;
+    round_button(s, p, "kapat", {1, 1}, {-30, -30}, 44, {0.25f, 0.27f, 0.34f, 1}, "\u2715",
+                 "UIManagerMenu.paraalpanelkapat");
+    m.paraalpanel = &p;
+    p.set_active(false);
+  }
+
+  // Money: always on screen, over every panel, with a shortcut to the get-money panel.
+  {
+    Image& pill = card(s, root, "para", {1, 1}, {-150, -42}, {260, 52}, {0.05f, 0.06f, 0.10f, 0.92f}, 26);
+    GameObject& p = pill.game_object();
+    coin(s, p, {0, 0.5f}, {30, 0}, 36);
+    m.moneytext = &label(s, p, "moneytext", {0, 0.5f}, {122, 0}, {140, 38}, 28, kGold);
+    m.moneytext->align = TextAlign::right;
+    m.moneytext->set_text("0");
+    round_button(s, p, "paraekle", {1, 0.5f}, {-26, 0}, 38, kGreen, "+", "UIManagerMenu.paraalpanelac");
+  }
+}
+
+}  // namespace nl::game

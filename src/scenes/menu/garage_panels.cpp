@@ -1,0 +1,283 @@
+// The garage's panels: the locked-car card with its four offers, the paint shop with the
+// reflection slider, the upgrades with their bars, and the horn and lights panel.
+#include <array>
+#include <string>
+
+#include "garage/UIManagerMenu.h"
+#include "garage/menuaracsesleri.h"
+#include "garage/menudatabase.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "scenes/menu/menu_scene.h"
+
+namespace nl::game {
+
+using namespace menu_ui;
+
+namespace {
+
+constexpr Vec2 kSubPanelPos{330, 220};  // bottom-left anchored, above the garage buttons
+
+void build_lock_panel(MenuSceneContext& ctx) {
+  Scene& s = ctx.scene;
+  UIManagerMenu& m = ctx.menu;
+  Image& panel = card(s, *ctx.canvas, "kilitresmi", {0.5f, 0}, {0, 120}, {520, 170}, {0.06f, 0.07f, 0.11f, 0.93f});
+  GameObject& p = panel.game_object();
+  p.set_tag("kilitresmi");
+  padlock(s, p, "kilit", {0, 0.5f}, {62, 8}, 64);
+  Text& locked = label(s, p, "baslik", {0, 1}, {200, -30}, {200, 30}, 20, kMuted);
+  locked.set_key("locked");
+  locked.align = TextAlign::left;
+
+  // Bought with money: price, cities needed, buy.
+  {
+    GameObject& gold = node(s, p, "goldimagebuy", {0.5f, 0.5f}, {40, -10}, {420, 140});
+    coin(s, gold, {0, 0.5f}, {44, 16}, 34);
+    m.aracfiyatlaritextobject = &node(s, gold, "aracfiyatlaritext", {0, 0.5f}, {150, 16}, {180, 40});
+    Text& price = m.aracfiyatlaritextobject->add<Text>();
+    price.font_size = 32;
+    price.bold = true;
+    price.color = kGold;
+    price.align = TextAlign::left;
+    price.raycast_target = false;
+    Text& cities = label(s, gold, "sehir_baslik", {0, 0.5f}, {120, -30}, {160, 26}, 17, kMuted, false);
+    cities.set_key("cities");
+    cities.align = TextAlign::left;
+    m.kilitgpssayi = &label(s, gold, "kilitgpssayi", {0, 0.5f}, {220, -30}, {60, 28}, 22);
+    m.kilitgpssayi->align = TextAlign::left;
+    button(s, gold, "buybutton", {1, 0.5f}, {-70, 0}, {130, 60}, kGreen, "buy", true, "UIManagerMenu.buybutton");
+    m.goldimagebuy = &gold;
+  }
+  // Car 2 with a video ready.
+  {
+    GameObject& v = node(s, p, "arabaikivideobutton", {0.5f, 0.5f}, {40, -10}, {420, 140});
+    Button& b = button(s, v, "izle", {0.5f, 0.5f}, {0, 0}, {340, 64}, {0.85f, 0.2f, 0.32f, 1}, "watch_a_video", true,
+                       "UIManagerMenu.arabavideosuizle");
+    (void)b;
+    m.arabaikivideobutton = &v;
+    v.set_active(false);
+  }
+  // Car 14: videos watched.
+  {
+    GameObject& v = node(s, p, "videoimagebuy", {0.5f, 0.5f}, {40, -10}, {420, 140});
+    Text& icon = label(s, v, "ikon", {0, 0.5f}, {60, 0}, {60, 60}, 40, {0.95f, 0.3f, 0.4f, 1});
+    icon.set_text("\u25B6");
+    Text& cap = label(s, v, "baslik", {0.5f, 0.5f}, {40, 26}, {260, 30}, 18, kMuted, false);
+    cap.set_key("watch_a_video");
+    m.videoimagetext = &label(s, v, "videoimagetext", {0.5f, 0.5f}, {40, -14}, {260, 44}, 36, kWhite);
+    m.videoimagebuy = &v;
+    v.set_active(false);
+  }
+  // Car 18: wheel spins.
+  {
+    GameObject& v = node(s, p, "sonarabawheelfortune", {0.5f, 0.5f}, {40, -10}, {420, 140});
+    Text& icon = label(s, v, "ikon", {0, 0.5f}, {60, 0}, {60, 60}, 44, kGold);
+    icon.set_text("\u2738");
+    Text& cap = label(s, v, "baslik", {0.5f, 0.5f}, {40, 26}, {260, 30}, 18, kMuted, false);
+    cap.set_key("wheel_of_fortune");
+    m.sonarabawheeltext = &label(s, v, "sonarabawheeltext", {0.5f, 0.5f}, {40, -14}, {260, 44}, 36, kWhite);
+    m.sonarabawheelfortune = &v;
+    v.set_active(false);
+  }
+}
+
+void build_paint(MenuSceneContext& ctx) {
+  Scene& s = ctx.scene;
+  UIManagerMenu& m = ctx.menu;
+  Image& panel = card(s, *ctx.canvas, "renkler", {0, 0}, kSubPanelPos + Vec2(30, 0), {620, 130});
+  GameObject& p = panel.game_object();
+  Text& title = label(s, p, "baslik", {0, 1}, {80, -20}, {140, 26}, 18, kMuted);
+  title.set_key("paint");
+  static const std::array<const char*, 9> ops = {"beyazrenk",  "siyahrenk", "turuncurenk", "pemberenk", "kirmizirenk",
+                                                 "mavirenk",   "turkuazrenk", "yesilrenk", "sarirenk"};
+  for (int c = 1; c <= 9; ++c) {
+    const float x = 50.0f + 65.0f * static_cast<float>(c - 1);
+    GameObject& sw = node(s, p, "renk" + std::to_string(c), {0, 0.5f}, {x, 0}, {52, 52});
+    Image& img = sw.add<Image>();
+    const Color col = menu_colour(c);
+    img.color = col;
+    img.gradient = true;
+    img.gradient_bottom = Color(col.r * 0.7f, col.g * 0.7f, col.b * 0.7f, 1);
+    img.corner_radius = 26;
+    img.outline_width = 3;
+    img.outline_color = {1, 1, 1, 0.85f};
+    img.shadow_size = 8;
+    auto& b = sw.add<Button>();
+    b.bind(std::string("UIManagerMenu.") + ops[static_cast<size_t>(c - 1)]);
+    Text& price = label(s, p, "fiyat" + std::to_string(c), {0, 0.5f}, {x, -42}, {64, 22}, 15, kGold, false);
+    price.set_text(c == 1 ? "" : std::to_string(menu_colour_price(c)));
+    if (c >= 2) {
+      GameObject& lock = padlock(s, sw, "kilit", {1, 1}, {-6, -6}, 24);
+      m.renkkilitleri.push_back(&lock);
+    }
+  }
+  m.renkanim = &slide_pair(p, "renklerduzu", "renklertersi", {-760, 0});
+
+  // The reflection slider sits on its own small card at the right.
+  Image& rcard = card(s, *ctx.canvas, "reflective", {1, 0}, {-200, 220}, {330, 96});
+  GameObject& r = rcard.game_object();
+  Text& rt = label(s, r, "baslik", {0.5f, 1}, {0, -20}, {300, 26}, 18, kMuted);
+  rt.set_key("reflection");
+  GameObject& track = node(s, r, "hSlider", {0.5f, 0}, {0, 30}, {270, 18});
+  Image& ti = track.add<Image>();
+  ti.color = {0.2f, 0.22f, 0.28f, 1};
+  ti.corner_radius = 9;
+  GameObject& fill = node(s, track, "fill", {0, 0.5f}, {0, 0}, {270, 18}, {0, 0.5f});
+  auto* frt = fill.get<RectTransform>();
+  frt->anchor_min = {0, 0};
+  frt->anchor_max = {1, 1};
+  frt->size_delta = {0, 0};
+  Image& fi = fill.add<Image>();
+  fi.color = kOrange;
+  fi.gradient = true;
+  fi.gradient_bottom = kOrangeDeep;
+  fi.corner_radius = 9;
+  fi.raycast_target = false;
+  GameObject& handle = node(s, track, "handle", {0.5f, 0.5f}, {0, 0}, {34, 34});
+  Image& hi = handle.add<Image>();
+  hi.color = kWhite;
+  hi.corner_radius = 17;
+  hi.shadow_size = 8;
+  hi.raycast_target = false;
+  auto& slider = track.add<Slider>();
+  slider.fill = frt;
+  slider.handle = handle.get<RectTransform>();
+  slider.set_value(0.7f, false);
+  slider.bind("UIManagerMenu.reflectiveslider");
+  m.hSlider = &slider;
+  m.reflectiveanim = &slide_pair(r, "reflectiveduzu", "reflectivetersi", {420, 0});
+}
+
+void build_upgrades(MenuSceneContext& ctx) {
+  Scene& s = ctx.scene;
+  UIManagerMenu& m = ctx.menu;
+  Image& panel = card(s, *ctx.canvas, "manevra", {0, 0}, kSubPanelPos + Vec2(0, 45), {560, 220});
+  GameObject& p = panel.game_object();
+  GameObject& db_obj = s.create("menudatabase", &p.transform());
+  auto& db = db_obj.add<menudatabase>();
+  ctx.upgrades = &db;
+  static const std::array<const char*, 3> keys = {"power", "handling", "brake"};
+  static const std::array<const char*, 3> ops = {"menudatabase.powerbutton", "menudatabase.handlingbutton",
+                                                 "menudatabase.brakebutton"};
+  static const std::array<Color, 3> colours = {Color(1.0f, 0.45f, 0.12f, 1), Color(0.2f, 0.65f, 1.0f, 1),
+                                               Color(0.3f, 0.85f, 0.45f, 1)};
+  std::array<Transform*, 3> max_bars{}, bars{};
+  db.imageler.assign(9, nullptr);
+  constexpr float kBarWidth = 300;
+  for (int st = 0; st < 3; ++st) {
+    const float y = 70.0f - 62.0f * static_cast<float>(st);
+    Text& name = label(s, p, keys[static_cast<size_t>(st)], {0, 0.5f}, {70, y + 14}, {120, 24}, 17, kMuted);
+    name.set_key(keys[static_cast<size_t>(st)]);
+    GameObject& track = node(s, p, std::string("bar") + keys[static_cast<size_t>(st)], {0, 0.5f}, {140, y - 8},
+                             {kBarWidth, 16}, {0, 0.5f});
+    Image& ti = track.add<Image>();
+    ti.color = {0.16f, 0.18f, 0.24f, 1};
+    ti.corner_radius = 8;
+    ti.raycast_target = false;
+    // The bars are the full track's width at 60 points; their scale sets their length.
+    GameObject& maxbar = node(s, track, "max", {0, 0.5f}, {0, 0}, {kBarWidth, 16}, {0, 0.5f});
+    Image& mi = maxbar.add<Image>();
+    mi.color = {1, 1, 1, 0.16f};
+    mi.corner_radius = 8;
+    mi.raycast_target = false;
+    GameObject& cur = node(s, track, "deger", {0, 0.5f}, {0, 0}, {kBarWidth, 16}, {0, 0.5f});
+    Image& ci = cur.add<Image>();
+    const Color c = colours[static_cast<size_t>(st)];
+    ci.color = c;
+    ci.gradient = true;
+    ci.gradient_bottom = Color(c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, 1);
+    ci.corner_radius = 8;
+    ci.raycast_target = false;
+    max_bars[static_cast<size_t>(st)] = &maxbar.transform();
+    bars[static_cast<size_t>(st)] = &cur.transform();
+
+    Button& buy = button(s, p, std::string("al") + keys[static_cast<size_t>(st)], {1, 0.5f}, {-66, y}, {104, 48},
+                         kGreen, "", false, ops[static_cast<size_t>(st)]);
+    GameObject& bg = buy.game_object();
+    // Can-upgrade marker: a coin and the price on the button; at the maximum a "MAX" badge.
+    GameObject& can = node(s, bg, "artirilabilir", {0.5f, 0.5f}, {0, 0}, {104, 48});
+    coin(s, can, {0, 0.5f}, {20, 0}, 22);
+    Text& price = label(s, can, "fiyat", {0.5f, 0.5f}, {12, 0}, {70, 30}, 20);
+    db.fiyatlar.push_back(&price);
+    GameObject& max_badge = node(s, p, std::string("maks") + keys[static_cast<size_t>(st)], {1, 0.5f}, {-66, y},
+                                 {104, 48});
+    Image& mb = max_badge.add<Image>();
+    mb.color = {0.22f, 0.24f, 0.3f, 1};
+    mb.corner_radius = 24;
+    Text& mt = label(s, max_badge, "yazi", {0.5f, 0.5f}, {0, 0}, {90, 30}, 20, kGold);
+    mt.set_key("max");
+    GameObject& plus = node(s, p, std::string("arti") + keys[static_cast<size_t>(st)], {0, 0.5f},
+                            {140 + kBarWidth + 22, y - 8}, {24, 24});
+    Text& pt = plus.add<Text>();
+    pt.set_text("+3");
+    pt.font_size = 16;
+    pt.bold = true;
+    pt.color = c;
+    pt.raycast_target = false;
+    db.imageler[static_cast<size_t>(2 * st)] = &can;
+    db.imageler[static_cast<size_t>(2 * st + 1)] = &max_badge;
+    db.imageler[static_cast<size_t>(6 + st)] = &plus;
+  }
+  db.panel1 = max_bars[0];
+  db.panel2 = max_bars[2];
+  db.panel3 = max_bars[1];
+  db.panel4 = bars[0];
+  db.panel5 = bars[1];
+  db.panel6 = bars[2];
+  m.manevraanim = &slide_pair(p, "manevraduzu", "manevratersi", {-700, 0});
+}
+
+void build_lights(MenuSceneContext& ctx) {
+  Scene& s = ctx.scene;
+  UIManagerMenu& m = ctx.menu;
+  Image& panel = card(s, *ctx.canvas, "korna", {0, 0}, kSubPanelPos + Vec2(-60, 0), {440, 130});
+  GameObject& p = panel.game_object();
+  Button& horn = button(s, p, "kornabutton", {0, 0.5f}, {80, 4}, {120, 64}, {0.3f, 0.32f, 0.4f, 1}, "horn", true,
+                        "UIManagerMenu.korna");
+  (void)horn;
+  button(s, p, "farlarbutton", {0.5f, 0.5f}, {0, 4}, {130, 64}, kGold, "lights", true, "UIManagerMenu.far");
+  // Engine: held, the shown car's engine plays and fades in; let go, it fades out.
+  Button& rev = button(s, p, "motorsesbutton", {1, 0.5f}, {-80, 4}, {120, 64}, kOrangeDeep, "\u266B", false, "");
+  rev.on_press = [] {
+    if (menuaracsesleri::Instance) menuaracsesleri::Instance->aracsayisi(UIManagerMenu::hangiaraba);
+  };
+  rev.on_release = [] {
+    if (menuaracsesleri::Instance) menuaracsesleri::Instance->motorsesikapat();
+  };
+  // The engine's loudness is this little meter's alpha: "motorsesiduzu" fades both in.
+  GameObject& meter = node(s, rev.game_object(), "motorsesi", {0.5f, 1}, {0, 14}, {80, 10});
+  Image& mi = meter.add<Image>();
+  mi.color = kOrange;
+  mi.corner_radius = 5;
+  mi.raycast_target = false;
+  auto& group = meter.add<CanvasGroup>();
+  group.alpha = 0;
+  auto& a = meter.add<Animator>();
+  Clip in;
+  in.alpha("", {{0, 0.0f}, {0.6f, 1.0f, Ease::out_quad}});
+  a.add_state("motorsesiduzu", std::move(in));
+  Clip out;
+  out.alpha("", {{0, 1.0f}, {0.5f, 0.0f, Ease::in_quad}});
+  a.add_state("motorsesitersi", std::move(out));
+  if (ctx.engine_sounds) {
+    ctx.engine_sounds->motorsesianim = &a;
+    ctx.engine_sounds->volume_from = &group;
+  }
+  m.kornaanim = &slide_pair(p, "kornaduzu", "kornatersi", {-600, 0});
+}
+
+}  // namespace
+
+void build_menu_garage_panels(MenuSceneContext& ctx) {
+  build_paint(ctx);
+  build_upgrades(ctx);
+  build_lights(ctx);
+  build_lock_panel(ctx);
+}
+
+}  // namespace nl::game

@@ -1,0 +1,168 @@
+// The menu's screen layout: the intro, the top bar, the main panel with the next city's
+// mission, the next and back buttons, the showroom arrows, the garage buttons and the
+// garage's watch-a-video offer.
+#include <string>
+
+#include "flow/screen_fx.h"
+#include "garage/UIManagerMenu.h"
+#include "garage/clicksolsag.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "scenes/loading/screen_ui.h"
+#include "scenes/menu/menu_scene.h"
+
+namespace nl::game {
+
+using namespace menu_ui;
+
+namespace {
+
+// "12 KM" under a caption: one row of the mission card.
+Text& mission_row(Scene& s, GameObject& card, const char* name, const char* caption_key, float y, Color c) {
+  Text& cap = label(s, card, std::string(name) + "_baslik", {0, 1}, {120, y}, {200, 30}, 19, kMuted, false);
+  cap.align = TextAlign::left;
+  cap.set_key(caption_key);
+  Text& v = label(s, card, name, {0, 1}, {300, y}, {170, 36}, 28, c);
+  v.align = TextAlign::right;
+  return v;
+}
+
+}  // namespace
+
+void build_menu_layout(MenuSceneContext& ctx) {
+  Scene& s = ctx.scene;
+  UIManagerMenu& m = ctx.menu;
+  GameObject& root = *ctx.canvas;
+
+  // Soft vignette at the top and bottom so white text reads over the bright studio.
+  {
+    GameObject& top = node(s, root, "ust_golge", {0.5f, 1}, {0, 0}, {3000, 170}, {0.5f, 1});
+    Image& t = top.add<Image>();
+    t.gradient = true;
+    t.color = {0, 0, 0, 0.55f};
+    t.gradient_bottom = {0, 0, 0, 0};
+    t.raycast_target = false;
+    GameObject& bottom = node(s, root, "alt_golge", {0.5f, 0}, {0, 0}, {3000, 220}, {0.5f, 0});
+    Image& b = bottom.add<Image>();
+    b.gradient = true;
+    b.color = {0, 0, 0, 0};
+    b.gradient_bottom = {0, 0, 0, 0.6f};
+    b.raycast_target = false;
+  }
+
+  // Top bar: the game's mark on the left, progress counters in the middle.
+  {
+    GameObject& bar = node(s, root, "ustimage", {0.5f, 1}, {0, -10}, {1240, 64}, {0.5f, 1});
+    screen::wordmark(s, bar, {0, 0.5f}, {130, 0}, 34);
+    Image& gps = card(s, bar, "gps", {0.5f, 0.5f}, {-150, 0}, {230, 44}, {0.09f, 0.12f, 0.19f, 0.85f}, 22);
+    gps.shadow_size = 8;
+    Text& gcap = label(s, gps.game_object(), "baslik", {0, 0.5f}, {78, 0}, {140, 30}, 17, kMuted, false);
+    gcap.set_key("cities");
+    gcap.align = TextAlign::left;
+    m.gpskacincisehir = &label(s, gps.game_object(), "gpskacincisehir", {1, 0.5f}, {-40, 0}, {70, 34}, 24, kWhite);
+    m.gpskacincisehir->set_text("0");
+    Image& vid = card(s, bar, "videolar", {0.5f, 0.5f}, {100, 0}, {210, 44}, {0.09f, 0.12f, 0.19f, 0.85f}, 22);
+    vid.shadow_size = 8;
+    Text& play_icon = label(s, vid.game_object(), "ikon", {0, 0.5f}, {26, 0}, {30, 30}, 20, kOrange);
+    play_icon.set_text("\u25B6");
+    Text& vcap = label(s, vid.game_object(), "baslik", {0, 0.5f}, {88, 0}, {100, 30}, 17, kMuted, false);
+    vcap.set_key("watch");
+    vcap.align = TextAlign::left;
+    m.textvideoust = &label(s, vid.game_object(), "textvideoust", {1, 0.5f}, {-36, 0}, {64, 34}, 24, kWhite);
+    m.textvideoust->set_text("0");
+    m.anim2 = &slide_pair(bar, "ustimageduzu", "ustimagetersi", {0, 110});
+  }
+
+  // Main panel: the next city's mission with the play and city-list buttons.
+  {
+    Image& panel = card(s, root, "girispanel", {0, 0.5f}, {270, -40}, {420, 330});
+    GameObject& p = panel.game_object();
+    Image& stripe = card(s, p, "serit", {0.5f, 1}, {0, -8}, {404, 6}, kOrange, 3);
+    stripe.shadow_size = 0;
+    stripe.outline_width = 0;
+    Text& title = label(s, p, "baslik", {0, 1}, {150, -42}, {260, 34}, 22, kOrange);
+    title.set_key("goal");
+    title.align = TextAlign::left;
+    Text& city_cap = label(s, p, "sehir_baslik", {0, 1}, {120, -86}, {200, 30}, 19, kMuted, false);
+    city_cap.set_key("city");
+    city_cap.align = TextAlign::left;
+    m.gorevkonum = &label(s, p, "gorevkonum", {0, 1}, {300, -88}, {170, 46}, 40);
+    m.gorevkonum->align = TextAlign::right;
+    m.gorevyol = &mission_row(s, p, "gorevyol", "distance", -136, kWhite);
+    m.gorevsure = &mission_row(s, p, "gorevsure", "time", -178, kWhite);
+    button(s, p, "startbutton", {0.5f, 0}, {0, 92}, {360, 64}, kGreen, "play", true, "UIManagerMenu.startbutton");
+    button(s, p, "sehirlerbutton", {0.5f, 0}, {0, 30}, {360, 46}, kBlue, "cities", true,
+           "UIManagerMenu.bolumegirisdeneme");
+    m.anim = &slide_pair(p, "girispanelduzu", "girispaneltersi", {-520, 0});
+  }
+
+  // Garage buttons: paint, upgrades, horn and lights.
+  {
+    GameObject& row = node(s, root, "garajbutonlari", {0, 0}, {250, 62}, {460, 80});
+    Button& paint = button(s, row, "boyabutton", {0.5f, 0.5f}, {-150, 0}, {140, 62}, kOrangeDeep, "paint", true,
+                           "UIManagerMenu.renkbutton");
+    m.boyabutton = &paint;
+    button(s, row, "motorbutton", {0.5f, 0.5f}, {0, 0}, {140, 62}, kBlue, "upgrades", true, "UIManagerMenu.motorbutton");
+    button(s, row, "farbutton", {0.5f, 0.5f}, {150, 0}, {140, 62}, {0.45f, 0.3f, 0.85f, 1}, "lights", true,
+           "UIManagerMenu.farbutton");
+    m.coloranim = &slide_pair(row, "colorbuttonduzu", "colorbuttontersi", {0, -180});
+  }
+
+  // Showroom arrows.
+  {
+    Button& left = round_button(s, root, "solbuton", {0, 0.5f}, {64, 10}, 76, {0.12f, 0.15f, 0.22f, 0.92f}, "\u2039",
+                                "clicksolsag.solClicked");
+    m.solbuton = &left;
+    m.solbutonsaga = &slide_pair(left.game_object(), "solbutonsagaduzu", "solbutonsagatersi", {-180, 0});
+    Button& right = round_button(s, root, "sagbuton", {1, 0.5f}, {-64, 10}, 76, {0.12f, 0.15f, 0.22f, 0.92f}, "\u203A",
+                                 "clicksolsag.sagClicked");
+    m.sagbuton = &right;
+    m.sagbutonsola = &slide_pair(right.game_object(), "sagbutonsoladuzu", "sagbutonsolatersi", {180, 0});
+  }
+
+  // The garage's video offer: the real button sits in a holder, so a paid video can take
+  // the offer away for the rest of the visit while the holder follows the navigation.
+  {
+    GameObject& holder = node(s, root, "menuvideobutton", {1, 1}, {-150, -150}, {250, 58});
+    Button& b = button(s, holder, "menuvideobuttongercek", {0.5f, 0.5f}, {0, 0}, {250, 58}, {0.85f, 0.2f, 0.32f, 1},
+                       "\u25B6  +3000", false, "UIManagerMenu.videoizle3000");
+    Image* img = b.game_object().get<Image>();
+    img->shadow_color = {0.9f, 0.15f, 0.25f, 0.45f};
+    m.menuvideobutton = &holder;
+    m.menuvideobuttongercek = &b.game_object();
+    holder.set_active(false);
+  }
+
+  // Next: the garage from the main screen, the city list from the garage.
+  {
+    Button& next = button(s, root, "nextbutton", {1, 0}, {-170, 62}, {270, 74}, kOrange, "garage", true,
+                          "UIManagerMenu.garagebutton");
+    Image* img = next.game_object().get<Image>();
+    img->shadow_color = {1.0f, 0.45f, 0.1f, 0.5f};
+    img->shadow_size = 22;
+    m.nextbuttontext = next.game_object().transform().find("yazi")->game_object().get<Text>();
+    Text& arrow = label(s, next.game_object(), "ok", {1, 0.5f}, {-30, 2}, {30, 40}, 34);
+    arrow.set_text("\u203A");
+    m.nextanim = &slide_pair(next.game_object(), "nextbuttonduzu", "nextbuttontersi", {420, 0});
+  }
+
+  // Intro: the big mark and the touch-to-start prompt over the showroom.
+  {
+    GameObject& logo = node(s, root, "supercarlogo", {0.5f, 1}, {0, -150}, {800, 160});
+    screen::wordmark(s, logo, {0.5f, 0.5f}, {0, 0}, 96);
+    m.supercarlogo = &logo;
+    GameObject& prompt = node(s, root, "touchtostart", {0.5f, 0}, {0, 70}, {640, 60});
+    prompt.add<CanvasGroup>();
+    prompt.add<ScreenPulse>().period = 1.6f;
+    Text& t = label(s, prompt, "yazi", {0.5f, 0.5f}, {0, 0}, {640, 60}, 32);
+    t.set_key("click_to_start");
+    t.shadow_offset = {0, -2};
+    m.touchtostart = &prompt;
+  }
+}
+
+}  // namespace nl::game

@@ -1,0 +1,121 @@
+// Scene 2: the menu. The ads manager comes first (the mission texts read its level tables at
+// set-up), then the controller, the showroom stage and the screen, back to front.
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "art/sounds/sound_names.h"
+#include "garage/UIManagerMenu.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
+#include "platform/resources/resources.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "scenes/loading/screen_ui.h"
+#include "scenes/menu/menu_scene.h"
+#include "scenes/scene_registry.h"
+#include "services/AdmobAds.h"
+
+namespace nl::game {
+
+using namespace menu_ui;
+
+namespace {
+
+// The car prices: content, read once per process. A missing or damaged file leaves the
+// cars at the amounts their labels show.
+const std::vector<std::int32_t>& car_prices() {
+  static const std::vector<std::int32_t> prices = [] {
+    std::vector<std::int32_t> p = {0,     4000,  7000,  10000,  13000,  20000,  30000,  35000,  50000,
+                                   60000, 70000, 90000, 110000, 120000, 150000, 200000, 250000, 300000};
+    const std::string path = std::string(NL_ASSETS_DIR) + "/content/prices.json";
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.contains("arabafiyatlari") || !doc["arabafiyatlari"].is_array()) {
+      log::error("menu: {} unreadable; the cars keep their listed prices", path);
+      return p;
+    }
+    const auto& a = doc["arabafiyatlari"];
+    for (size_t i = 0; i < a.size() && i < p.size(); ++i)
+      if (a[i].is_number_integer() && a[i].get<std::int64_t>() >= 0 && a[i].get<std::int64_t>() <= INT32_MAX)
+        p[i] = static_cast<std::int32_t>(a[i].get<std::int64_t>());
+    return p;
+  }();
+  return prices;
+}
+
+AudioSource* sound(Scene& s, GameObject& parent, const char* name, const char* clip, float volume) {
+  GameObject& o = s.create(name, &parent.transform());
+  auto& src = o.add<AudioSource>();
+  src.clip = Resources::load<AudioClip>(clip);
+  src.volume = volume;
+  return &src;
+}
+
+void build_menu_scene(Scene& s) {
+  screen::ensure_texts_loaded();
+  add_ads_manager(s);
+
+  GameObject& controller = s.create("UIManagerMenu");
+  auto& m = controller.add<UIManagerMenu>();
+  m.arabafiyatlari = car_prices();
+  m.clicksound = sound(s, controller, "clicksound", sounds::click, 0.8f);
+  m.cashsound = sound(s, controller, "cashsound", sounds::cash, 0.9f);
+  m.errorsound = sound(s, controller, "errorsound", sounds::error, 0.8f);
+  m.casinosound = sound(s, controller, "casinosound", sounds::casino, 0.8f);
+  m.award1sound = sound(s, controller, "award1sound", sounds::award1, 0.9f);
+  m.award2sound = sound(s, controller, "award2sound", sounds::award2, 0.9f);
+  GameObject& music = s.create("musicobject", &controller.transform());
+  auto& player = music.add<AudioSource>();
+  player.clip = Resources::load<AudioClip>(sounds::menu_music);
+  player.loop = true;
+  player.volume = 0.45f;
+  player.play_on_awake = true;
+  m.musicobject = &music;
+
+  MenuSceneContext ctx{s, m};
+  build_menu_showroom(ctx);
+
+  GameObject& canvas = screen::canvas(s, "menucanvas", 0);
+  ctx.canvas = &canvas;
+  build_menu_layout(ctx);
+  build_menu_garage_panels(ctx);
+
+  // The dark backdrop behind the city list and the pop-ups; it swallows touches meant for
+  // what lies under it.
+  {
+    GameObject& back = s.create("haritaarkaplan", &canvas.transform());
+    back.add<RectTransform>().stretch(-400, -400, -400, -400);
+    Image& img = back.add<Image>();
+    img.color = {0.02f, 0.03f, 0.06f, 0.72f};
+    img.blurred_backdrop = true;
+    m.haritaarkaplan = &back;
+    back.set_active(false);
+  }
+  build_menu_city_list(ctx);
+
+  // Back: over the backdrop, so the city list can be left.
+  {
+    Button& back = button(s, canvas, "backbutton", {0, 1}, {120, -110}, {170, 56}, {0.16f, 0.19f, 0.27f, 0.95f},
+                          "back", true, "UIManagerMenu.backbutton");
+    Text& arrow = label(s, back.game_object(), "ok", {0, 0.5f}, {26, 2}, {30, 40}, 32);
+    arrow.set_text("\u2039");
+    m.backbutonanim = &slide_pair(back.game_object(), "backbuttonduzu", "backbuttontersi", {-300, 0});
+  }
+  build_menu_overlays(ctx);
+}
+
+}  // namespace
+
+NL_SCENE(2, build_menu_scene);
+
+}  // namespace nl::game
