@@ -32,7 +32,7 @@ struct MeshProgram {
   GLuint id = 0;
   GLint view_proj, tex_st, cam_pos, sun_dir, sun_color, ambient, fog_color, fog;
   GLint sky_top, sky_horizon, sky_ground, sky_sun, sky_params;
-  GLint color, spec, reflect, emission, mat, tex, sky_inv;
+  GLint color, spec, reflect, emission, mat, tex, has_tex, sky_inv;
   GLint cam_right, cam_up, mode, additive;
   unsigned frame_stamp = 0;  // the pass whose globals it holds
 };
@@ -397,6 +397,7 @@ class GlBackend final : public RenderBackend {
     prog.emission = u("u_emission");
     prog.mat = u("u_mat");
     prog.tex = u("u_tex");
+    prog.has_tex = u("u_has_tex");
     prog.sky_inv = u("u_sky_inv");
     prog.cam_right = u("u_cam_right");
     prog.cam_up = u("u_cam_up");
@@ -739,6 +740,7 @@ class GlBackend final : public RenderBackend {
     glUniform4f(p.tex_st, m.texture_scale.x, m.texture_scale.y, m.texture_offset.x, m.texture_offset.y);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, gl_texture(m.texture));
+    glUniform1i(p.has_tex, m.texture != 0 && Textures::exists(m.texture) ? 1 : 0);
   }
 
   int draw_batches(const FrameData& f, const CameraPass& pass, std::uint32_t first, std::uint32_t count,

@@ -83,8 +83,10 @@ uniform vec4 u_reflect;
 uniform vec4 u_emission;
 uniform vec2 u_mat;  // shininess 0..1, emission strength
 uniform sampler2D u_tex;
+uniform int u_has_tex;  // 0: plain colour, skip the fetch (most of the world is untextured)
 void main() {
-  vec4 base = u_color * texture(u_tex, v_uv) * v_color;
+  vec4 base = u_color * v_color;
+  if (u_has_tex != 0) base *= texture(u_tex, v_uv);
   vec3 V = u_cam_pos - v_world;
   float dist = length(V);
   V /= max(dist, 0.0001);
