@@ -1,6 +1,7 @@
 // The engine's own cost per frame: an empty frame, and a frame of 2,000 live components,
 // on the core alone and with every headless module in the frame. The allocs_per_frame
 // counter must read 0: allocation in the frame loop is a bug.
+#include "../tests/support/counting_new.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -17,18 +18,6 @@
 
 #include <filesystem>
 #include <unistd.h>
-
-namespace {
-std::atomic<long> g_allocs{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -56,10 +45,10 @@ void run(benchmark::State& state, nl::Engine& engine, int components) {
   engine.scenes().register_builder(1, [components](nl::Scene& s) { build(s, components); });
   engine.scenes().load_scene_now(1);
   for (int i = 0; i < 120; ++i) engine.frame(1.0f / 60);  // past start and first-frame set-up
-  const long before = g_allocs.load();
+  const long before = nl::alloc_probe::count.load();
   for (auto _ : state) engine.frame(1.0f / 60);
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocs.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(nl::alloc_probe::count.load() - before) / static_cast<double>(state.iterations());
   state.counters["components"] = components;
 }
 
@@ -80,11 +69,11 @@ void BM_PrefsReadInt(benchmark::State& state) {
   const std::string path = "/tmp/nl-bench-" + std::to_string(getpid()) + ".sqlite";
   nl::Prefs::set_store(std::make_unique<nl::SqlitePrefsStore>(path));
   for (int i = 0; i < 40; ++i) nl::Prefs::set_int("key" + std::to_string(i), i);
-  const long before = g_allocs.load();
+  const long before = nl::alloc_probe::count.load();
   std::int64_t sum = 0;
   for (auto _ : state) benchmark::DoNotOptimize(sum += nl::Prefs::get_int("kacinciharitaacik") + nl::Prefs::get_int("key17"));
   state.counters["allocs_per_read"] =
-      static_cast<double>(g_allocs.load() - before) / static_cast<double>(2 * state.iterations());
+      static_cast<double>(nl::alloc_probe::count.load() - before) / static_cast<double>(2 * state.iterations());
   nl::Prefs::set_store(nullptr);
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
 }

@@ -3,6 +3,7 @@
 // the gearbox, the late step, the HUD and the physics all running. One iteration is one frame.
 //
 //   build-<name>/bench/bench_driving --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include "../tests/support/counting_new.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -20,18 +21,7 @@
 
 using namespace nl;
 
-namespace {
-std::atomic<long> g_allocs{0};
-}
-
 // Counts allocations: the allocs_per_frame counter should read 0.
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -56,14 +46,14 @@ void driving_scene_player_only(benchmark::State& state) {
   car->hizdugmesipress(true);
   int frame = 0;
   engine->frame(1.0f / 60);  // first-use work (lazy resources, pools) out of the count
-  const long before = g_allocs.load();
+  const long before = nl::alloc_probe::count.load();
   for (auto _ : state) {
     if (frame == 1800) car->nosdugmesipress(true);
     engine->frame(1.0f / 60);
     ++frame;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocs.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(nl::alloc_probe::count.load() - before) / static_cast<double>(state.iterations());
   state.counters["km/h"] = car->speed;
   state.counters["gear"] = car->kacincivites;
 }

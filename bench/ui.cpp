@@ -4,6 +4,7 @@
 //   bench_ui                                  the benchmarks
 //   bench_ui --sample-screen out.png [frames] renders the sample screen in a window and
 //                                             saves a screenshot after that many frames
+#include "../tests/support/counting_new.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -34,14 +35,6 @@
 using namespace nl;
 
 // Counts heap allocations, to show the steady-state frame makes none.
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -317,7 +310,7 @@ struct BenchWorld {
 // The UI's share of a frame: animation, layout and the draw list.
 void BM_UiFrame(benchmark::State& state) {
   BenchWorld w;
-  const long before = g_allocations.load();
+  const long before = nl::alloc_probe::count.load();
   long frames = 0;
   for (auto _ : state) {
     w.ui->animate(1.0f / 60, 1.0f / 60);
@@ -326,7 +319,7 @@ void BM_UiFrame(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(std::max(frames, 1L));
+      static_cast<double>(nl::alloc_probe::count.load() - before) / static_cast<double>(std::max(frames, 1L));
   state.counters["elements"] = static_cast<double>(w.ui->element_count());
   state.counters["vertices"] = static_cast<double>(w.ui->draw_list().vertices.size());
   state.counters["commands"] = static_cast<double>(w.ui->draw_list().commands.size());
@@ -336,14 +329,14 @@ BENCHMARK(BM_UiFrame)->Unit(benchmark::kMicrosecond);
 // A whole engine frame with the UI in it (scene steps, timers, UI events, animation, draw).
 void BM_EngineFrameWithUi(benchmark::State& state) {
   BenchWorld w;
-  const long before = g_allocations.load();
+  const long before = nl::alloc_probe::count.load();
   long frames = 0;
   for (auto _ : state) {
     w.engine.frame(1.0f / 60);
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(std::max(frames, 1L));
+      static_cast<double>(nl::alloc_probe::count.load() - before) / static_cast<double>(std::max(frames, 1L));
 }
 BENCHMARK(BM_EngineFrameWithUi)->Unit(benchmark::kMicrosecond);
 

@@ -1,4 +1,5 @@
 // Sources on the silent device: what a source does must be what the device is told.
+#include "../support/counting_new.h"
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,18 +18,6 @@
 #include "platform/resources/resources.h"
 
 // Counts heap allocations while a test asks for it (the frame loop must not allocate).
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace nl;
 
@@ -461,8 +450,8 @@ TEST_F(AudioTest, NothingAllocatesWhileSoundsPlay) {
   for (auto* s : sources) s->play();
   sources[0]->play_one_shot(shot);  // the clip's first upload happens here, before counting
   run(0.5f);
-  g_allocations = 0;
-  g_counting = true;
+  nl::alloc_probe::count = 0;
+  nl::alloc_probe::counting = true;
   for (int f = 0; f < 120; ++f) {
     for (size_t i = 0; i < sources.size(); ++i) {
       sources[i]->pitch = 0.5f + 0.01f * static_cast<float>((f + i) % 100);
@@ -479,8 +468,8 @@ TEST_F(AudioTest, NothingAllocatesWhileSoundsPlay) {
     }
     engine.frame(frame_dt);
   }
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  nl::alloc_probe::counting = false;
+  EXPECT_EQ(nl::alloc_probe::count.load(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The boot and loading screens in the frame allocate nothing: their motion, the bar's steps,
 // the advert layer and its overlay all run on what set-up made.
+#include "../support/counting_new.h"
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,26 +13,13 @@
 #include "services/AdmobAds.h"
 
 namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
 
 long count_frames(nl::Engine& e, int n) {
-  g_allocations = 0;
-  g_counting = true;
+  nl::alloc_probe::count = 0;
+  nl::alloc_probe::counting = true;
   nl::test::frames(e, n);
-  g_counting = false;
-  return g_allocations.load();
+  nl::alloc_probe::counting = false;
+  return nl::alloc_probe::count.load();
 }
 
 TEST(FlowAllocation, LoadingScreenFramesAllocateNothing) {

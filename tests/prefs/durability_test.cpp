@@ -115,7 +115,9 @@ TEST(Durability, KilledWhileWritingTwoHundredTimesLosesNothingAcknowledged) {
       // A later write to the same key may have landed without its acknowledgement reaching us.
       ASSERT_GE(e->i, value) << "k" << key << " went back in round " << round;
     }
-    if (const auto own = store.get("ownership")) ASSERT_EQ(own->s.size(), 18u);
+    if (const auto own = store.get("ownership")) {
+      ASSERT_EQ(own->s.size(), 18u);
+    }
   }
   // The kills must have landed mid-write most of the time for the test to mean anything.
   EXPECT_GT(rounds_with_writes, 150);

@@ -1,0 +1,26 @@
+// Global operator new/delete that count allocations, for the tests and benchmarks that show
+// a frame allocates nothing. Include it in exactly ONE file of a program: it replaces the
+// program's allocator. Counting is on unless a test switches it off around set-up.
+#pragma once
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace nl::alloc_probe {
+inline std::atomic<bool> counting{true};
+inline std::atomic<long> count{0};
+}  // namespace nl::alloc_probe
+
+// GCC pairs the inlined malloc/free below with new/delete expressions and warns; they match.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  if (nl::alloc_probe::counting.load(std::memory_order_relaxed))
+    nl::alloc_probe::count.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
