@@ -156,7 +156,7 @@ void build_paint(MenuSceneContext& ctx) {
 void build_upgrades(MenuSceneContext& ctx) {
   Scene& s = ctx.scene;
   UIManagerMenu& m = ctx.menu;
-  Image& panel = card(s, *ctx.canvas, "manevra", {0, 0}, kSubPanelPos + Vec2(0, 45), {560, 220});
+  Image& panel = card(s, *ctx.canvas, "manevra", {0, 0}, kSubPanelPos + Vec2(0, 35), {560, 200});
   GameObject& p = panel.game_object();
   GameObject& db_obj = s.create("menudatabase", &p.transform());
   auto& db = db_obj.add<menudatabase>();
@@ -170,7 +170,7 @@ void build_upgrades(MenuSceneContext& ctx) {
   db.imageler.assign(9, nullptr);
   constexpr float kBarWidth = 300;
   for (int st = 0; st < 3; ++st) {
-    const float y = 70.0f - 62.0f * static_cast<float>(st);
+    const float y = 58.0f - 58.0f * static_cast<float>(st);
     Text& name = label(s, p, keys[static_cast<size_t>(st)], {0, 0.5f}, {70, y + 14}, {120, 24}, 17, kMuted);
     name.set_key(keys[static_cast<size_t>(st)]);
     GameObject& track = node(s, p, std::string("bar") + keys[static_cast<size_t>(st)], {0, 0.5f}, {140, y - 8},
@@ -212,7 +212,7 @@ void build_upgrades(MenuSceneContext& ctx) {
     Text& mt = label(s, max_badge, "yazi", {0.5f, 0.5f}, {0, 0}, {90, 30}, 20, kGold);
     mt.set_key("max");
     GameObject& plus = node(s, p, std::string("arti") + keys[static_cast<size_t>(st)], {0, 0.5f},
-                            {140 + kBarWidth + 22, y - 8}, {24, 24});
+                            {kBarWidth + 150, y + 14}, {40, 24});
     Text& pt = plus.add<Text>();
     pt.set_text("+3");
     pt.font_size = 16;

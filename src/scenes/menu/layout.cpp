@@ -114,11 +114,11 @@ void build_menu_layout(MenuSceneContext& ctx) {
 
   // Showroom arrows.
   {
-    Button& left = round_button(s, root, "solbuton", {0, 0.5f}, {64, 10}, 76, {0.12f, 0.15f, 0.22f, 0.92f}, "\u2039",
+    Button& left = round_button(s, root, "solbuton", {0, 0.5f}, {64, 60}, 76, {0.12f, 0.15f, 0.22f, 0.92f}, "\u2039",
                                 "clicksolsag.solClicked");
     m.solbuton = &left;
     m.solbutonsaga = &slide_pair(left.game_object(), "solbutonsagaduzu", "solbutonsagatersi", {-180, 0});
-    Button& right = round_button(s, root, "sagbuton", {1, 0.5f}, {-64, 10}, 76, {0.12f, 0.15f, 0.22f, 0.92f}, "\u203A",
+    Button& right = round_button(s, root, "sagbuton", {1, 0.5f}, {-64, 60}, 76, {0.12f, 0.15f, 0.22f, 0.92f}, "\u203A",
                                  "clicksolsag.sagClicked");
     m.sagbuton = &right;
     m.sagbutonsola = &slide_pair(right.game_object(), "sagbutonsoladuzu", "sagbutonsolatersi", {180, 0});

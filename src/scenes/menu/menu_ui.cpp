@@ -109,7 +109,7 @@ GameObject& padlock(Scene& s, GameObject& parent, const std::string& name, Vec2 
   GameObject& root = node(s, parent, name, anchor, pos, {size, size});
   GameObject& shackle = node(s, root, "shackle", {0.5f, 0.5f}, {0, size * 0.18f}, {size * 0.56f, size * 0.6f});
   Image& sh = shackle.add<Image>();
-  sh.color = {0, 0, 0, 0};
+  sh.color = {0.85f, 0.87f, 0.9f, 0.02f};
   sh.corner_radius = size * 0.28f;
   sh.outline_width = size * 0.1f;
   sh.outline_color = {0.85f, 0.87f, 0.9f, 1};
