@@ -25,7 +25,7 @@ namespace {
 using nl::game::velocitytest;
 namespace keys = nl::game::profile::keys;
 
-enum class Ending { time_up, crash, rival, pause };
+enum class Ending { time_up, crash, rival, pause, approach };
 
 void shoot(Ending ending, float seconds_after, const std::filesystem::path& path) {
   nl::Prefs::set_store(std::make_unique<nl::MemoryPrefsStore>());
@@ -63,6 +63,11 @@ void shoot(Ending ending, float seconds_after, const std::filesystem::path& path
     }
     case Ending::rival: v.rb->set_position({v.rb->position().x, v.rb->position().y, 5001}); break;
     case Ending::pause: v.pausebutton(); break;
+    case Ending::approach: {
+      const nl::Vec3 p = v.rb->position();
+      v.rb->set_position({p.x, p.y, v.gidilecekmesafe * 1000.0f - 70.0f});
+      break;
+    }
   }
   const int frames = static_cast<int>(seconds_after * 60);
   for (int i = 0; i < frames; ++i) engine.frame(1.0f / 60.0f);
@@ -86,4 +91,5 @@ TEST(RunShots, EndScreens) {
   shoot(Ending::crash, 7.0f, d / "results_crash.png");
   shoot(Ending::rival, 7.0f, d / "results_rival.png");
   shoot(Ending::pause, 0.5f, d / "pause.png");
+  shoot(Ending::approach, 0.3f, d / "finish_line.png");
 }

@@ -9,6 +9,8 @@
 // The run controller plays every state by name; the clips are defined here. Players 4 to 16
 // of the controller's animation list are wired here, as are the results texts and buttons.
 #include <array>
+#include <memory>
+#include <vector>
 #include <cmath>
 #include <string>
 
@@ -16,6 +18,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
 #include "platform/i18n/localization.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -31,6 +36,8 @@ class ResultsHeading : public Component {
  public:
   Text* title = nullptr;
   GameObject* record = nullptr;
+  GameObject* score_star = nullptr;  // a rival race shows no score
+  RectTransform* menu_button = nullptr;  // alone in a rival race: centred
   void on_enable() override {
     const velocitytest* v = velocitytest::Instance;
     if (!v || !title) return;
@@ -41,6 +48,8 @@ class ResultsHeading : public Component {
                                                 : "results";
     title->set_key(key);
     if (record) record->set_active(v->topspeeddegistimi);
+    if (score_star) score_star->set_active(v->multiplayeroyunmu != 3);
+    if (menu_button) menu_button->anchored_position.x = v->multiplayeroyunmu == 3 ? 0.0f : -150.0f;
   }
 };
 
@@ -130,6 +139,8 @@ Clip pop_in(float length = 0.35f) {
 }
 
 Animator& animator(GameObject& o) {
+  // The group its alpha tracks write, made now rather than at the first play mid-run.
+  if (!o.get<CanvasGroup>()) o.add<CanvasGroup>();
   auto& a = o.add<Animator>();
   a.use_unscaled_time = true;  // results and pause animate whatever the game clock does
   return a;
@@ -233,6 +244,39 @@ void cracks(Scene& s, GameObject& glass, Vec2 impact) {
   core.shadow_color = Color(1, 1, 1, 0.45f);
 }
 
+// The finish gantry the run ends under: two posts, a chequered banner facing the player and
+// a chequered strip across the road. Its origin is where the run set-up places the finish
+// (the banner's top, 9.45 m above the road); one merged mesh, no collider.
+GameObject& finish_line(Scene& s) {
+  constexpr float kGround = -9.45f;
+  constexpr Color kPost{0.55f, 0.57f, 0.6f, 1}, kBar{0.12f, 0.12f, 0.14f, 1};
+  constexpr Color kBlack{0.05f, 0.05f, 0.06f, 1}, kWhiteSquare{0.95f, 0.95f, 0.95f, 1};
+  std::vector<std::shared_ptr<Mesh>> parts;
+  std::vector<CombineInstance> pieces;
+  auto box = [&](Vec3 size, Vec3 centre, Color c) {
+    parts.push_back(Mesh::make_box(size, c));
+    pieces.push_back({parts.back().get(), glm::translate(Mat4(1.0f), centre), -1});
+  };
+  for (float x : {-8.8f, 8.8f}) box({0.6f, -kGround, 0.6f}, {x, kGround * 0.5f, 0}, kPost);
+  box({18.2f, 2.1f, 0.5f}, {0, -1.05f, 0}, kBar);
+  for (int row = 0; row < 2; ++row)
+    for (int col = 0; col < 18; ++col)
+      box({0.9f, 0.9f, 0.04f}, {-7.65f + 0.9f * static_cast<float>(col), -0.6f - 0.9f * static_cast<float>(row), -0.27f},
+          (row + col) % 2 ? kBlack : kWhiteSquare);
+  for (int row = 0; row < 2; ++row)
+    for (int col = 0; col < 16; ++col)
+      box({1.0f, 0.02f, 1.0f}, {-7.5f + static_cast<float>(col), kGround + 0.012f, -0.5f + static_cast<float>(row)},
+          (row + col) % 2 ? kBlack : kWhiteSquare);
+  auto mesh = std::make_shared<Mesh>("finishline");
+  mesh->combine(pieces);
+  auto mat = std::make_shared<Material>(ShaderKind::lit, "finishline");
+  mat->set_color("_SpecColor", Color(0.3f, 0.3f, 0.3f, 0.4f));
+  GameObject& f = s.create("finishraceobject");
+  f.transform().set_position({297.42f, 9.45f, 5000.0f});
+  f.add<MeshRenderer>(mesh, mat);
+  return f;
+}
+
 }  // namespace
 
 void build_driving_results(DrivingSceneContext& ctx) {
@@ -286,7 +330,9 @@ void build_driving_results(DrivingSceneContext& ctx) {
 
   // Score: the banked combo points.
   GameObject& score = element(s, "gameoverscore", card, {0.5f, 1}, {0.5f, 0.5f}, {0, -114}, {580, 44});
-  label(s, score, "yildiz", 30, true, kGold, TextAlign::left, {200, 0, 0, 0}).set_text("\xE2\x98\x85");
+  Text& star = label(s, score, "yildiz", 30, true, kGold, TextAlign::left, {200, 0, 0, 0});
+  star.set_text("\xE2\x98\x85");
+  heading.score_star = &star.game_object();
   Text& score_text = label(s, score, "skor", 32, true, kWhite, TextAlign::left, {240, 0, 100, 0});
   animator(score).add_state("gameoverscoreduzu", pop_in(0.3f));
   score.set_active(false);
@@ -350,6 +396,7 @@ void build_driving_results(DrivingSceneContext& ctx) {
   GameObject& to_menu = card_button(s, card, "gameovermainmenu", "main_menu", "\xE2\x8C\x82", {0.5f, 0}, {-150, 60},
                                     {270, 66}, Color(0.2f, 0.32f, 0.55f, 1), "velocitytest.mainmenu");
   animator(to_menu).add_state("gameovermainmenuduzu", pop_in());
+  heading.menu_button = to_menu.get<RectTransform>();
   to_menu.set_active(false);
   GameObject& again = card_button(s, card, "gameoverrestart", "restart", "\xE2\x86\xBB", {0.5f, 0}, {150, 60},
                                   {270, 66}, Color(0.12f, 0.6f, 0.3f, 1), "velocitytest.restartbutton");
@@ -449,6 +496,9 @@ void build_driving_results(DrivingSceneContext& ctx) {
     players[16] = rival_rows[1]->get<Animator>();
   }
 
+  // The finish line, unless the world part brought one of its own.
+  if (!ctx.get("finishraceobject")) ctx.named["finishraceobject"] = &finish_line(s);
+
   ctx.named["gameovercanvas"] = &results;
   ctx.named["kazacanvas"] = &crash;
   ctx.named["pausecanvas"] = &pause;
@@ -462,6 +512,8 @@ using nl::game::ResultsHeading;
 NL_REFLECT(ResultsHeading) {
   field("title", &ResultsHeading::title);
   field("record", &ResultsHeading::record);
+  field("score_star", &ResultsHeading::score_star);
+  field("menu_button", &ResultsHeading::menu_button);
 }
 NL_REFLECT(PausePanel) {
   field("card", &PausePanel::card);
