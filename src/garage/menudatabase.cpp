@@ -143,6 +143,12 @@ NL_REFLECT(menudatabase) {
   field("hangiaraba", &menudatabase::hangiaraba);
   computed("sondegerler", [](const menudatabase&) { return menudatabase::sondegerler; });
   field("imageler", &menudatabase::imageler);
+  // The bars' lengths (their x scale), panel1 to panel6.
+  computed("panel_scales", [](const menudatabase&) {
+    std::vector<float> out;
+    for (nl::RectTransform* rt : menudatabase::panels) out.push_back(rt ? rt->scale.x : 0.0f);
+    return out;
+  });
   field("fiyatlar", &menudatabase::fiyatlar);
   op("powerbutton", &menudatabase::powerbutton);
   op("handlingbutton", &menudatabase::handlingbutton);

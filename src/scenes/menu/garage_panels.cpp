@@ -158,7 +158,7 @@ void build_upgrades(MenuSceneContext& ctx) {
   UIManagerMenu& m = ctx.menu;
   Image& panel = card(s, *ctx.canvas, "manevra", {0, 0}, kSubPanelPos + Vec2(0, 35), {560, 200});
   GameObject& p = panel.game_object();
-  GameObject& db_obj = s.create("menudatabase", &p.transform());
+  GameObject& db_obj = s.create("menudatabase");
   auto& db = db_obj.add<menudatabase>();
   ctx.upgrades = &db;
   static const std::array<const char*, 3> keys = {"power", "handling", "brake"};
