@@ -80,6 +80,12 @@ void AtlasMagickMerge::merge() {
   if (Transform* first = transform().child(0)) {
     first->game_object().set_active(false);
     GameObject::destroy(first->game_object());
+    // The list must not outlive what it points at.
+    std::erase_if(meshFilters, [first](MeshRenderer* r) {
+      for (const Transform* t = &r->transform(); t; t = t->parent())
+        if (t == first) return true;
+      return false;
+    });
   }
   // 7. The overflow merges in its own next frame.
   if (created && _overFill)

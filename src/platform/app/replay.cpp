@@ -13,8 +13,11 @@
 #include "platform/app/engine_setup.h"
 #include "platform/app/modules.h"
 #include "platform/core/engine.h"
+#include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/reflect.h"
+#include "platform/core/value.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/core/wall_clock.h"
@@ -163,6 +166,22 @@ struct Fnv {
   }
 };
 
+void hash_value(Fnv& f, const Value& v) {
+  if (v.is_bool()) f.value(v.as_bool());
+  else if (v.is_int()) f.value(v.as_int());
+  else if (v.is_float()) f.value(v.as_double());
+  else if (v.is_string()) f.text(v.as_string());
+  else if (v.is_vec3()) f.value(v.as_vec3());
+  else if (v.is_object() || v.is_component()) {
+    // Addresses differ from run to run, and what they point at is hashed in its own place
+    // (never followed here: a field may hold a pointer to something already destroyed).
+    f.value(v.is_object() ? (v.as_object() ? 1 : 0) : (v.as_component() ? 2 : 0));
+  } else if (const ValueList* l = v.as_list()) {
+    f.value(l->size());
+    for (const Value& e : *l) hash_value(f, e);
+  }
+}
+
 void hash_scene(Fnv& f, Scene& scene) {
   f.value(scene.number());
   for (const auto& obj : scene.objects()) {
@@ -172,6 +191,21 @@ void hash_scene(Fnv& f, Scene& scene) {
     const Quat q = obj->transform().rotation();
     f.value(p.x), f.value(p.y), f.value(p.z);
     f.value(q.x), f.value(q.y), f.value(q.z), f.value(q.w);
+    // And the registered fields of its components: a run can differ in a counter before it
+    // differs in a position (the nitro left, a combo, the time left).
+    for (const auto& c : obj->components()) {
+      const reflect::TypeInfo* type = reflect::type_of(*c);
+      // Particles draw their own numbers, apart from the game's generator, so a second engine
+      // in one process sees other sparks: they are looks, not state.
+      if (!type || type->name == "ParticleSystem") continue;
+      void* self = type->cast ? type->cast(c.get()) : nullptr;
+      if (!self) continue;
+      f.text(type->name);
+      for (const reflect::FieldInfo& field : type->fields) {
+        if (!field.get) continue;
+        hash_value(f, field.get(self));
+      }
+    }
   }
 }
 
@@ -546,9 +580,8 @@ void ReplayRecorder::begin_frame() {
 void ReplayRecorder::end_frame() {
   if (!file_ || !in_frame_) return;
   in_frame_ = false;
-  last_checksum_ = state_checksum(Engine::current());
   ++frames_;
-  if (frames_ % kReplayChecksumEvery == 0) current_.checksum = last_checksum_;
+  if (frames_ % kReplayChecksumEvery == 0) current_.checksum = state_checksum(Engine::current());
   const std::string line = frame_text(current_, frames_ > 1 ? &previous_ : nullptr) + "\n";
   std::fwrite(line.data(), 1, line.size(), file_);
   previous_ = std::move(current_);
@@ -561,7 +594,9 @@ void ReplayRecorder::finish() {
     file_ = nullptr;
     return;
   }
-  if (frames_ == 0) last_checksum_ = Engine::has_current() ? state_checksum(Engine::current()) : 0;
+  // The state after the last frame, deferred destroys included (the player takes it at the
+  // same point: after its last step).
+  last_checksum_ = Engine::has_current() ? state_checksum(Engine::current()) : 0;
   std::fprintf(file_, "end %ld %016llx\n", frames_, static_cast<unsigned long long>(last_checksum_));
   const bool ok = std::fflush(file_) == 0;
   std::fclose(file_);
@@ -582,7 +617,9 @@ bool ReplayPlayer::start(Engine& engine) {
   wall_clock::pin(replay_.clock);
   next_ = 0;
   diverged_at_ = -1;
-  return engine.scenes().load_scene_now(replay_.scene);
+  if (!engine.scenes().load_scene_now(replay_.scene)) return false;
+  if (frame_count() == 0) last_checksum_ = state_checksum(engine);
+  return true;
 }
 
 bool ReplayPlayer::step(Engine& engine) {
@@ -599,14 +636,14 @@ bool ReplayPlayer::step(Engine& engine) {
   engine.frame(f.dt);
   playing_ = -1;
   ++next_;
+  if (next_ == frame_count()) last_checksum_ = state_checksum(engine);
   return true;
 }
 
 void ReplayPlayer::end_frame() {
-  if (playing_ < 0) return;
-  last_checksum_ = state_checksum(Engine::current());
+  if (playing_ < 0 || !checkpoints_) return;
   const ReplayFrame& f = replay_.frames[static_cast<size_t>(playing_)];
-  if (f.checksum && *f.checksum != last_checksum_ && diverged_at_ < 0) diverged_at_ = playing_ + 1;
+  if (f.checksum && diverged_at_ < 0 && *f.checksum != state_checksum(Engine::current())) diverged_at_ = playing_ + 1;
 }
 
 bool ReplayPlayer::ok() const {
@@ -691,7 +728,10 @@ int ReplayMode::run(Engine& engine, const AppOptions& o, const std::function<boo
     std::fprintf(stderr, "the recording starts in scene %d, which this game does not have\n", replay_->scene);
     return 1;
   }
-  if (o.benchmark) return run_benchmark(engine, *player_, o.headless, path_, should_stop);
+  if (o.benchmark) {
+    player_->set_checkpoints(false);  // their cost would show in the figures; the end still counts
+    return run_benchmark(engine, *player_, o.headless, path_, should_stop);
+  }
   log::info("replaying {} ({} frames)", path_, player_->frame_count());
   while (player_->step(engine))
     if (should_stop && should_stop()) break;

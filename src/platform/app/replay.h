@@ -31,8 +31,9 @@
 // (every 60 frames). The end line holds the frame count and the checksum of the final state.
 //
 // The state checksum (state_checksum) covers the live scene's number, every object's name,
-// activity and world position and rotation (persistent objects too) and the whole profile,
-// bit for bit. It is taken at the end of a frame (before deferred destroys), by the same code
+// activity, world position and rotation and its components' registered fields (persistent
+// objects too) and the whole profile, bit for bit. Checkpoints are taken at the end of a
+// frame (before deferred destroys), the final one after the last frame, by the same code
 // while recording and replaying.
 //
 // A windowed replay still reads the real keyboard and mouse: touching them makes it differ.
@@ -160,6 +161,9 @@ class ReplayPlayer final : public Subsystem {
   // recorded frame has been played.
   bool step(Engine& engine);
   long frames_played() const { return next_; }
+  // Compare the recording's checkpoints on the way (on by default); the final state is
+  // compared either way.
+  void set_checkpoints(bool on) { checkpoints_ = on; }
   long frame_count() const { return static_cast<long>(replay_.frames.size()); }
   // The first frame whose checksum differed (-1: none so far), and the final verdict once
   // every frame was played (false too when the recording had no end line).
@@ -178,6 +182,7 @@ class ReplayPlayer final : public Subsystem {
   const Replay& replay_;
   long next_ = 0;
   long playing_ = -1;  // the frame engine.frame() is running
+  bool checkpoints_ = true;
   long diverged_at_ = -1;
   std::uint64_t last_checksum_ = 0;
 };
