@@ -299,7 +299,8 @@ TEST_F(RunTest, EndingsCannotFollowOneAnother) {
   const End all[] = {End::crash, End::time_up, End::finish};
   for (End first : all) {
     for (End second : all) {
-      if (first == second) continue;
+      // A crash can follow nothing, not even a crash; time and the finish only come once.
+      if (first == second && first != End::crash) continue;
       SCOPED_TRACE(::testing::Message() << "first " << static_cast<int>(first) << " then " << static_cast<int>(second));
       TearDown();
       SetUp();
@@ -428,6 +429,47 @@ TEST_F(RunTest, TenSecondIconGoesPastTwoHundredMetres) {
   EXPECT_FALSE(w.videoiconartion->active_self());
   EXPECT_FALSE(w.videoiconbikere);
   (void)v;
+}
+
+}  // namespace
+}  // namespace nl::game::testing
+
+namespace nl::game::testing {
+namespace {
+
+// The real scene's bodies: driving flat out into a standing traffic car is a crash; rolling
+// into one at the idle speed is a bump.
+TEST_F(RunTest, RealCollisionsCrashOrBump) {
+  struct Case {
+    float speed;  // m/s into the standing car
+    bool crash;
+  };
+  const Case cases[] = {{60.0f, true}, {9.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    TearDown();
+    SetUp();
+    velocitytest& v = city_run();
+    clear_road();
+    GameObject* other = traffic_car(3);
+    ASSERT_NE(other, nullptr);
+    other->set_active(true);
+    auto* body = other->get<Rigidbody>();
+    const Vec3 p = v.rb->position();
+    body->set_position({p.x, body->position().y, p.z + 40.0f});
+    body->set_velocity({0, 0, 0});
+    int horn = v.kornasirasi;
+    for (int i = 0; i < 420 && !v.kazami && v.kornasirasi == horn; ++i) {
+      const Vec3 w = v.rb->velocity();
+      v.rb->set_velocity({0, w.y, c.speed});
+      v.speed = c.speed * 3.6f;  // so the idle roll does not take over
+      v.hizdugmesi = c.speed > 10;
+      frames(1);
+    }
+    EXPECT_EQ(v.kazami, c.crash);
+    if (!c.crash) EXPECT_EQ(v.kornasirasi, horn + 1);
+    EXPECT_EQ(dynamic_cast<trafikolusturma*>(v.trafikolusturmascript)->kazaliarabalar[3], 1);
+  }
 }
 
 }  // namespace
