@@ -38,17 +38,17 @@ void build_lock_panel(MenuSceneContext& ctx) {
   {
     GameObject& gold = node(s, p, "goldimagebuy", {0.5f, 0.5f}, {40, -10}, {420, 140});
     coin(s, gold, {0, 0.5f}, {44, 16}, 34);
-    m.aracfiyatlaritextobject = &node(s, gold, "aracfiyatlaritext", {0, 0.5f}, {150, 16}, {180, 40});
+    m.aracfiyatlaritextobject = &node(s, gold, "aracfiyatlaritext", {0, 0.5f}, {168, 16}, {180, 40});
     Text& price = m.aracfiyatlaritextobject->add<Text>();
     price.font_size = 32;
     price.bold = true;
     price.color = kGold;
     price.align = TextAlign::left;
     price.raycast_target = false;
-    Text& cities = label(s, gold, "sehir_baslik", {0, 0.5f}, {120, -30}, {160, 26}, 17, kMuted, false);
-    cities.set_key("cities");
+    Text& cities = label(s, gold, "sehir_baslik", {0, 0.5f}, {150, -30}, {200, 26}, 17, kMuted, false);
+    cities.set_key("cities_needed");
     cities.align = TextAlign::left;
-    m.kilitgpssayi = &label(s, gold, "kilitgpssayi", {0, 0.5f}, {220, -30}, {60, 28}, 22);
+    m.kilitgpssayi = &label(s, gold, "kilitgpssayi", {0, 0.5f}, {268, -30}, {50, 28}, 22);
     m.kilitgpssayi->align = TextAlign::left;
     button(s, gold, "buybutton", {1, 0.5f}, {-70, 0}, {130, 60}, kGreen, "buy", true, "UIManagerMenu.buybutton");
     m.goldimagebuy = &gold;
@@ -56,7 +56,7 @@ void build_lock_panel(MenuSceneContext& ctx) {
   // Car 2 with a video ready.
   {
     GameObject& v = node(s, p, "arabaikivideobutton", {0.5f, 0.5f}, {40, -10}, {420, 140});
-    Button& b = button(s, v, "izle", {0.5f, 0.5f}, {0, 0}, {340, 64}, {0.85f, 0.2f, 0.32f, 1}, "watch_a_video", true,
+    Button& b = button(s, v, "izle", {0.5f, 0.5f}, {0, 0}, {340, 64}, {0.85f, 0.2f, 0.32f, 1}, "unlock_with_video", true,
                        "UIManagerMenu.arabavideosuizle");
     (void)b;
     m.arabaikivideobutton = &v;
@@ -79,7 +79,7 @@ void build_lock_panel(MenuSceneContext& ctx) {
     Text& icon = label(s, v, "ikon", {0, 0.5f}, {60, 0}, {60, 60}, 44, kGold);
     icon.set_text("\u2738");
     Text& cap = label(s, v, "baslik", {0.5f, 0.5f}, {40, 26}, {260, 30}, 18, kMuted, false);
-    cap.set_key("wheel_of_fortune");
+    cap.set_key("spins_needed");
     m.sonarabawheeltext = &label(s, v, "sonarabawheeltext", {0.5f, 0.5f}, {40, -14}, {260, 44}, 36, kWhite);
     m.sonarabawheelfortune = &v;
     v.set_active(false);
@@ -242,7 +242,7 @@ void build_lights(MenuSceneContext& ctx) {
   (void)horn;
   button(s, p, "farlarbutton", {0.5f, 0.5f}, {0, 4}, {130, 64}, kGold, "lights", true, "UIManagerMenu.far");
   // Engine: held, the shown car's engine plays and fades in; let go, it fades out.
-  Button& rev = button(s, p, "motorsesbutton", {1, 0.5f}, {-80, 4}, {120, 64}, kOrangeDeep, "\u266B", false, "");
+  Button& rev = button(s, p, "motorsesbutton", {1, 0.5f}, {-80, 4}, {120, 64}, kOrangeDeep, "engine", true, "");
   rev.on_press = [] {
     if (menuaracsesleri::Instance) menuaracsesleri::Instance->aracsayisi(UIManagerMenu::hangiaraba);
   };

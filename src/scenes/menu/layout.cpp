@@ -61,7 +61,7 @@ void build_menu_layout(MenuSceneContext& ctx) {
     Image& gps = card(s, bar, "gps", {0.5f, 0.5f}, {-150, 0}, {230, 44}, {0.09f, 0.12f, 0.19f, 0.85f}, 22);
     gps.shadow_size = 8;
     Text& gcap = label(s, gps.game_object(), "baslik", {0, 0.5f}, {78, 0}, {140, 30}, 17, kMuted, false);
-    gcap.set_key("cities");
+    gcap.set_key("cities_completed");
     gcap.align = TextAlign::left;
     m.gpskacincisehir = &label(s, gps.game_object(), "gpskacincisehir", {1, 0.5f}, {-40, 0}, {70, 34}, 24, kWhite);
     m.gpskacincisehir->set_text("0");
@@ -70,7 +70,7 @@ void build_menu_layout(MenuSceneContext& ctx) {
     Text& play_icon = label(s, vid.game_object(), "ikon", {0, 0.5f}, {26, 0}, {30, 30}, 20, kOrange);
     play_icon.set_text("\u25B6");
     Text& vcap = label(s, vid.game_object(), "baslik", {0, 0.5f}, {88, 0}, {100, 30}, 17, kMuted, false);
-    vcap.set_key("watch");
+    vcap.set_key("videos_watched");
     vcap.align = TextAlign::left;
     m.textvideoust = &label(s, vid.game_object(), "textvideoust", {1, 0.5f}, {-36, 0}, {64, 34}, 24, kWhite);
     m.textvideoust->set_text("0");
