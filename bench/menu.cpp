@@ -1,0 +1,59 @@
+// Cost of the menu scene headless: an idle garage frame (camera orbit and follow, tilt
+// steering, animators, the UI layout), a car switch there and back, and building the whole
+// scene (18 cars, the city list) from nothing.
+//
+//   build-<name>/bench/bench_menu --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "garage/UIManagerMenu.h"
+#include "garage/clicksolsag.h"
+#include "platform/app/headless_engine.h"
+#include "platform/core/engine.h"
+#include "profile/profile_keys.h"
+#include "scenes/scene_registry.h"
+
+using namespace nl;
+
+namespace {
+
+std::unique_ptr<Engine> menu_engine() {
+  auto e = make_headless_engine([](SceneManager& s) { game::register_all_scenes(s); });
+  game::profile::set(game::profile::keys::starttobeginmi, 2);
+  e->scenes().load_scene_now(2);
+  run_frames(*e, 60);
+  if (game::UIManagerMenu::Instance) game::UIManagerMenu::Instance->garagebutton();
+  run_frames(*e, 60);
+  return e;
+}
+
+void BM_MenuIdleFrame(benchmark::State& state) {
+  auto e = menu_engine();
+  for (auto _ : state) e->frame(1.0f / 60.0f);
+}
+BENCHMARK(BM_MenuIdleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MenuCarSwitchThereAndBack(benchmark::State& state) {
+  auto e = menu_engine();
+  for (auto _ : state) {
+    game::clicksolsag::Instance->sagClicked();
+    e->frame(1.0f / 60.0f);
+    game::clicksolsag::Instance->solClicked();
+    e->frame(1.0f / 60.0f);
+  }
+}
+BENCHMARK(BM_MenuCarSwitchThereAndBack)->Unit(benchmark::kMicrosecond);
+
+void BM_MenuSceneBuild(benchmark::State& state) {
+  auto e = menu_engine();
+  for (auto _ : state) {
+    e->scenes().load_scene_now(2);
+    e->frame(1.0f / 60.0f);
+  }
+}
+BENCHMARK(BM_MenuSceneBuild)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
