@@ -6,6 +6,7 @@
 #include "flow/screen_fx.h"
 #include "garage/UIManagerMenu.h"
 #include "garage/clicksolsag.h"
+#include "garage/showroom_caption.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -148,6 +149,16 @@ void build_menu_layout(MenuSceneContext& ctx) {
     Text& arrow = label(s, next.game_object(), "ok", {1, 0.5f}, {-30, 2}, {30, 40}, 34);
     arrow.set_text("\u203A");
     m.nextanim = &slide_pair(next.game_object(), "nextbuttonduzu", "nextbuttontersi", {420, 0});
+  }
+
+  // The shown car's name over the stage while the garage is open.
+  {
+    GameObject& cap = node(s, root, "arabaadi", {0.5f, 1}, {0, -120}, {420, 80});
+    cap.add<CanvasGroup>();
+    auto& c = cap.add<ShowroomCaption>();
+    c.name = &label(s, cap, "isim", {0.5f, 0.5f}, {0, 12}, {420, 50}, 40);
+    c.name->shadow_offset = {0, -2};
+    c.place = &label(s, cap, "sira", {0.5f, 0.5f}, {0, -26}, {200, 26}, 18, kOrange);
   }
 
   // Intro: the big mark and the touch-to-start prompt over the showroom.

@@ -211,10 +211,10 @@ void build_menu_showroom(MenuSceneContext& ctx) {
   cam_anim.use_unscaled_time = true;
   {
     Clip in;
-    in.position("", {{0, Vec3(0, 0.15f, 0)}, {0.8f, Vec3(0, 0.55f, 0), Ease::in_out_cubic}});
+    in.position("", {{0, Vec3(0, 0.15f, 0)}, {0.8f, Vec3(0, 0.4f, 0), Ease::in_out_cubic}});
     cam_anim.add_state("menukameraanimationduzu", std::move(in));
     Clip out;
-    out.position("", {{0, Vec3(0, 0.55f, 0)}, {0.8f, Vec3(0, 0.15f, 0), Ease::in_out_cubic}});
+    out.position("", {{0, Vec3(0, 0.4f, 0)}, {0.8f, Vec3(0, 0.15f, 0), Ease::in_out_cubic}});
     cam_anim.add_state("menukameraanimationtersi", std::move(out));
   }
   m.kameratakip = &pivot;
