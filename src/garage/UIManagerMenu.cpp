@@ -172,6 +172,15 @@ void UIManagerMenu::update() {
     if (Input::touch(i).phase == TouchPhase::began && bikeregirismenu == 0) pass_intro();
   }
 
+  // The garage's video offer greys out while no video is ready to show.
+  if (menuvideobuttongercek && menuvideobuttongercek->active_in_hierarchy()) {
+    if (auto* b = menuvideobuttongercek->get<Button>()) {
+      const AdmobAds* a = ads();
+      const bool ready = a && a->rewardedhazirmi();
+      if (b->interactable() != ready) b->set_interactable(ready);
+    }
+  }
+
   if (kameratakip) {
     float yaw = kameratakip->transform().local_euler_angles().y;
     while (yaw < 0) yaw += 360.0f;
