@@ -1,3 +1,4 @@
+#include "platform/core/current_stack.h"
 #include "platform/audio/audio_system.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 namespace nl {
 
 namespace {
-AudioSystem* g_current = nullptr;
 std::uint64_t g_generation = 0;
 
 constexpr float min_audible_pitch = 0.01f;
@@ -40,7 +40,7 @@ struct AudioSystem::Voice {
 
 AudioSystem::AudioSystem() : AudioSystem(Options{}) {}
 
-AudioSystem::AudioSystem(Options options) : options_(options), muted_(options.mute), previous_(g_current) {
+AudioSystem::AudioSystem(Options options) : options_(options), muted_(options.mute) {
   const int wanted = std::max(1, options_.voices);
   if (!options_.silent) {
     std::string why;
@@ -53,7 +53,7 @@ AudioSystem::AudioSystem(Options options) : options_(options), muted_(options.mu
     log::info("audio: playing on \"{}\" with {} voices", backend_->name(), backend_->voice_count());
   generation_ = ++g_generation;
   voices_.resize(static_cast<size_t>(backend_->voice_count()));
-  g_current = this;
+  CurrentStack<AudioSystem>::push(this);
 }
 
 AudioSystem::~AudioSystem() {
@@ -71,19 +71,10 @@ AudioSystem::~AudioSystem() {
     voice = Voice{};
   }
   backend_.reset();
-  // Engines (and so their modules) may be torn down out of order: unlink from the chain.
-  if (g_current == this) {
-    g_current = previous_;
-  } else {
-    for (auto* p = g_current; p; p = p->previous_)
-      if (p->previous_ == this) {
-        p->previous_ = previous_;
-        break;
-      }
-  }
+  CurrentStack<AudioSystem>::remove(this);
 }
 
-AudioSystem* AudioSystem::current() { return g_current; }
+AudioSystem* AudioSystem::current() { return CurrentStack<AudioSystem>::top(); }
 
 bool AudioSystem::silent() const { return backend_->silent(); }
 std::string AudioSystem::device_name() const { return backend_->name(); }

@@ -125,7 +125,6 @@ class AudioSystem : public Subsystem {
   float master_volume_ = 1;
   bool muted_ = false;
   std::uint64_t start_counter_ = 0;
-  AudioSystem* previous_ = nullptr;
 };
 
 }  // namespace nl

@@ -1,3 +1,4 @@
+#include "platform/core/current_stack.h"
 #include "platform/input/input.h"
 
 #include <SDL.h>
@@ -379,12 +380,14 @@ struct InputSystem::State {
 };
 
 namespace {
-InputSystem* g_current = nullptr;
 InputSystem::State& fallback() {
   static InputSystem::State s;
   return s;
 }
-InputSystem::State& st() { return g_current ? g_current->state() : fallback(); }
+InputSystem::State& st() {
+  InputSystem* s = CurrentStack<InputSystem>::top();
+  return s ? s->state() : fallback();
+}
 
 void open_pad(InputSystem::State& s, int index) {
   if (!SDL_IsGameController(index)) return;
@@ -399,8 +402,7 @@ void open_pad(InputSystem::State& s, int index) {
 }  // namespace
 
 InputSystem::InputSystem(Options options) : options_(std::move(options)), state_(std::make_unique<State>()) {
-  previous_ = g_current;
-  g_current = this;
+  CurrentStack<InputSystem>::push(this);
   state_->screen = Vec2(static_cast<float>(options_.width), static_cast<float>(options_.height));
   // Bindings made before the system existed (module set-up order) carry over.
   state_->bindings = fallback().bindings;
@@ -452,19 +454,10 @@ InputSystem::~InputSystem() {
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
   }
   fallback().bindings = state_->bindings;
-  // Engines (and so their modules) may be torn down out of order: unlink from the chain.
-  if (g_current == this) {
-    g_current = previous_;
-  } else {
-    for (auto* p = g_current; p; p = p->previous_)
-      if (p->previous_ == this) {
-        p->previous_ = previous_;
-        break;
-      }
-  }
+  CurrentStack<InputSystem>::remove(this);
 }
 
-InputSystem* InputSystem::current() { return g_current; }
+InputSystem* InputSystem::current() { return CurrentStack<InputSystem>::top(); }
 
 void InputSystem::begin_frame() {
   if (sdl_) pump_sdl();

@@ -106,7 +106,6 @@ class InputSystem : public Subsystem {
   void pump_sdl();
   Options options_;
   std::unique_ptr<State> state_;
-  InputSystem* previous_ = nullptr;
   bool sdl_ = false;
 };
 

@@ -1,3 +1,4 @@
+#include "platform/core/current_stack.h"
 #include "platform/render/render_system.h"
 
 #include <algorithm>
@@ -22,7 +23,6 @@
 namespace nl {
 
 namespace {
-RenderSystem* g_current = nullptr;
 
 // What the frame builder keeps between frames so that a frame allocates nothing once warm.
 struct Scratch {
@@ -103,8 +103,7 @@ Scratch& scratch() {
 std::unique_ptr<RenderBackend> make_null_backend() { return std::make_unique<NullBackend>(); }
 
 RenderSystem::RenderSystem(Options o) : options_(std::move(o)) {
-  previous_ = g_current;
-  g_current = this;
+  CurrentStack<RenderSystem>::push(this);
   QualitySettings::set_level(options_.quality);
   width_ = std::max(1, options_.width);
   height_ = std::max(1, options_.height);
@@ -125,19 +124,10 @@ RenderSystem::RenderSystem(Options o) : options_(std::move(o)) {
 
 RenderSystem::~RenderSystem() {
   backend_.reset();
-  // Engines (and so their modules) may be torn down out of order: unlink from the chain.
-  if (g_current == this) {
-    g_current = previous_;
-  } else {
-    for (auto* p = g_current; p; p = p->previous_)
-      if (p->previous_ == this) {
-        p->previous_ = previous_;
-        break;
-      }
-  }
+  CurrentStack<RenderSystem>::remove(this);
 }
 
-RenderSystem* RenderSystem::current() { return g_current; }
+RenderSystem* RenderSystem::current() { return CurrentStack<RenderSystem>::top(); }
 bool RenderSystem::headless() const { return !backend_->has_gl(); }
 bool RenderSystem::has_gl() const { return backend_->has_gl(); }
 const char* RenderSystem::backend_name() const { return backend_->name(); }

@@ -109,7 +109,6 @@ class RenderSystem : public Subsystem {
   int fps_cap_ = 0;
   double next_frame_deadline_ = 0;
   bool focus_lost_pending_ = false;
-  RenderSystem* previous_ = nullptr;
   friend class RenderSystemAccess;
 };
 

@@ -1,3 +1,4 @@
+#include "platform/core/current_stack.h"
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
@@ -27,7 +28,6 @@ namespace nl {
 Affine2 place_in_parent(RectTransform& rt, Vec2 parent_size, Vec2 parent_pivot, Vec2& size);
 
 namespace {
-UiSystem* g_current = nullptr;
 
 Vec4 intersect(Vec4 a, Vec4 b) {
   if (a.z < 0) return b;
@@ -50,8 +50,8 @@ bool nested_canvas(const Canvas& c) {
 
 UiSystem::UiSystem() : UiSystem(Settings{}) {}
 
-UiSystem::UiSystem(Settings settings) : settings_(std::move(settings)), previous_(g_current) {
-  g_current = this;
+UiSystem::UiSystem(Settings settings) : settings_(std::move(settings)) {
+  CurrentStack<UiSystem>::push(this);
   draw_list_.vertices.reserve(16384);
   draw_list_.indices.reserve(32768);
   draw_list_.commands.reserve(256);
@@ -66,19 +66,10 @@ UiSystem::UiSystem(Settings settings) : settings_(std::move(settings)), previous
 
 UiSystem::~UiSystem() {
   if (RenderSystem* r = RenderSystem::current()) r->set_ui_draw_list(nullptr);
-  // Engines (and so their modules) may be torn down out of order: unlink from the chain.
-  if (g_current == this) {
-    g_current = previous_;
-  } else {
-    for (auto* p = g_current; p; p = p->previous_)
-      if (p->previous_ == this) {
-        p->previous_ = previous_;
-        break;
-      }
-  }
+  CurrentStack<UiSystem>::remove(this);
 }
 
-UiSystem* UiSystem::current() { return g_current; }
+UiSystem* UiSystem::current() { return CurrentStack<UiSystem>::top(); }
 
 FontLibrary& UiSystem::fonts() {
   if (!fonts_) fonts_ = std::make_unique<FontLibrary>(settings_.regular_font, settings_.bold_font);

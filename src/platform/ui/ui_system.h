@@ -180,7 +180,6 @@ class UiSystem : public Subsystem {
   unsigned canvas_epoch_seen_ = ~0u;
   bool read_input_ = true;
   unsigned frame_ = 0;
-  UiSystem* previous_ = nullptr;
 };
 
 }  // namespace nl
