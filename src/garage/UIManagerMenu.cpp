@@ -237,6 +237,11 @@ NL_REFLECT(UIManagerMenu) {
   computed("hangiarabalaracikstring", [](const UIManagerMenu&) { return UIManagerMenu::hangiarabalaracikstring; });
   computed("aracfiyatlari", [](const UIManagerMenu&) { return UIManagerMenu::aracfiyatlari; });
   computed("kilitresmiobject", [](const UIManagerMenu&) { return UIManagerMenu::kilitresmiobject; });
+  computed("aracfiyatlaritext", [](const UIManagerMenu&) { return UIManagerMenu::aracfiyatlaritext; });
+  computed("music", [](const UIManagerMenu&) { return UIManagerMenu::music; });
+  computed("reflectivecolor", [](const UIManagerMenu& m) {
+    return nl::Vec3(m.reflectivecolor.r, m.reflectivecolor.g, m.reflectivecolor.b);
+  });
   computed("shown_paint", [](const UIManagerMenu& m) {
     nl::Material* mat = m.shown_material();
     const nl::Color c = mat ? mat->get_color("_Color") : nl::Color(0, 0, 0, 0);
