@@ -8,9 +8,9 @@
 #include "garage/clicksolsag.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
-#include "platform/core/scene.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
+#include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/render/material.h"
 #include "platform/ui/animator.h"
@@ -44,8 +44,8 @@ constexpr float kFrontYawLow = 70.0f, kFrontYawHigh = 290.0f;  // degrees
 
 // Price labels of the cars, in money: what the player is told a car costs.
 constexpr std::array<std::int64_t, UIManagerMenu::kCarCount> kPriceAmounts = {
-    0,      4000,   7000,   10000,  13000,  20000,  30000,  35000,  50000,
-    60000,  70000,  90000,  110000, 120000, 150000, 200000, 250000, 300000};
+    0,     4000,  7000,  10000,  13000,  20000,  30000,  35000,  50000,
+    60000, 70000, 90000, 110000, 120000, 150000, 200000, 250000, 300000};
 
 std::int32_t saturate(std::int64_t v) {
   if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
@@ -111,7 +111,8 @@ void UIManagerMenu::awake() {
   // 4: price labels.
   aracfiyatlaritext = aracfiyatlaritextobject ? aracfiyatlaritextobject->get<Text>() : nullptr;
   aracfiyatlari.assign(static_cast<size_t>(kacarabavar), std::string());
-  for (int i = 0; i < kacarabavar && i < kCarCount; ++i) aracfiyatlari[static_cast<size_t>(i)] = price_label(kPriceAmounts[static_cast<size_t>(i)]);
+  for (int i = 0; i < kacarabavar && i < kCarCount; ++i)
+    aracfiyatlari[static_cast<size_t>(i)] = price_label(kPriceAmounts[static_cast<size_t>(i)]);
   // 5
   kilitresmiobject = game_object().scene().find_with_tag("kilitresmi");
   // 6

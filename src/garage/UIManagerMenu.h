@@ -44,8 +44,8 @@ class UIManagerMenu : public Component {
 
   // --- Process-wide state: survives reloads of the menu scene.
   static UIManagerMenu* Instance;
-  static std::int32_t hangiaraba;        // shown car, 1..18
-  static std::int32_t kullanilanaraba;   // index the showroom returns to when leaving the garage
+  static std::int32_t hangiaraba;                      // shown car, 1..18
+  static std::int32_t kullanilanaraba;                 // index the showroom returns to when leaving the garage
   static std::vector<std::int32_t> hangiarabalaracik;  // ownership per car
   static std::string hangiarabalaracikstring;
   static std::vector<std::string> aracfiyatlari;  // price labels per car
@@ -94,22 +94,22 @@ class UIManagerMenu : public Component {
   Color reflectivecolor{0.7f, 0.7f, 0.7f, 1};
 
   // --- Scene references.
-  Animator* anim = nullptr;             // main panel
-  Animator* anim2 = nullptr;            // top bar
-  Animator* nextanim = nullptr;         // next button
-  Animator* hediyeanim = nullptr;       // gift button
+  Animator* anim = nullptr;        // main panel
+  Animator* anim2 = nullptr;       // top bar
+  Animator* nextanim = nullptr;    // next button
+  Animator* hediyeanim = nullptr;  // gift button
   Animator* backbutonanim = nullptr;
-  Animator* solbutonsaga = nullptr;     // left arrow
-  Animator* sagbutonsola = nullptr;     // right arrow
-  Animator* coloranim = nullptr;        // garage buttons
+  Animator* solbutonsaga = nullptr;  // left arrow
+  Animator* sagbutonsola = nullptr;  // right arrow
+  Animator* coloranim = nullptr;     // garage buttons
   Animator* sharebuttonanim = nullptr;
   Animator* sharebutton2anim = nullptr;
-  Animator* nextbutton2 = nullptr;      // city list
-  Animator* menukameraanim = nullptr;   // showroom camera close-up
-  Animator* renkanim = nullptr;         // paint sub-panel
-  Animator* reflectiveanim = nullptr;   // reflection slider
-  Animator* manevraanim = nullptr;      // upgrades sub-panel
-  Animator* kornaanim = nullptr;        // horn and lights sub-panel
+  Animator* nextbutton2 = nullptr;     // city list
+  Animator* menukameraanim = nullptr;  // showroom camera close-up
+  Animator* renkanim = nullptr;        // paint sub-panel
+  Animator* reflectiveanim = nullptr;  // reflection slider
+  Animator* manevraanim = nullptr;     // upgrades sub-panel
+  Animator* kornaanim = nullptr;       // horn and lights sub-panel
 
   AudioSource* clicksound = nullptr;
   AudioSource* cashsound = nullptr;

@@ -65,7 +65,8 @@ void UIManagerMenu::load_shown_car_colours(bool at_setup) {
   if (profile::has(key)) {
     const profile::Colours c = profile::read_colours(profile::get_text(key));
     aracrenkleristring = profile::write_colours(c);
-    for (int i = 0; i < profile::colour_slots; ++i) aracrenkleriacikolanlar[static_cast<size_t>(i)] = c[static_cast<size_t>(i)];
+    for (int i = 0; i < profile::colour_slots; ++i)
+      aracrenkleriacikolanlar[static_cast<size_t>(i)] = c[static_cast<size_t>(i)];
   } else if (!at_setup) {
     aracrenkleristring = "00000000";
   }
@@ -118,10 +119,12 @@ void UIManagerMenu::arabadegistir(std::int32_t sayi) {
     AdmobAds* a = ads();
     if (sayi == kVideoCar) {
       offer = videoimagebuy;
-      if (videoimagetext) videoimagetext->set_text(std::to_string(kacvideoizlendi) + "/" + std::to_string(kVideosForCar14));
+      if (videoimagetext)
+        videoimagetext->set_text(std::to_string(kacvideoizlendi) + "/" + std::to_string(kVideosForCar14));
     } else if (sayi == kWheelCar) {
       offer = sonarabawheelfortune;
-      if (sonarabawheeltext) sonarabawheeltext->set_text(std::to_string(kacwheelfortune) + "/" + std::to_string(kSpinsForCar18));
+      if (sonarabawheeltext)
+        sonarabawheeltext->set_text(std::to_string(kacwheelfortune) + "/" + std::to_string(kSpinsForCar18));
     } else if (sayi == kVideoUnlockCar && a && a->rewardedhazirmi() && videoreklambikere) {
       offer = arabaikivideobutton;
     } else {

@@ -1,13 +1,13 @@
 #include "garage/clicksolsag.h"
 
+#include <algorithm>
+#include <cmath>
 #include "garage/UIManagerMenu.h"
 #include "garage/menudatabase.h"
-#include "platform/core/time.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/reflect.h"
-#include <algorithm>
-#include <cmath>
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 
 namespace nl::game {

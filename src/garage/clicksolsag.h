@@ -19,9 +19,9 @@ class clicksolsag : public Component {
   static clicksolsag* Instance;
   static std::int32_t arabasayisi;  // cars in the carousel
 
-  std::int32_t suankiaraba = 1;        // shown car, 1..18
-  std::vector<GameObject*> arabalar;   // car models, index = car number - 1
-  std::vector<GameObject*> ontakimlar; // front wheels of the shown car; empty = look again
+  std::int32_t suankiaraba = 1;         // shown car, 1..18
+  std::vector<GameObject*> arabalar;    // car models, index = car number - 1
+  std::vector<GameObject*> ontakimlar;  // front wheels of the shown car; empty = look again
 
   void solClicked();
   void sagClicked();

@@ -27,7 +27,8 @@ void menuaracsesleri::on_destroy() {
 void menuaracsesleri::aracsayisi(std::int32_t sayi) {
   if (!source_) return;
   source_->volume = 0;
-  if (sayi >= 1 && sayi <= static_cast<int>(motorsesleri.size())) source_->clip = motorsesleri[static_cast<size_t>(sayi - 1)];
+  if (sayi >= 1 && sayi <= static_cast<int>(motorsesleri.size()))
+    source_->clip = motorsesleri[static_cast<size_t>(sayi - 1)];
   source_->play();
   if (motorsesianim) motorsesianim->play("motorsesiduzu");
 }
@@ -44,8 +45,8 @@ void menuaracsesleri::ilkmotorsesi() {
 void menuaracsesleri::late_update() {
   if (!source_ || !volume_from) return;
   source_->volume = volume_from->alpha * kEngineVolume;
-  if (volume_from->alpha <= 0.001f && source_->is_playing() && motorsesianim && motorsesianim->state() == "motorsesitersi" &&
-      !motorsesianim->is_playing())
+  if (volume_from->alpha <= 0.001f && source_->is_playing() && motorsesianim &&
+      motorsesianim->state() == "motorsesitersi" && !motorsesianim->is_playing())
     source_->stop();
 }
 

@@ -1,9 +1,9 @@
 #include "garage/menudatabase.h"
 
+#include <algorithm>
 #include "garage/UIManagerMenu.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
-#include <algorithm>
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "profile/encodings.h"
@@ -41,10 +41,11 @@ void menudatabase::start() {
     s = profile::read_upgrade_values(profile::get(profile::keys::kayitlidegerler));
     kayitlidegerlerlong = s;
   }
-  for (int i = 0; i < profile::car_count; ++i) kayitlidegerler[static_cast<size_t>(i)] = s.substr(static_cast<size_t>(6 * i), 6);
   for (int i = 0; i < profile::car_count; ++i)
-    sondegerler[static_cast<size_t>(i)] = profile::upgrade_maximum(i, 0) * 10000 + profile::upgrade_maximum(i, 1) * 100 +
-                                          profile::upgrade_maximum(i, 2);
+    kayitlidegerler[static_cast<size_t>(i)] = s.substr(static_cast<size_t>(6 * i), 6);
+  for (int i = 0; i < profile::car_count; ++i)
+    sondegerler[static_cast<size_t>(i)] =
+        profile::upgrade_maximum(i, 0) * 10000 + profile::upgrade_maximum(i, 1) * 100 + profile::upgrade_maximum(i, 2);
   degerdegistir(0);
 }
 

@@ -24,20 +24,20 @@ class menudatabase : public Component {
  public:
   static menudatabase* Instance;
 
-  std::vector<std::string> kayitlidegerler;  // per car "PPHHBB"
-  std::string kayitlidegerlerlong;           // the 108 digits as stored
-  std::int32_t hangiaraba = 0;               // index of the displayed car
+  std::vector<std::string> kayitlidegerler;         // per car "PPHHBB"
+  std::string kayitlidegerlerlong;                  // the 108 digits as stored
+  std::int32_t hangiaraba = 0;                      // index of the displayed car
   static std::array<std::int32_t, 18> sondegerler;  // maxima as PPHHBB numbers
 
-  Transform* panel1 = nullptr;  // power maximum
-  Transform* panel2 = nullptr;  // brake maximum
-  Transform* panel3 = nullptr;  // handling maximum
-  Transform* panel4 = nullptr;  // power
-  Transform* panel5 = nullptr;  // handling
-  Transform* panel6 = nullptr;  // brake
+  Transform* panel1 = nullptr;                  // power maximum
+  Transform* panel2 = nullptr;                  // brake maximum
+  Transform* panel3 = nullptr;                  // handling maximum
+  Transform* panel4 = nullptr;                  // power
+  Transform* panel5 = nullptr;                  // handling
+  Transform* panel6 = nullptr;                  // brake
   static std::array<RectTransform*, 6> panels;  // their rectangles, cached at set-up
-  std::vector<GameObject*> imageler;             // 9 state markers
-  std::vector<Text*> fiyatlar;                   // 3 price labels
+  std::vector<GameObject*> imageler;            // 9 state markers
+  std::vector<Text*> fiyatlar;                  // 3 price labels
 
   void powerbutton();
   void handlingbutton();

@@ -18,9 +18,9 @@ struct ColourEntry {
 };
 // Colour numbers 1..9: white, black, orange, pink, red, blue, turquoise, green, yellow.
 // Green costs more than yellow.
-constexpr ColourEntry kColours[9] = {
-    {255, 255, 255, 0},  {71, 71, 71, 200},   {212, 118, 0, 300},  {212, 0, 153, 400}, {240, 0, 0, 500},
-    {96, 17, 233, 600},  {13, 202, 219, 700}, {24, 234, 104, 900}, {223, 234, 24, 800}};
+constexpr ColourEntry kColours[9] = {{255, 255, 255, 0},  {71, 71, 71, 200},   {212, 118, 0, 300},
+                                     {212, 0, 153, 400},  {240, 0, 0, 500},    {96, 17, 233, 600},
+                                     {13, 202, 219, 700}, {24, 234, 104, 900}, {223, 234, 24, 800}};
 
 constexpr float kFlashSeconds = 0.3f;
 constexpr float kFlareOn = 0.2f;

@@ -15,9 +15,9 @@
 namespace nl::game {
 
 namespace {
-constexpr std::array<const char*, 18> kNames = {
-    "Pico",  "Civetta", "Aurora", "Strale", "Vespa R", "Falco", "Bruto",  "Gran Via", "Saetta",
-    "Furia", "Tempesta", "Zenith", "Ultima", "Volta X", "Montana", "Elettra", "Corsa", "Nitro One"};
+constexpr std::array<const char*, 18> kNames = {"Pico",   "Civetta",  "Aurora",  "Strale",  "Vespa R",  "Falco",
+                                                "Bruto",  "Gran Via", "Saetta",  "Furia",   "Tempesta", "Zenith",
+                                                "Ultima", "Volta X",  "Montana", "Elettra", "Corsa",    "Nitro One"};
 }
 
 const char* ShowroomCaption::car_name(int n) { return n >= 1 && n <= 18 ? kNames[static_cast<size_t>(n - 1)] : ""; }

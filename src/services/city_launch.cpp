@@ -30,7 +30,8 @@ int table_seconds(const AdmobAds* a, int city) {
   if (a) return a->bolumsureal(city);
   const LevelTables& t = level_tables();
   if (t.seconds.empty()) return 0;
-  const int i = city < 1 ? 0 : (city > static_cast<int>(t.seconds.size()) ? static_cast<int>(t.seconds.size()) - 1 : city - 1);
+  const int i =
+      city < 1 ? 0 : (city > static_cast<int>(t.seconds.size()) ? static_cast<int>(t.seconds.size()) - 1 : city - 1);
   return t.seconds[static_cast<size_t>(i)];
 }
 

@@ -1,8 +1,8 @@
 // The garage's components in the real menu scene, run headless: money, ownership text,
 // price labels, the showroom carousel and camera, the headlight flag, and an idle frame's
 // allocations.
-#include "../support/counting_new.h"
 #include <gtest/gtest.h>
+#include "../support/counting_new.h"
 
 #include <cstdint>
 #include <limits>
@@ -103,8 +103,8 @@ TEST_F(MenuScene, ReturningFromARunSkipsTheIntroAndResetsTheHandOver) {
 
 TEST_F(MenuScene, PriceLabelsPutADotBetweenThousands) {
   load();
-  const std::vector<std::string> want = {"0",      "4.000",   "7.000",   "10.000",  "13.000",  "20.000",
-                                         "30.000", "35.000",  "50.000",  "60.000",  "70.000",  "90.000",
+  const std::vector<std::string> want = {"0",       "4.000",   "7.000",   "10.000",  "13.000",  "20.000",
+                                         "30.000",  "35.000",  "50.000",  "60.000",  "70.000",  "90.000",
                                          "110.000", "120.000", "150.000", "200.000", "250.000", "300.000"};
   EXPECT_EQ(UIManagerMenu::aracfiyatlari, want);
   EXPECT_EQ(UIManagerMenu::price_label(1234567), "1.234.567");

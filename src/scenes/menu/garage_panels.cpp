@@ -56,8 +56,8 @@ void build_lock_panel(MenuSceneContext& ctx) {
   // Car 2 with a video ready.
   {
     GameObject& v = node(s, p, "arabaikivideobutton", {0.5f, 0.5f}, {40, -10}, {420, 140});
-    Button& b = button(s, v, "izle", {0.5f, 0.5f}, {0, 0}, {340, 64}, {0.85f, 0.2f, 0.32f, 1}, "unlock_with_video", true,
-                       "UIManagerMenu.arabavideosuizle");
+    Button& b = button(s, v, "izle", {0.5f, 0.5f}, {0, 0}, {340, 64}, {0.85f, 0.2f, 0.32f, 1}, "unlock_with_video",
+                       true, "UIManagerMenu.arabavideosuizle");
     (void)b;
     m.arabaikivideobutton = &v;
     v.set_active(false);
@@ -93,8 +93,8 @@ void build_paint(MenuSceneContext& ctx) {
   GameObject& p = panel.game_object();
   Text& title = label(s, p, "baslik", {0, 1}, {80, -20}, {140, 26}, 18, kMuted);
   title.set_key("paint");
-  static const std::array<const char*, 9> ops = {"beyazrenk",  "siyahrenk", "turuncurenk", "pemberenk", "kirmizirenk",
-                                                 "mavirenk",   "turkuazrenk", "yesilrenk", "sarirenk"};
+  static const std::array<const char*, 9> ops = {"beyazrenk", "siyahrenk",   "turuncurenk", "pemberenk", "kirmizirenk",
+                                                 "mavirenk",  "turkuazrenk", "yesilrenk",   "sarirenk"};
   for (int c = 1; c <= 9; ++c) {
     const float x = 50.0f + 65.0f * static_cast<float>(c - 1);
     GameObject& sw = node(s, p, "renk" + std::to_string(c), {0, 0.5f}, {x, 0}, {52, 52});
@@ -204,15 +204,15 @@ void build_upgrades(MenuSceneContext& ctx) {
     coin(s, can, {0, 0.5f}, {20, 0}, 22);
     Text& price = label(s, can, "fiyat", {0.5f, 0.5f}, {12, 0}, {70, 30}, 20);
     db.fiyatlar.push_back(&price);
-    GameObject& max_badge = node(s, p, std::string("maks") + keys[static_cast<size_t>(st)], {1, 0.5f}, {-66, y},
-                                 {104, 48});
+    GameObject& max_badge =
+        node(s, p, std::string("maks") + keys[static_cast<size_t>(st)], {1, 0.5f}, {-66, y}, {104, 48});
     Image& mb = max_badge.add<Image>();
     mb.color = {0.22f, 0.24f, 0.3f, 1};
     mb.corner_radius = 24;
     Text& mt = label(s, max_badge, "yazi", {0.5f, 0.5f}, {0, 0}, {90, 30}, 20, kGold);
     mt.set_key("max");
-    GameObject& plus = node(s, p, std::string("arti") + keys[static_cast<size_t>(st)], {0, 0.5f},
-                            {kBarWidth + 150, y + 14}, {40, 24});
+    GameObject& plus =
+        node(s, p, std::string("arti") + keys[static_cast<size_t>(st)], {0, 0.5f}, {kBarWidth + 150, y + 14}, {40, 24});
     Text& pt = plus.add<Text>();
     pt.set_text("+3");
     pt.font_size = 16;

@@ -107,7 +107,8 @@ void build_menu_layout(MenuSceneContext& ctx) {
     Button& paint = button(s, row, "boyabutton", {0.5f, 0.5f}, {-150, 0}, {140, 62}, kOrangeDeep, "paint", true,
                            "UIManagerMenu.renkbutton");
     m.boyabutton = &paint;
-    button(s, row, "motorbutton", {0.5f, 0.5f}, {0, 0}, {140, 62}, kBlue, "upgrades", true, "UIManagerMenu.motorbutton");
+    button(s, row, "motorbutton", {0.5f, 0.5f}, {0, 0}, {140, 62}, kBlue, "upgrades", true,
+           "UIManagerMenu.motorbutton");
     button(s, row, "farbutton", {0.5f, 0.5f}, {150, 0}, {140, 62}, {0.45f, 0.3f, 0.85f, 1}, "lights", true,
            "UIManagerMenu.farbutton");
     m.coloranim = &slide_pair(row, "colorbuttonduzu", "colorbuttontersi", {0, -180});

@@ -105,8 +105,8 @@ void build_menu_scene(Scene& s) {
 
   // Back: over the backdrop, so the city list can be left.
   {
-    Button& back = button(s, canvas, "backbutton", {0, 1}, {120, -110}, {170, 56}, {0.16f, 0.19f, 0.27f, 0.95f},
-                          "back", true, "UIManagerMenu.backbutton");
+    Button& back = button(s, canvas, "backbutton", {0, 1}, {120, -110}, {170, 56}, {0.16f, 0.19f, 0.27f, 0.95f}, "back",
+                          true, "UIManagerMenu.backbutton");
     Text& arrow = label(s, back.game_object(), "ok", {0, 0.5f}, {26, 2}, {30, 40}, 32);
     arrow.set_text("\u2039");
     m.backbutonanim = &slide_pair(back.game_object(), "backbuttonduzu", "backbuttontersi", {-300, 0});

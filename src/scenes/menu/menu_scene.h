@@ -57,8 +57,8 @@ inline constexpr Color kDark{0.04f, 0.05f, 0.08f, 1};
 GameObject& node(Scene& s, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
                  Vec2 pivot = {0.5f, 0.5f});
 // A rounded card with a soft shadow and a faint edge.
-Image& card(Scene& s, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
-            Color fill = kCard, float radius = 18);
+Image& card(Scene& s, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Color fill = kCard,
+            float radius = 18);
 Text& label(Scene& s, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, float font_size,
             Color c = kWhite, bool bold = true);
 // A pill button with a caption key (localised) or a fixed caption, bound to an operation.

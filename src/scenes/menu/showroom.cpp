@@ -58,7 +58,8 @@ std::shared_ptr<Material> glow(const char* name, Color c, float strength) {
 void build_studio(Scene& s, GameObject& stage) {
   // Floor: a wide dark glossy plane that the fog fades into the studio's black.
   GameObject& floor = child(s, "zemin", stage);
-  floor.add<MeshRenderer>(Mesh::make_quad({80, 80}), lit("menu_floor", {0.10f, 0.11f, 0.14f, 1}, {0.5f, 0.5f, 0.55f, 0.7f}));
+  floor.add<MeshRenderer>(Mesh::make_quad({80, 80}),
+                          lit("menu_floor", {0.10f, 0.11f, 0.14f, 1}, {0.5f, 0.5f, 0.55f, 0.7f}));
 
   // Turntable: a metal plinth with a glowing ring round its edge and a lighter top.
   auto plinth = std::make_shared<Mesh>("menu_turntable");
@@ -149,7 +150,8 @@ GameObject& build_car(Scene& s, GameObject& parent, int n) {
   if (auto prefab = Resources::load<ModelTemplate>(cars::model_name(n))) {
     GameObject& body = s.instantiate(*prefab, &root.transform());
     body.transform().set_local_position({g[18], g[19], g[20]});
-    if (auto* r = body.get<MeshRenderer>(); r && !r->materials.empty()) r->materials[0] = UIManagerMenu::paint_material(n);
+    if (auto* r = body.get<MeshRenderer>(); r && !r->materials.empty())
+      r->materials[0] = UIManagerMenu::paint_material(n);
   }
   // Wheels 0 and 3 steer: they turn on a pivot of their own, the tyre inside keeps its flip.
   for (int i = 0; i < 4; ++i) {
@@ -245,7 +247,8 @@ void build_menu_showroom(MenuSceneContext& ctx) {
   src.loop = true;
   src.volume = 0;
   auto& es = engine.add<menuaracsesleri>();
-  for (int n = 1; n <= sounds::engine_count; ++n) es.motorsesleri.push_back(Resources::load<AudioClip>(sounds::engine(n)));
+  for (int n = 1; n <= sounds::engine_count; ++n)
+    es.motorsesleri.push_back(Resources::load<AudioClip>(sounds::engine(n)));
   ctx.engine_sounds = &es;
 }
 
