@@ -42,4 +42,8 @@ void set_loading_bar(RectTransform* bar, float width);
 inline constexpr float loading_bar_height = 15.0f;
 inline constexpr float loading_bar_full = 300.0f;  // width at progress 1
 
+// One frame's look at a held load: true once it is done; otherwise, the first time it reports
+// at least 0.9, sets the bar (when there is one) to 300 x progress and lets it switch.
+bool release_when_loaded(AsyncOperation& op, RectTransform* bar);
+
 }  // namespace nl::game

@@ -23,14 +23,7 @@ void loadingbarscript::start() {
 Sequence loadingbarscript::LoadLevelWithRealProgress() {
   ao = Engine::current().scenes().load_scene_async(menu_scene);
   ao->allow_scene_activation = false;
-  for (;;) {
-    if (ao->is_done) co_return;
-    if (ao->progress >= 0.9f && !ao->allow_scene_activation) {
-      set_loading_bar(loadingbar, loading_bar_full * ao->progress);
-      ao->allow_scene_activation = true;
-    }
-    co_await next_frame();
-  }
+  while (!release_when_loaded(*ao, loadingbar)) co_await next_frame();
 }
 
 NL_REFLECT(loadingbarscript) {

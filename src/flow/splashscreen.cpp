@@ -1,5 +1,7 @@
 #include "flow/splashscreen.h"
 
+#include "flow/loadingbargameplay.h"
+
 #include "platform/core/engine.h"
 #include "platform/core/reflect.h"
 #include "profile/profile_keys.h"
@@ -32,11 +34,7 @@ Sequence splashscreen::LoadLevelWithRealProgress() {
   co_await wait(boot_wait);
   ao = Engine::current().scenes().load_scene_async(menu_scene);
   ao->allow_scene_activation = false;
-  for (;;) {
-    if (ao->is_done) co_return;
-    if (ao->progress >= 0.9f && !ao->allow_scene_activation) ao->allow_scene_activation = true;
-    co_await next_frame();
-  }
+  while (!release_when_loaded(*ao, nullptr)) co_await next_frame();  // the boot scene has no bar
 }
 
 NL_REFLECT(splashscreen) {
