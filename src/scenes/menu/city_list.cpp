@@ -13,6 +13,7 @@
 #include "platform/ui/text.h"
 #include "scenes/menu/menu_scene.h"
 #include "services/AdmobAds.h"
+#include "services/city_list_focus.h"
 
 namespace nl::game {
 
@@ -82,6 +83,13 @@ void build_menu_city_list(MenuSceneContext& ctx) {
     padlock(s, lock_cover, "ikon", {1, 0.5f}, {-36, 0}, 34);
     m.sehirkilitleri[static_cast<size_t>(c - 1)] = &lock_cover;
   }
+  auto& focus = p.add<CityListFocus>();
+  focus.viewport = view.get<RectTransform>();
+  focus.content = &crt;
+  focus.rows = cities;
+  focus.row_height = 66;
+  focus.spacing = list.spacing;
+  focus.padding = list.padding_start;
   m.nextbutton2 = &pop_pair(p, "scroolviewduzu", "scroolviewtersi");
 }
 

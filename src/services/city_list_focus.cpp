@@ -1,0 +1,39 @@
+#include "services/city_list_focus.h"
+
+#include <algorithm>
+
+#include "garage/UIManagerMenu.h"
+#include "platform/core/reflect.h"
+#include "platform/ui/rect_transform.h"
+
+namespace nl::game {
+
+void CityListFocus::on_enable() {
+  frames_left_ = 2;
+  focus();
+}
+
+void CityListFocus::late_update() {
+  if (frames_left_ <= 0) return;
+  --frames_left_;
+  focus();
+}
+
+void CityListFocus::focus() {
+  if (!viewport || !content || rows <= 0 || !UIManagerMenu::Instance) return;
+  const int city = std::clamp(UIManagerMenu::Instance->kacinciharitaacik, 1, rows);
+  const float length = padding * 2 + row_height * static_cast<float>(rows) + spacing * static_cast<float>(rows - 1);
+  const float view = viewport->height();
+  const float row_middle = padding + (row_height + spacing) * static_cast<float>(city - 1) + row_height * 0.5f;
+  content->anchored_position.y = std::clamp(row_middle - view * 0.5f, 0.0f, std::max(0.0f, length - view));
+}
+
+}  // namespace nl::game
+
+using nl::game::CityListFocus;
+NL_REFLECT(CityListFocus) {
+  field("rows", &CityListFocus::rows);
+  field("row_height", &CityListFocus::row_height);
+  field("spacing", &CityListFocus::spacing);
+  field("padding", &CityListFocus::padding);
+}
