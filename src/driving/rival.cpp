@@ -22,6 +22,11 @@
 namespace nl::game {
 namespace {
 
+using run_steps::play;
+using run_steps::player;
+using run_steps::set_int;
+using run_steps::show;
+
 constexpr float kRaceSeconds = 120.0f;  // shown and counted down; running out ends nothing
 constexpr float kRaceKm = 5.0f;
 constexpr float kRaceMetres = kRaceKm * 1000.0f;
@@ -31,23 +36,6 @@ constexpr std::int32_t kRivalGone = 10000;   // m: a rival who left counts as fa
 constexpr float kMarkerHalfWidth = 250.0f;
 constexpr float kRivalRow = -18.5f;  // the rival's marker runs one row under the player's
 constexpr float kCountPeriod = 0.01f;
-
-void set_int(Text* t, std::int64_t value) {
-  if (!t) return;
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "%" PRId64, value);
-  t->set_text(buf);
-}
-
-void play(Animator* a, const char* state) {
-  if (a) a->play(state);
-}
-
-Animator* player(velocitytest& v, size_t i) { return i < v.animasyonlar.size() ? v.animasyonlar[i] : nullptr; }
-
-void show(GameObject* o, bool on) {
-  if (o) o->set_active(on);
-}
 
 }  // namespace
 

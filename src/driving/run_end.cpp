@@ -31,6 +31,11 @@
 namespace nl::game {
 namespace {
 
+using run_steps::play;
+using run_steps::player;
+using run_steps::set_int;
+using run_steps::show;
+
 constexpr int kMenuLoadingScene = 1;     // the loading screen towards the menu
 constexpr int kDrivingLoadingScene = 8;  // the loading screen towards a driving scene
 constexpr int kMenuRoute = 2;            // rewarded videos pay the menu
@@ -62,29 +67,12 @@ bool rewarded_ready(const velocitytest& v) {
   return a && a->rewardedhazirmi();
 }
 
-void play(Animator* a, const char* state) {
-  if (a) a->play(state);
-}
-
-Animator* player(velocitytest& v, size_t i) { return i < v.animasyonlar.size() ? v.animasyonlar[i] : nullptr; }
-
-void show(GameObject* o, bool on) {
-  if (o) o->set_active(on);
-}
-
 void one_shot(velocitytest& v, size_t source, size_t clip, float volume = 1.0f) {
   if (v.audiosourceler[source] && clip < v.trafikkornalar.size())
     v.audiosourceler[source]->play_one_shot(v.trafikkornalar[clip], volume);
 }
 
 void tick(velocitytest& v) { one_shot(v, 3, kClipTick); }
-
-void set_int(Text* t, std::int64_t value) {
-  if (!t) return;
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "%" PRId64, value);
-  t->set_text(buf);
-}
 
 void shake_camera(velocitytest& v) {
   if (Camera* c = v.active_camera())

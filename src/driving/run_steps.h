@@ -3,7 +3,14 @@
 // progress marker). Internal to src/driving.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+namespace nl {
+class Animator;
+class GameObject;
+class Text;
+}  // namespace nl
 
 namespace nl::game {
 
@@ -31,6 +38,12 @@ std::int64_t run_earnings(std::int32_t near_misses, float z, float high_speed_se
 void format_km(float km, char (&out)[8]);
 // money + amount, held at the int32 limits instead of wrapping.
 std::int32_t saturating_money(std::int32_t money, std::int64_t amount);
+
+// Small null-tolerant helpers over the scene's wired objects.
+void set_int(Text* t, std::int64_t value);
+void play(Animator* a, const char* state);
+Animator* player(velocitytest& v, std::size_t i);  // animation player i of the scene, or nullptr
+void show(GameObject* o, bool on);
 
 }  // namespace run_steps
 }  // namespace nl::game

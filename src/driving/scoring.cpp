@@ -19,6 +19,11 @@
 namespace nl::game {
 namespace {
 
+using run_steps::play;
+using run_steps::player;
+using run_steps::set_int;
+using run_steps::show;
+
 constexpr int kComboCloseFrames = 120;   // frames with both sides clear before a combo banks
 constexpr std::int32_t kComboPoints = 100;  // per near miss of a closed combo
 constexpr float kHighSpeedShare = 4.0f / 5.0f;  // of the car's rated top speed
@@ -32,19 +37,6 @@ void set_number(Text* t, const char* format, double value) {
   std::snprintf(buf, sizeof buf, format, value);
   t->set_text(buf);
 }
-
-void set_int(Text* t, std::int64_t value) {
-  if (!t) return;
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "%" PRId64, value);
-  t->set_text(buf);
-}
-
-void play(Animator* a, const char* state) {
-  if (a) a->play(state);
-}
-
-Animator* player(velocitytest& v, size_t i) { return i < v.animasyonlar.size() ? v.animasyonlar[i] : nullptr; }
 
 // One side's scan: a ray of kNearMissRange towards `dir`. A new object beside the car is a
 // near miss; the same stretch beside it counts once, and only a clear scan re-arms the side.
@@ -142,6 +134,23 @@ void progress_marker(velocitytest& v, float z) {
   if (!v.arabaimage || !(v.gidilecekmesafe != 0)) return;
   const float x = z / (v.gidilecekmesafe * 1000.0f) * (2 * kMarkerHalfWidth) - kMarkerHalfWidth;
   v.arabaimage->transform().set_local_position({x, kMarkerRow, 0});
+}
+
+void set_int(Text* t, std::int64_t value) {
+  if (!t) return;
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%" PRId64, value);
+  t->set_text(buf);
+}
+
+void play(Animator* a, const char* state) {
+  if (a) a->play(state);
+}
+
+Animator* player(velocitytest& v, std::size_t i) { return i < v.animasyonlar.size() ? v.animasyonlar[i] : nullptr; }
+
+void show(GameObject* o, bool on) {
+  if (o) o->set_active(on);
 }
 
 }  // namespace run_steps
