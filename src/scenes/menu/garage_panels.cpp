@@ -6,6 +6,7 @@
 #include "garage/UIManagerMenu.h"
 #include "garage/menuaracsesleri.h"
 #include "garage/menudatabase.h"
+#include "garage/play_on_enable.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -29,6 +30,15 @@ void build_lock_panel(MenuSceneContext& ctx) {
   Image& panel = card(s, *ctx.canvas, "kilitresmi", {0.5f, 0}, {0, 120}, {520, 170}, {0.06f, 0.07f, 0.11f, 0.93f});
   GameObject& p = panel.game_object();
   p.set_tag("kilitresmi");
+  // The card rises into place each time a locked car comes on the stage.
+  {
+    auto& a = p.add<Animator>();
+    Clip rise;
+    rise.position("", {{0, Vec2(0, 60)}, {0.3f, Vec2(0, 120), Ease::out_back}});
+    rise.scale("", {{0, Vec2(0.92f, 0.92f)}, {0.3f, Vec2(1, 1), Ease::out_cubic}});
+    a.add_state("kilitacilis", std::move(rise));
+    p.add<PlayOnEnable>().state = "kilitacilis";
+  }
   padlock(s, p, "kilit", {0, 0.5f}, {62, 8}, 64);
   Text& locked = label(s, p, "baslik", {0, 1}, {200, -30}, {200, 30}, 20, kMuted);
   locked.set_key("locked");
