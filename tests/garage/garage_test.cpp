@@ -20,8 +20,11 @@
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/material.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "profile/profile_keys.h"
 #include "scenes/scene_registry.h"
+#include "services/AdmobAds.h"
 
 namespace nl::game {
 namespace {
@@ -219,6 +222,32 @@ TEST_F(MenuScene, PaintLastsAcrossMenuVisits) {
   UIManagerMenu& again = load();
   EXPECT_EQ(UIManagerMenu::paint_material(1)->get_color("_Color"), red);
   EXPECT_EQ(again.aracrenkleriacikolanlar[3], 1);
+}
+
+TEST_F(MenuScene, CityListHasAButtonForEveryCityOfTheTablesWithItsLock) {
+  profile::set(k::kacinciharitaacik, 4);
+  UIManagerMenu& m = load();
+  const size_t cities = level_tables().km.size();
+  ASSERT_GT(cities, 4u);
+  std::vector<int> args;
+  for (Component* c : engine_->scenes().active().components())
+    if (auto* b = dynamic_cast<Button*>(c); b && b->bound_operation() == "UIManagerMenu.citybuttons")
+      args.push_back(b->bound_argument().value_or(-1));
+  ASSERT_EQ(args.size(), cities);
+  for (size_t i = 0; i < cities; ++i) EXPECT_EQ(args[i], static_cast<int>(i) + 1);
+  ASSERT_EQ(m.sehirkilitleri.size(), cities);
+  for (size_t i = 0; i < cities; ++i) EXPECT_EQ(m.sehirkilitleri[i]->active_self(), i >= 4) << "city " << i + 1;
+}
+
+TEST_F(MenuScene, MissionPastTheEndOfTheTablesShowsTheLastCity) {
+  const LevelTables& t = level_tables();
+  profile::set(k::kacinciharitaacik, static_cast<std::int32_t>(t.km.size()) + 7);
+  load();
+  UIManagerMenu& m = *UIManagerMenu::Instance;
+  ASSERT_NE(m.gorevyol, nullptr);
+  EXPECT_EQ(m.gorevyol->text(), std::to_string(t.km.back()) + " KM");
+  EXPECT_EQ(m.gorevsure->text(), std::to_string(t.seconds.back()) + " SECONDS");
+  EXPECT_EQ(m.gorevkonum->text(), std::to_string(t.km.size() + 7));
 }
 
 TEST(MenuCamera, StandingTargetKeepsItsGoalAndTheCameraSettlesBehindIt) {
