@@ -323,3 +323,25 @@ TEST_F(Replays, CommandLineRecordAndReplay) {
 }
 
 }  // namespace
+
+// Looking must not touch: a run that takes the checksum every frame ends where one that never
+// takes it does (a getter with a side effect would make recording change the run it records).
+TEST_F(Replays, TakingTheChecksumChangesNothing) {
+  const std::string path = dir() + "/run.replay";
+  record(path, [](int) { return 1.0f / 60.0f; });
+  const Replay r = load(path);
+  std::uint64_t ends[2] = {0, 0};
+  for (int every_frame = 0; every_frame < 2; ++every_frame) {
+    Prefs::set_store(std::make_unique<MemoryPrefsStore>());
+    auto e = engine(1);
+    auto& player = e->add_subsystem(std::make_unique<ReplayPlayer>(r));
+    player.set_checkpoints(false);
+    ASSERT_TRUE(player.start(*e));
+    while (player.step(*e))
+      if (every_frame) state_checksum(*e);
+    ends[every_frame] = player.final_checksum();
+    wall_clock::unpin();
+  }
+  EXPECT_EQ(ends[0], ends[1]);
+  EXPECT_EQ(ends[0], *r.end_checksum);
+}

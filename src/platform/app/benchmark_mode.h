@@ -29,8 +29,8 @@ std::string stats_text(const FrameStats& s, bool headless, const std::string& wh
 // The bundled recording.
 std::string default_benchmark_replay();
 
-// Plays the player's recording (already started) to its end and prints the figures. 0 when the
-// run matched its recording, 1 when it did not.
+// Plays the player's recording (already started) to its end and prints the figures, and a
+// note when the run no longer matches its recording (the game changed since). Returns 0.
 int run_benchmark(Engine& engine, ReplayPlayer& player, bool headless, const std::string& what,
                   const std::function<bool()>& should_stop);
 

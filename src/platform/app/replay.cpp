@@ -196,8 +196,10 @@ void hash_scene(Fnv& f, Scene& scene) {
     for (const auto& c : obj->components()) {
       const reflect::TypeInfo* type = reflect::type_of(*c);
       // Particles draw their own numbers, apart from the game's generator, so a second engine
-      // in one process sees other sparks: they are looks, not state.
-      if (!type || type->name == "ParticleSystem") continue;
+      // in one process sees other sparks: they are looks, not state. A UI rectangle's size is
+      // worked out when asked for, and asking moves an element the layout has not reached yet
+      // (a hidden one): its Transform, hashed above, already says where the layout put it.
+      if (!type || type->name == "ParticleSystem" || type->name == "RectTransform") continue;
       void* self = type->cast ? type->cast(c.get()) : nullptr;
       if (!self) continue;
       f.text(type->name);
