@@ -14,6 +14,9 @@ void yololusturma::yolabak() {
   const float z = araba->transform().position().z;
   const std::int32_t k = kacinciyol;
   const std::int32_t b = yolkackere;
+  // Only this step writes the counter, but a script or a tool may: a number outside the
+  // twenty segments names no segment to move.
+  if (k < 1 || k > kSegmentCount) return;
   const std::int32_t threshold = b + static_cast<std::int32_t>(kSegmentLength) * k + kTriggerMargin;
   if (!(z > static_cast<float>(threshold))) return;
 

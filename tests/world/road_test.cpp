@@ -140,3 +140,22 @@ TEST_F(Road, FiveMinutesAt300KmhTheRoadNeverRunsOutAhead) {
   EXPECT_GT(player->transform().position().z, 24000.0f);
   EXPECT_GT(min_ahead, 3500.0f);
 }
+
+TEST_F(Road, ASegmentNumberOutsideTheTwentyMovesNothing) {
+  // The counter is a registered field a script can write; the step must not index past the list.
+  yol->cancel_invokes();
+  car_at(100000.0f);
+  for (int k : {0, -3, 21, 1000}) {
+    yol->kacinciyol = k;
+    yol->yolabak();
+    EXPECT_EQ(yol->kacinciyol, k) << k;
+    EXPECT_EQ(yol->yolkackere, 0) << k;
+    for (int s = 1; s <= 20; ++s) EXPECT_EQ(seg_z(s), 216.0f * (s - 1)) << k;
+  }
+  // Back in range, the step carries on as before.
+  yol->kacinciyol = 20;
+  yol->yolabak();
+  EXPECT_EQ(yol->kacinciyol, 1);
+  EXPECT_EQ(yol->yolkackere, 4320);
+  EXPECT_EQ(seg_z(20), 216.0f * 19 + 4320);
+}
