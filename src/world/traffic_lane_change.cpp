@@ -49,7 +49,7 @@ bool trafikolusturma::side_blocked(int i, float side, float d) const {
 
 void trafikolusturma::seritdegistirme() {
   if (!seritdegistirmeislemi) return;
-  if (aracrigidbodyler.size() != static_cast<size_t>(kPoolSize) || !surucurigidbody) return;
+  if (!pool_ready() || !surucurigidbody) return;
   seritdegistirmeilk = true;
   const float pz = surucurigidbody->position().z;
   Random& rnd = Random::global();
@@ -96,7 +96,7 @@ void trafikolusturma::seritdegistirmekorna(int kornaarachangi) {
   if (!seritdegistirmeislemikorna) return;
   // A horn aimed at something that is not a pooled car on the road changes nothing.
   if (kornaarachangi < 0 || kornaarachangi >= kPoolSize) return;
-  if (aracrigidbodyler.size() != static_cast<size_t>(kPoolSize)) return;
+  if (!pool_ready()) return;
   if (!aracrigidbodyler[static_cast<size_t>(kornaarachangi)]) return;
   const int k = kornaarachangi;
   seritdegistirmeilkkorna = true;

@@ -45,6 +45,11 @@ void trafikolusturma::start() {
   invoke_repeating([this] { sinyallerkorna(); }, 4.0f, 0.3f);
 }
 
+bool trafikolusturma::pool_ready() const {
+  constexpr size_t n = kPoolSize;
+  return aracrigidbodyler.size() == n && aktifarabalar.size() == n && kazaliarabalar.size() == n;
+}
+
 void trafikolusturma::set_lamp(int car, int lamp, bool on) {
   const size_t idx = static_cast<size_t>(car * kLampsPerCar + lamp);
   if (idx >= aracisiklari.size()) return;
@@ -91,7 +96,7 @@ void trafikolusturma::speed_control(int i) {
 }
 
 void trafikolusturma::update() {
-  if (aracrigidbodyler.size() != static_cast<size_t>(kPoolSize)) return;  // not started
+  if (!pool_ready()) return;  // not started
   for (int i = 0; i < kPoolSize; ++i)
     if (aktifarabalar[static_cast<size_t>(i)] == 1) speed_control(i);
 
@@ -122,7 +127,7 @@ void trafikolusturma::park(int i) {
 }
 
 void trafikolusturma::aracolustur() {
-  if (aracrigidbodyler.size() != static_cast<size_t>(kPoolSize)) return;
+  if (!pool_ready()) return;
   if (kacarabaaktif >= maxarac) return;
   Random& rnd = Random::global();
   const int a = rnd.range(0, kPoolSize);
@@ -174,7 +179,7 @@ void trafikolusturma::aracolustur() {
 }
 
 void trafikolusturma::aracgeridekaldi() {
-  if (aracrigidbodyler.size() != static_cast<size_t>(kPoolSize)) return;
+  if (!pool_ready()) return;
   const float pz = surucurigidbody ? surucurigidbody->position().z : (surucu ? surucu->transform().position().z : 0.0f);
   for (int i = 0; i < kPoolSize; ++i) {
     if (aktifarabalar[static_cast<size_t>(i)] != 1) continue;

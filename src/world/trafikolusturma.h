@@ -135,6 +135,8 @@ class trafikolusturma : public nl::Component {
   ChangeState horn_change();
   void speed_control(int i);
   void progress_change(const ChangeState& s);
+  // The per-car lists hold one entry per pool car (start() made them; a script may replace them).
+  bool pool_ready() const;
   void blink(const ChangeState& s);
   void park(int i);
   void set_lamp(int car, int lamp, bool on);

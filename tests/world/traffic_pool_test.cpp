@@ -1,6 +1,7 @@
 // The traffic pool: spawning, the car limit, recycling, the speed control and crashed cars.
 // Each test stops the pool's timers and drives its operations by hand, with the real physics.
 #include <cmath>
+#include <functional>
 
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -289,4 +290,34 @@ TEST_F(TrafficPool, StaysInOrderOverAMinuteOfTraffic) {
     ASSERT_LE(live->kacarabaaktif, 13);
   }
   EXPECT_GT(live->kacarabaaktif, 3);
+}
+
+TEST_F(TrafficPool, PerCarListsReplacedByAScriptStopThePoolInsteadOfOverrunning) {
+  // The per-car lists are registered fields: a script may hand in one of the wrong length.
+  struct Case {
+    const char* what;
+    std::function<void()> shorten;
+  };
+  const Case cases[] = {
+      // Fresh vectors, so nothing of the old storage is left to read by mistake.
+      {"flags", [this] { t->aktifarabalar = std::vector<std::int32_t>(3, 1); }},
+      {"crash flags", [this] { t->kazaliarabalar = std::vector<std::int32_t>(); }},
+      {"bodies", [this] { t->aracrigidbodyler = std::vector<nl::Rigidbody*>(5, nullptr); }},
+  };
+  for (const Case& c : cases) {
+    build({false, false, true, 0});
+    frames(1);
+    t = find("trafikolusturma")->get<trafikolusturma>();
+    t->cancel_invokes();
+    put_on_road(4, 295.35f, 100.0f, 30);
+    c.shorten();
+    t->update();
+    t->aracolustur();
+    t->aracgeridekaldi();
+    t->seritdegistirme();
+    t->seritdegistirmekorna(4);
+    t->carpisma(17);
+    EXPECT_FALSE(t->seritdegistiriliyormu) << c.what;
+    EXPECT_FALSE(t->seritdegistiriliyormukorna) << c.what;
+  }
 }
