@@ -117,6 +117,36 @@ TEST(TestProvider, RewardedVideoCycle) {
   v.clear_callbacks();
 }
 
+// A headless run with adverts off (--no-ads): loads fail as they would in the window, and a
+// script cannot then report an advert loaded, shown or paid.
+TEST(TestProvider, DisabledAdvertsFailAndRefuseScriptedEvents) {
+  auto e = ads_engine({}, ads::ProviderKind::test, /*disabled=*/true);
+  int banner_failed = 0;
+  ads::BannerView banner("b", ads::AdSize::banner(), ads::AdPosition::top);
+  banner.on_ad_failed_to_load = [&] { ++banner_failed; };
+  banner.load_ad({});
+  ads::InterstitialAd inter("i");
+  inter.load_ad({});
+  auto& v = ads::RewardBasedVideoAd::instance();
+  bool v_loaded = false, v_failed = false;
+  v.on_ad_loaded = [&] { v_loaded = true; };
+  v.on_ad_failed_to_load = [&] { v_failed = true; };
+  v.load_ad({}, "r");
+  frames(*e, 1);
+  EXPECT_EQ(banner_failed, 1);
+  EXPECT_TRUE(v_failed);
+  for (const char* event : {"banner-loaded", "interstitial-loaded", "rewarded-loaded", "reward"}) {
+    SCOPED_TRACE(event);
+    EXPECT_FALSE(ads::fire_test_event(event));
+  }
+  frames(*e, 1);
+  EXPECT_FALSE(banner.is_loaded());
+  EXPECT_FALSE(inter.is_loaded());
+  EXPECT_FALSE(v.is_loaded());
+  EXPECT_FALSE(v_loaded);
+  v.clear_callbacks();
+}
+
 TEST(AdObjects, DestroyedAdvertsGetNoEventsAndCallbacksMayDestroyThemselves) {
   auto e = ads_engine();
   int calls = 0;

@@ -12,7 +12,7 @@ namespace {
 std::uint32_t g_next_id = 1;  // never reused, so a stale id after reset() finds nothing
 }
 
-Service::Service() : provider_(make_test_provider()) {}
+Service::Service() : provider_(make_test_provider(false)) {}
 Service::~Service() = default;
 
 void Service::configure(ProviderKind kind, bool disabled) {
@@ -23,7 +23,7 @@ void Service::configure(ProviderKind kind, bool disabled) {
   initialised_ = false;
   init_done_ = {};
   disabled_ = disabled;
-  provider_ = kind == ProviderKind::local ? make_local_provider(disabled) : make_test_provider();
+  provider_ = kind == ProviderKind::local ? make_local_provider(disabled) : make_test_provider(disabled);
 }
 
 std::uint32_t Service::create(Format f, std::string_view unit_id, std::function<void(Signal)> sink) {

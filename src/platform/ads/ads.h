@@ -7,7 +7,8 @@
 //          rewarded video with a 5 s countdown (closing early forfeits the reward). Loads
 //          complete after a short delay; with adverts disabled (--no-ads) every load fails
 //          quietly.
-//   test   the default of headless runs: nothing happens until fire_test_event() says so.
+//   test   the default of headless runs: nothing happens until fire_test_event() says so;
+//          with adverts disabled every load fails at once instead.
 //
 // Threading and timing: everything runs on the main thread. Events (the on_ad_* callbacks)
 // are queued and delivered in the input phase of the next frame by the ads subsystem

@@ -42,7 +42,7 @@ class Provider {
   virtual void tick(Service&, float) {}
 };
 
-std::unique_ptr<Provider> make_test_provider();
+std::unique_ptr<Provider> make_test_provider(bool disabled);
 std::unique_ptr<Provider> make_local_provider(bool disabled);
 
 // The full-screen advert on screen, if any.

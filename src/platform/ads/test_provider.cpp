@@ -9,9 +9,17 @@ namespace {
 
 class TestProvider final : public Provider {
  public:
+  explicit TestProvider(bool disabled) : disabled_(disabled) {}
   ProviderKind kind() const override { return ProviderKind::test; }
   void initialise(Service& s) override { s.mark_initialised(); }
-  void begin_load(Service&, Unit&) override {}
+  // With adverts off a load fails at once, as it does in the desktop game, so a script
+  // cannot make an advert appear in a run that has none.
+  void begin_load(Service& s, Unit& u) override {
+    if (disabled_) s.settle_load(u, false);
+  }
+
+ private:
+  bool disabled_;
 };
 
 // The newest unit of a format whose load is under way.
@@ -24,7 +32,7 @@ Unit* newest_loading(Service& s, Format f) {
 
 }  // namespace
 
-std::unique_ptr<Provider> make_test_provider() { return std::make_unique<TestProvider>(); }
+std::unique_ptr<Provider> make_test_provider(bool disabled) { return std::make_unique<TestProvider>(disabled); }
 
 }  // namespace detail
 
