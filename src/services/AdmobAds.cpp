@@ -48,8 +48,10 @@ bool pay(std::string_view class_name) {
 
 int table_entry(const std::vector<std::int32_t>& table, int city) {
   if (table.empty()) return 0;
-  const int i = std::clamp(city - 1, 0, static_cast<int>(table.size()) - 1);
-  return table[static_cast<size_t>(i)];
+  // Compared before subtracting: a damaged progress value may hold the smallest int.
+  if (city < 1) return table.front();
+  const size_t i = std::min(static_cast<size_t>(city) - 1, table.size() - 1);
+  return table[i];
 }
 }  // namespace
 

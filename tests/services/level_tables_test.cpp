@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "services/AdmobAds.h"
 
@@ -49,7 +50,8 @@ TEST(LevelTables, LookupsNeverReadOutOfRange) {
   struct Case {
     int city, km, s;
   };
-  const Case cases[] = {{1, 2, 60}, {2, 3, 80}, {3, 4, 100}, {4, 4, 100}, {1000, 4, 100}, {0, 2, 60}, {-5, 2, 60}};
+  const Case cases[] = {{1, 2, 60}, {2, 3, 80}, {3, 4, 100}, {4, 4, 100}, {1000, 4, 100}, {0, 2, 60}, {-5, 2, 60},
+                        {std::numeric_limits<int>::max(), 4, 100}, {std::numeric_limits<int>::min(), 2, 60}};
   for (const auto& c : cases) {
     EXPECT_EQ(m.bolumkmal(c.city), c.km) << c.city;
     EXPECT_EQ(m.bolumsureal(c.city), c.s) << c.city;
