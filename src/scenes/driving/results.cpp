@@ -67,6 +67,7 @@ class PausePanel : public Component {
 namespace {
 
 constexpr Color kCard{0.09f, 0.11f, 0.17f, 0.94f};
+constexpr float kCardY = -42;  // the results card's centre below the canvas centre
 constexpr Color kCardBottom{0.04f, 0.05f, 0.08f, 0.96f};
 constexpr Color kRow{1, 1, 1, 0.06f};
 constexpr Color kGold{1.0f, 0.76f, 0.16f, 1};
@@ -299,7 +300,8 @@ void build_driving_results(DrivingSceneContext& ctx) {
     animator(backdrop).add_state("gameoverbackgroundduzu", std::move(in));
   }
 
-  GameObject& card = element(s, "gameoverpanel", results, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -6}, {640, 610});
+  // Low enough that the advert banner across the top never covers the heading or its badge.
+  GameObject& card = element(s, "gameoverpanel", results, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kCardY}, {640, 610});
   {
     auto& img = panel(card, kCard, 30);
     img.gradient = true;
@@ -308,7 +310,7 @@ void build_driving_results(DrivingSceneContext& ctx) {
     img.outline_color = Color(kGold.r, kGold.g, kGold.b, 0.55f);
     img.shadow_size = 30;
     img.shadow_color = Color(0, 0, 0, 0.6f);
-    animator(card).add_state("gameoverbackgroundduzu", slide_in({0, 720}, {0, -6}, 0.55f, Ease::out_back));
+    animator(card).add_state("gameoverbackgroundduzu", slide_in({0, 720}, {0, kCardY}, 0.55f, Ease::out_back));
     card.set_active(false);
   }
 
