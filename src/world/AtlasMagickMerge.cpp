@@ -15,6 +15,16 @@ void AtlasMagickMerge::update() {
   merge();
 }
 
+void AtlasMagickMerge::on_destroy() {
+  // Neither side of an overflow hand-over may keep a pointer to the other once it is gone.
+  if (handed_by_ && handed_by_->_overFill == &game_object()) {
+    handed_by_->_overFill = nullptr;
+    handed_by_->_temp = nullptr;
+  }
+  if (_overFill)
+    if (auto* next = _overFill->get<AtlasMagickMerge>(); next && next->handed_by_ == this) next->handed_by_ = nullptr;
+}
+
 void AtlasMagickMerge::merge() {
   GameObject& self = game_object();
   MeshRenderer* own = self.get<MeshRenderer>();
@@ -31,7 +41,9 @@ void AtlasMagickMerge::merge() {
   for (; i < static_cast<std::int32_t>(filters.size()); ++i) {
     MeshRenderer* f = filters[static_cast<size_t>(i)];
     if (count > kVertexBudget) {
-      if (!created) {
+      // No "PlaceHere" any more (its merger has merged it, or a script set the flag): the
+      // rest needs a fresh overflow merger rather than a pointer to nothing.
+      if (!created || !_temp) {
         Scene& scene = self.scene();
         GameObject& over = scene.create("AtlasMagickOverFill", transform().parent());
         over.transform().set_local_position(transform().local_position());
@@ -41,6 +53,7 @@ void AtlasMagickMerge::merge() {
         over.add<MeshCollider>();
         auto& next = over.add<AtlasMagickMerge>();
         next.mat = mat;
+        next.handed_by_ = this;
         GameObject& place_here = scene.create("PlaceHere", &over.transform());
         _overFill = &over;
         _temp = &place_here;
@@ -57,7 +70,18 @@ void AtlasMagickMerge::merge() {
     }
   }
   meshFilters = filters;
-  // A second run finds nothing new: what was merged stays as it is.
+  // What went to "PlaceHere" is the overflow merger's now, and it destroys it after its merge.
+  if (_temp)
+    std::erase_if(meshFilters, [this](MeshRenderer* r) {
+      for (const Transform* t = &r->transform(); t; t = t->parent())
+        if (t == &_temp->transform()) return true;
+      return false;
+    });
+  // 7. The overflow merges in its own next frame.
+  if (created && _overFill)
+    if (auto* next = _overFill->get<AtlasMagickMerge>()) next->runInEditor = true;
+  // A second run finds nothing new: what was merged stays as it is (what it handed on, if
+  // anything, is merged by the overflow as flagged above).
   if (!filled) return;
 
   // 3. One mesh in this object's frame.
@@ -78,6 +102,7 @@ void AtlasMagickMerge::merge() {
 
   // 6. The sources go at once (hidden now, destroyed at the end of the frame).
   if (Transform* first = transform().child(0)) {
+    if (handed_by_ && handed_by_->_temp == &first->game_object()) handed_by_->_temp = nullptr;
     first->game_object().set_active(false);
     GameObject::destroy(first->game_object());
     // The list must not outlive what it points at.
@@ -87,9 +112,6 @@ void AtlasMagickMerge::merge() {
       return false;
     });
   }
-  // 7. The overflow merges in its own next frame.
-  if (created && _overFill)
-    if (auto* next = _overFill->get<AtlasMagickMerge>()) next->runInEditor = true;
 }
 
 }  // namespace nl::game

@@ -37,8 +37,14 @@ class AtlasMagickMerge : public nl::Component {
   std::int32_t i = 0;
 
   void update() override;
+  void on_destroy() override;
   // One merge, as a frame with runInEditor set runs it.
   void merge();
+
+ private:
+  // The merger that handed this one its overflow: its "PlaceHere" is this one's first child,
+  // so its pointer to it is cleared when the merge here destroys it.
+  AtlasMagickMerge* handed_by_ = nullptr;
 };
 
 }  // namespace nl::game

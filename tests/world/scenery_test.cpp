@@ -1,5 +1,7 @@
 // Scenery animators and the scenery merge.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/physics/mesh_collider.h"
@@ -156,6 +158,42 @@ TEST_F(Scenery, MergeOverTheBudgetHandsTheRestOnInTurn) {
   EXPECT_FALSE(next->created);
   EXPECT_EQ(next->count, 60000);
   EXPECT_EQ(m._overFill->get<nl::MeshRenderer>()->mesh->vertex_count(), 60000u);
+}
+
+TEST_F(Scenery, AfterTheOverflowHasMergedNoMergerPointsAtWhatItDestroyed) {
+  auto& m = merger(5, 30000);
+  m.runInEditor = true;
+  frames(3);  // the merge, the overflow's merge, the end-of-frame clean-up
+  EXPECT_EQ(scene().find("PlaceHere", true), nullptr);
+  // The PlaceHere pointer reads none once its object is gone, and the source list keeps
+  // only renderers that are still in the scene.
+  EXPECT_EQ(m._temp, nullptr);
+  ASSERT_NE(m._overFill, nullptr);
+  std::vector<nl::MeshRenderer*> live;
+  for (const auto& o : scene().objects())
+    if (auto* r = o->get<nl::MeshRenderer>()) live.push_back(r);
+  for (nl::MeshRenderer* r : m.meshFilters) EXPECT_NE(std::find(live.begin(), live.end(), r), live.end());
+
+  // Run again with new pieces past the end of the old list (the count already over the
+  // budget): they go to a fresh PlaceHere, not to the one destroyed, and that overflow merges them.
+  nl::GameObject& more = make("kaynak2", &m.game_object().transform());
+  for (int k = 0; k < 7; ++k) make("parca", &more.transform()).add<nl::MeshRenderer>(mesh_of(30), m.mat);
+  m.runInEditor = true;
+  frames(1);
+  ASSERT_NE(m._temp, nullptr);
+  EXPECT_EQ(m._temp->name(), "PlaceHere");
+  EXPECT_EQ(m._temp->transform().children().size(), 2u);  // entries 5 and 6 of the new list
+  auto* second = m._overFill->get<nl::game::AtlasMagickMerge>();
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->runInEditor);
+  frames(1);
+  EXPECT_EQ(second->count, 60);
+  EXPECT_EQ(m._temp, nullptr);
+
+  // The overflow merger destroyed on its own: its first merger lets go of it.
+  nl::GameObject::destroy(*m._overFill);
+  frames(1);
+  EXPECT_EQ(m._overFill, nullptr);
 }
 
 TEST_F(Scenery, MergedSceneryStaysWithAMovedMerger) {
