@@ -26,8 +26,9 @@ void DrivingInput::update() {
     if (!b || was == want) return;
     was = want;
     if (!b->game_object().active_in_hierarchy() && want) return;
-    if (want) b->OnPointerDown();
-    else b->OnPointerUp();
+    // The stick is one more holder: a finger on the same control keeps it held.
+    if (want) b->press();
+    else b->release();
   };
   edge(left, stick_left_, want_left);
   edge(right, stick_right_, want_right);

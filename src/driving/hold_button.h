@@ -1,9 +1,15 @@
 // The held-button components of the driving HUD. Each sits on one on-screen control and
 // turns the pointer's press and release on that control (mouse, touch, or the key bound
 // to it) into a held state of the player car's controller.
+//
+// They take the pointer events themselves rather than through the control's Button: the
+// Button forgets its presses when its object is switched off, but a control can vanish
+// while held (the whole HUD behind the pause menu, the nitro button when the tank runs dry)
+// and the release that follows must still let go of the car's held state.
 #pragma once
 
 #include "platform/core/component.h"
+#include "platform/ui/pointer.h"
 
 namespace nl {
 class GameObject;
@@ -13,19 +19,34 @@ namespace nl::game {
 
 class velocitytest;
 
-class HoldButton : public Component {
+class HoldButton : public Component, public PointerHandler {
  public:
   bool pressing = false;
   GameObject* surucu = nullptr;         // the player's car, which carries velocitytest
   velocitytest* mainscript = nullptr;  // taken from surucu at set-up
 
   void awake() override;
-  // Bound to the control's pointer-down and pointer-up events.
+  // The held state's edges: set or clear `pressing`, then tell the car.
   void OnPointerDown();
   void OnPointerUp();
 
+  // One more or one fewer holder (a touch, a bound key, the gamepad's stick). The first
+  // holder presses, the last one to let go releases; a release with no holder is ignored.
+  void press();
+  void release();
+  int holders() const { return holders_; }
+
+  // PointerHandler: presses count only while the control's Button would take them;
+  // releases always count, even after the control was hidden.
+  void on_pointer_down(const PointerEvent&) override;
+  void on_pointer_up(const PointerEvent&) override;
+  bool pointer_interactable() const override;
+
  protected:
   virtual void held(bool on) = 0;
+
+ private:
+  int holders_ = 0;
 };
 
 }  // namespace nl::game

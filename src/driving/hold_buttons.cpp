@@ -13,15 +13,7 @@
 
 namespace nl::game {
 
-void HoldButton::awake() {
-  mainscript = surucu ? surucu->get<velocitytest>() : nullptr;
-  // The control's Button counts the touches (and bound keys) holding it and reports the
-  // first press and the last release, which are exactly the held state's edges.
-  if (auto* button = game_object().get<Button>()) {
-    button->on_press = [this] { OnPointerDown(); };
-    button->on_release = [this] { OnPointerUp(); };
-  }
-}
+void HoldButton::awake() { mainscript = surucu ? surucu->get<velocitytest>() : nullptr; }
 
 void HoldButton::OnPointerDown() {
   pressing = true;
@@ -31,6 +23,27 @@ void HoldButton::OnPointerDown() {
 void HoldButton::OnPointerUp() {
   pressing = false;
   if (mainscript) held(false);
+}
+
+void HoldButton::press() {
+  if (++holders_ == 1) OnPointerDown();
+}
+
+void HoldButton::release() {
+  if (holders_ == 0) return;
+  if (--holders_ == 0) OnPointerUp();
+}
+
+void HoldButton::on_pointer_down(const PointerEvent&) {
+  if (pointer_interactable()) press();
+}
+
+void HoldButton::on_pointer_up(const PointerEvent&) { release(); }
+
+bool HoldButton::pointer_interactable() const {
+  // The control's Button (its look, its key binding) decides whether it takes presses.
+  if (const auto* button = game_object().get<Button>()) return button->pointer_interactable();
+  return enabled();
 }
 
 void oyungazui::held(bool on) { mainscript->hizdugmesipress(on); }

@@ -10,6 +10,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
@@ -61,6 +62,12 @@ Camera* velocitytest::active_camera() const {
 
 void velocitytest::set_engine_volume(float v) {
   if (audiosourceler[2]) audiosourceler[2]->volume = v;
+}
+
+void velocitytest::control_engine_volume(float v) {
+  // The pause menu silences the engine until the run resumes; a control let go behind the
+  // menu must not bring it back.
+  if (Time::time_scale() > 0) set_engine_volume(v);
 }
 
 float velocitytest::tilt_x() const {
@@ -225,7 +232,7 @@ void velocitytest::car_late_step() {
   } else if (nosmiktar < 0) {
     nosbasmak = false;
     if (audiosourceler[4]) audiosourceler[4]->stop();
-    set_engine_volume(0.2f);
+    control_engine_volume(0.2f);
     if (nosbutton) nosbutton->set_active(false);
     nosbittimi = true;
     if (nosparticle1) nosparticle1->stop();
@@ -238,7 +245,7 @@ void velocitytest::car_late_step() {
 
 void velocitytest::hizdugmesipress(bool basildimi) {
   hizdugmesi = basildimi;
-  set_engine_volume(basildimi ? 0.3f : 0.2f);
+  control_engine_volume(basildimi ? 0.3f : 0.2f);
 }
 
 void velocitytest::frendugmesipress(bool basildimifren) {
@@ -254,13 +261,13 @@ void velocitytest::nosdugmesipress(bool nosbasildimi) {
     if (audiosourceler[4]) audiosourceler[4]->play();
     if (nosparticle1) nosparticle1->play();
     if (nosparticle2) nosparticle2->play();
-    set_engine_volume(0.3f);
+    control_engine_volume(0.3f);
   } else {
     nosbasmak = false;
     if (nosparticle1) nosparticle1->stop();
     if (nosparticle2) nosparticle2->stop();
     if (audiosourceler[4]) audiosourceler[4]->pause();
-    set_engine_volume(0.2f);
+    control_engine_volume(0.2f);
   }
 }
 

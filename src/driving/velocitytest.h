@@ -242,6 +242,8 @@ class velocitytest : public Component {
   static int traffic_index_from_name(const std::string& name);
   // Engine source volume (source 2), used by the run end's pause and resume too.
   void set_engine_volume(float v);
+  // The engine volume the controls set (0.3 pressed, 0.2 let go); left alone while paused.
+  void control_engine_volume(float v);
 
   // run_end.cpp: run set-up (mode, time limit, goal, finish line), the run's part of the
   // late step (scoring then run end, in their order), collisions, step T and the results.
