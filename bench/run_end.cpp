@@ -3,6 +3,7 @@
 // coming in, the count-up ticking at 100 Hz, the buttons). One iteration is one frame.
 //
 //   build-<name>/bench_run_end --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include "../tests/support/counting_new.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -20,19 +21,6 @@
 #include "scenes/scene_registry.h"
 
 using namespace nl;
-
-namespace {
-std::atomic<long> g_allocs{0};
-}
-
-// Counts allocations: per-frame work should make none.
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -60,11 +48,11 @@ void run_frame_at_speed(benchmark::State& state) {
     engine->frame(1.0f / 60);
   };
   for (int i = 0; i < 120; ++i) drive();  // settle: pools, lazy resources
-  const long before = g_allocs.load();
+  const long before = nl::alloc_probe::count.load();
   const int misses = car->toplamcombosayisi;
   for (auto _ : state) drive();
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocs.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(nl::alloc_probe::count.load() - before) / static_cast<double>(state.iterations());
   state.counters["near_misses"] = car->toplamcombosayisi - misses;
 }
 
@@ -81,10 +69,10 @@ void results_frames(benchmark::State& state) {
   car->highspeedtotal = 14.2f;
   car->kalanzaman = 0.001f;
   engine->frame(1.0f / 60);  // the ending: the sequence and its canvases start here
-  const long before = g_allocs.load();
+  const long before = nl::alloc_probe::count.load();
   for (auto _ : state) engine->frame(1.0f / 60);
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocs.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(nl::alloc_probe::count.load() - before) / static_cast<double>(state.iterations());
   state.counters["money"] = car->gameoversayi;
   state.counters["counting"] = car->sayimsuruyor ? 1 : 0;
 }
