@@ -163,3 +163,42 @@ TEST_F(DrivingTest, TheTrafficsLineCastsSeeThePlayersCar) {
 
 }  // namespace
 }  // namespace nl::game::testing
+
+namespace nl::game::testing {
+namespace {
+
+// The car is placed by indexing the lanes with the start lane, and the gearbox reads six
+// ratios: a document that breaks either keeps a car that can drive.
+TEST(TuningDocument, DamagedValuesFallBackToOnesThatDrive) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int start_lane;
+    size_t ratios;
+    float car3_mass;
+  };
+  const CarTuning defaults;
+  const Case cases[] = {
+      {"lane off the road", R"({"start": {"lane": 7}, "cars": [{"car": 3, "mass": 1200}]})", defaults.start_lane, 6, 1200},
+      {"negative lane", R"({"start": {"lane": -1}})", defaults.start_lane, 6, defaults.mass},
+      {"last lane", R"({"start": {"lane": 3}})", 3, 6, defaults.mass},
+      {"short gear table", R"({"base_gearratios": [3.0, 2.0]})", defaults.start_lane, 6, defaults.mass},
+      {"not json", "{ cars: ", defaults.start_lane, 6, defaults.mass},
+      {"wrong type", R"({"cars": [{"car": 3, "mass": "heavy"}]})", defaults.start_lane, 6, defaults.mass},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto table = car_tunings_from(c.text, "test");
+    for (int car = 1; car <= 18; ++car) {
+      const CarTuning& t = table[static_cast<size_t>(car)];
+      EXPECT_EQ(t.start_lane, c.start_lane);
+      ASSERT_GE(t.start_lane, 0);
+      ASSERT_LT(static_cast<size_t>(t.start_lane), t.lanes.size());
+      EXPECT_EQ(t.gearratios.size(), c.ratios);
+    }
+    EXPECT_FLOAT_EQ(table[3].mass, c.car3_mass);
+  }
+}
+
+}  // namespace
+}  // namespace nl::game::testing

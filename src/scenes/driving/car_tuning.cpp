@@ -1,6 +1,8 @@
 #include "scenes/driving/car_tuning.h"
 
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
@@ -13,15 +15,22 @@ namespace nl::game {
 namespace {
 
 std::array<CarTuning, 19> load() {
-  std::array<CarTuning, 19> out{};
   const std::string path = std::string(NL_ASSETS_DIR) + "/content/cars.json";
   std::ifstream in(path);
   if (!in) {
     log::warn("car tuning: cannot read {}, using built-in values", path);
-    return out;
+    return {};
   }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return car_tunings_from(text, path);
+}
+
+}  // namespace
+
+std::array<CarTuning, 19> car_tunings_from(const std::string& text, const std::string& source) {
+  std::array<CarTuning, 19> out{};
   try {
-    const auto doc = nlohmann::json::parse(in);
+    const auto doc = nlohmann::json::parse(text);
     CarTuning common;
     common.mass = doc.value("mass", common.mass);
     common.angular_drag = doc.value("angular_drag", common.angular_drag);
@@ -31,8 +40,14 @@ std::array<CarTuning, 19> load() {
       common.start_lane = doc["start"].value("lane", common.start_lane);
       common.start_z = doc["start"].value("z", common.start_z);
     }
+    // The car is placed by indexing the lanes with this; a lane off the road keeps the default.
+    if (common.start_lane < 0 || common.start_lane >= static_cast<int>(common.lanes.size())) {
+      log::warn("car tuning: {} starts in lane {}, which is not on the road", source, common.start_lane);
+      common.start_lane = CarTuning{}.start_lane;
+    }
     common.road_y = doc.value("road_y", common.road_y);
-    if (doc.contains("base_gearratios")) common.gearratios = doc["base_gearratios"].get<std::vector<float>>();
+    if (doc.contains("base_gearratios") && doc["base_gearratios"].size() == 6)
+      common.gearratios = doc["base_gearratios"].get<std::vector<float>>();
     for (auto& t : out) t = common;
     for (const auto& c : doc.value("cars", nlohmann::json::array())) {
       const int n = c.value("car", 0);
@@ -43,12 +58,11 @@ std::array<CarTuning, 19> load() {
       t.mass = c.value("mass", t.mass);
     }
   } catch (const std::exception& e) {
-    log::warn("car tuning: {} is damaged ({}), using built-in values", path, e.what());
+    log::warn("car tuning: {} is damaged ({}), using built-in values", source, e.what());
+    out = {};
   }
   return out;
 }
-
-}  // namespace
 
 const CarTuning& car_tuning(int car_number) {
   static const std::array<CarTuning, 19> table = load();

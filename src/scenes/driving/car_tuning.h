@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace nl::game {
@@ -17,6 +18,11 @@ struct CarTuning {
   float start_z = 0;
   float road_y = 0;
 };
+
+// The tunings of cars 1..18 (entry 0 unused) from the text of a cars.json; a damaged
+// document gives the built-in values, a missing entry the document's common ones. `source`
+// names the document in warnings.
+std::array<CarTuning, 19> car_tunings_from(const std::string& text, const std::string& source);
 
 // The tuning of car 1..18 (another number gets car 1's). Reads the file once per process.
 const CarTuning& car_tuning(int car_number);
