@@ -7,6 +7,16 @@
 
 namespace nl::game {
 
+void VisualInterpolation::on_enable() {
+  if (body) body->set_interpolate(false);
+}
+
+void VisualInterpolation::on_disable() {
+  // Switched off: the renderer draws the body (and the visual root with it) between steps.
+  if (body) body->set_interpolate(true);
+  if (visual) visual->transform().set_local_position(Vec3(0));
+}
+
 void VisualInterpolation::late_update() {
   if (!body || !visual) return;
   const float alpha = Engine::current().time().interpolation;

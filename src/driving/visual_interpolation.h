@@ -3,7 +3,9 @@
 // road would judder past the car (and the camera riding on it) at any speed. The visual root
 // is a child of the body that carries everything seen or looked through (body, wheels, lamps,
 // cameras); each late step it is offset from the body by where the body would be drawn.
-// Physics, rays and game logic keep using the body's own position.
+// Physics, rays and game logic keep using the body's own position. While this is on, the
+// renderer's own drawing of bodies between steps leaves this body alone (it would move the
+// visual root twice).
 #pragma once
 
 #include "platform/core/component.h"
@@ -22,6 +24,8 @@ class VisualInterpolation : public Component {
   // A step longer than this (a teleport) is drawn where the body is.
   static constexpr float kMaxOffset = 3.0f;  // m
 
+  void on_enable() override;
+  void on_disable() override;
   void late_update() override;
 };
 

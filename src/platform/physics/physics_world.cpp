@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/physics/body_interpolation.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics.h"
@@ -388,7 +389,18 @@ void Impl::place_body(BodyRec& b, bool teleport) {
   rb.setWorldTransform(pose);
   // A kinematic body keeps its last pose as the start of this step's motion, so Bullet sees
   // its velocity; anything else jumps.
-  if (teleport && !b.comp->is_kinematic()) rb.setInterpolationWorldTransform(pose);
+  if (teleport && !b.comp->is_kinematic()) {
+    rb.setInterpolationWorldTransform(pose);
+    // Put somewhere else than the last step left it (a respawn): drawn from there, not slid
+    // across the screen from where it was.
+    const Transform& t = b.object->transform();
+    const Vec3 p = t.position();
+    const Quat q = t.rotation();
+    if (b.poses_recorded > 0 && (p != b.cur_position || q != b.cur_rotation)) {
+      b.prev_position = b.cur_position = p;
+      b.prev_rotation = b.cur_rotation = q;
+    }
+  }
   if (b.in_world) {
     world->updateSingleAabb(&rb);
     rb.activate();
@@ -697,9 +709,32 @@ Engine* g_cached_engine = nullptr;
 PhysicsWorld* g_cached_world = nullptr;
 }  // namespace
 
+namespace {
+// The bodies of the current world that move and are drawn between their last two steps.
+void list_drawn_bodies(float alpha, std::vector<DrawnBodyPose>& out) {
+  PhysicsWorld* w = PhysicsWorld::current();
+  if (!w) return;
+  alpha = std::clamp(alpha, 0.0f, 1.0f);
+  for (const auto& owned : w->impl().bodies) {
+    const physics_detail::BodyRec& b = *owned;
+    if (!b.in_world || !b.rb || b.poses_recorded < 2 || b.comp->is_kinematic() || !b.comp->interpolate()) continue;
+    if (!b.rb->isActive()) continue;
+    const Transform& t = b.object->transform();
+    const Vec3 p = t.position();
+    const Quat q = t.rotation();
+    // Moved by game code since the step (not yet seen by physics): drawn where it was put.
+    if (p != b.cur_position || q != b.cur_rotation) continue;
+    if (b.prev_position == b.cur_position && b.prev_rotation == b.cur_rotation) continue;
+    out.push_back({&t, p, q, glm::mix(b.prev_position, b.cur_position, alpha),
+                   glm::normalize(glm::slerp(b.prev_rotation, b.cur_rotation, alpha))});
+  }
+}
+}  // namespace
+
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<physics_detail::Impl>()) {
   g_cached_engine = nullptr;
   g_cached_world = nullptr;
+  BodyInterpolation::set_source(&list_drawn_bodies);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -102,8 +102,15 @@ class Rigidbody : public Component {
 
   // The pose between the last two steps (alpha 0 = the step before, 1 = the last step), for
   // drawing bodies smoothly at any frame rate. Before two steps have run: the current pose.
+  // A body put somewhere by game code starts afresh there: it is not drawn sliding across.
   Vec3 interpolated_position(float alpha) const;
   Quat interpolated_rotation(float alpha) const;
+
+  // Whether the renderer draws this body (and its object's subtree) between its last two
+  // steps (see body_interpolation.h). On by default; off for a body whose visuals are smoothed
+  // another way, or that should be drawn exactly where physics has it.
+  bool interpolate() const { return interpolate_; }
+  void set_interpolate(bool on) { interpolate_ = on; }
 
   // True while the body is part of a PhysicsWorld.
   bool in_world() const { return rec_ != nullptr; }
@@ -120,6 +127,7 @@ class Rigidbody : public Component {
   float angular_drag_ = 0.05f;
   bool use_gravity_ = true;
   bool kinematic_ = false;
+  bool interpolate_ = true;
   unsigned constraints_ = None;
   // Kept while out of the world; the world's copy is the truth while in it.
   Vec3 velocity_{0};

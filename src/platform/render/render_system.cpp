@@ -1,14 +1,17 @@
-#include "platform/core/current_stack.h"
 #include "platform/render/render_system.h"
+#include "platform/core/current_stack.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
 
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/physics/body_interpolation.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/blur_effect.h"
 #include "platform/render/lens_flare.h"
@@ -40,6 +43,38 @@ struct Scratch {
   std::vector<Mat4> worlds;
   std::vector<MeshRenderer*> visible;
   FrameImage shot;
+  // Bodies drawn between their last two physics steps, sorted by Transform for the lookup.
+  std::vector<DrawnBodyPose> poses;
+  struct Moving {
+    const Transform* body;
+    Mat4 correction;  // drawn pose × inverse(physics pose), for whole world matrices
+    Quat turn;        // drawn rotation × inverse(physics rotation)
+    Vec3 from, to;    // physics and drawn positions
+    Vec3 point(const Vec3& p) const { return to + turn * (p - from); }
+  };
+  std::vector<Moving> moving;
+
+  // The body nearest above t (or t's own) that is drawn between steps, or nullptr.
+  const Moving* mover_of(const Transform& t) const {
+    if (moving.empty()) return nullptr;
+    for (const Transform* a = &t; a; a = a->parent()) {
+      auto it = std::lower_bound(moving.begin(), moving.end(), a,
+                                 [](const Moving& m, const Transform* key) { return m.body < key; });
+      if (it != moving.end() && it->body == a) return &*it;
+    }
+    return nullptr;
+  }
+  // Where t is drawn: its world matrix, carried along with its body when that is drawn
+  // between steps.
+  Mat4 drawn_world(const Transform& t) const {
+    const Mat4 w = t.world_matrix();
+    const Moving* m = mover_of(t);
+    return m ? m->correction * w : w;
+  }
+  Vec3 drawn_position(const Transform& t) const {
+    const Moving* m = mover_of(t);
+    return m ? m->point(t.position()) : t.position();
+  }
 };
 
 struct Plane {
@@ -165,6 +200,8 @@ bool RenderSystem::take_focus_lost() {
 
 void RenderSystem::wait_idle() { backend_->finish(); }
 
+Mat4 RenderSystem::drawn_world_matrix(const Transform& t) const { return scratch().drawn_world(t); }
+
 bool RenderSystem::read_pixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
   return backend_->read_pixels(rgba, w, h);
 }
@@ -233,13 +270,31 @@ void RenderSystem::render() {
     for (size_t j = i; j > 0 && s.cameras[j]->depth < s.cameras[j - 1]->depth; --j)
       std::swap(s.cameras[j], s.cameras[j - 1]);
 
+  // Bodies that physics moves in steps are drawn between their last two steps, each with
+  // everything under it (cameras too, so a camera riding a body sees it steady). Only what is
+  // drawn moves: the Transforms keep the physics pose.
+  s.moving.clear();
+  BodyInterpolation::gather(Engine::has_current() ? Engine::current().time().interpolation : 1.0f, s.poses);
+  for (const DrawnBodyPose& d : s.poses) {
+    Scratch::Moving m;
+    m.body = d.body;
+    m.turn = d.drawn_rotation * glm::conjugate(d.rotation);
+    m.from = d.position;
+    m.to = d.drawn_position;
+    m.correction =
+        glm::translate(Mat4(1.0f), d.drawn_position) * glm::mat4_cast(m.turn) * glm::translate(Mat4(1.0f), -d.position);
+    s.moving.push_back(m);
+  }
+  std::sort(s.moving.begin(), s.moving.end(),
+            [](const Scratch::Moving& a, const Scratch::Moving& b) { return a.body < b.body; });
+
   // World matrices once per frame, shared by the cameras.
   s.visible.clear();
   s.worlds.clear();
   for (MeshRenderer* r : registry().renderers.items) {
     if (!r->visible || !r->mesh || r->materials.empty() || !r->is_active_and_enabled()) continue;
     s.visible.push_back(r);
-    s.worlds.push_back(r->transform().world_matrix());
+    s.worlds.push_back(s.drawn_world(r->transform()));
   }
 
   int renderers_drawn = 0;
@@ -251,11 +306,17 @@ void RenderSystem::render() {
     pass.vy = static_cast<int>(rc.y * height_);
     pass.vw = std::max(1, static_cast<int>(rc.z * width_));
     pass.vh = std::max(1, static_cast<int>(rc.w * height_));
-    pass.view = cam->view_matrix();
+    Quat rot = cam->transform().rotation();
+    pass.position = cam->transform().position();
+    if (const Scratch::Moving* m = s.mover_of(cam->transform())) {
+      rot = glm::normalize(m->turn * rot);
+      pass.position = m->point(pass.position);
+      pass.view = glm::mat4_cast(glm::conjugate(rot)) * glm::translate(Mat4(1.0f), -pass.position);
+    } else {
+      pass.view = cam->view_matrix();
+    }
     pass.proj = cam->projection_matrix(static_cast<float>(pass.vw) / static_cast<float>(pass.vh));
     pass.view_proj = pass.proj * pass.view;
-    const Quat rot = cam->transform().rotation();
-    pass.position = cam->transform().position();
     pass.right = rot * Vec3(1, 0, 0);
     pass.up = rot * Vec3(0, 1, 0);
     pass.sky_view_proj = pass.proj * glm::mat4_cast(glm::conjugate(rot));
@@ -356,11 +417,15 @@ void RenderSystem::render() {
     for (BlobShadow* sh : registry().shadows.items) {
       if (!sh->is_active_and_enabled()) continue;
       const Transform& t = sh->transform();
-      const Vec3 pos = t.position();
+      Vec3 pos = t.position();
+      Vec3 fwd = t.forward();
+      if (const Scratch::Moving* m = s.mover_of(t)) {
+        pos = m->point(pos);
+        fwd = m->turn * fwd;
+      }
       const float height = pos.y - sh->ground_y;
       const float fade = 1.0f - clamp01(height / std::max(0.01f, sh->fade_height));
       if (fade <= 0.0f || sh->opacity <= 0.0f) continue;
-      Vec3 fwd = t.forward();
       fwd.y = 0;
       fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : Vec3(0, 0, 1);
       const Vec3 right(fwd.z, 0, -fwd.x);
@@ -376,7 +441,7 @@ void RenderSystem::render() {
     if (!ps->is_active_and_enabled() || ps->particle_count() == 0) continue;
     begin_batch(0, ps->blend == ParticleBlend::additive);
     const bool local = ps->space == ParticleSpace::local;
-    const Mat4 w = local ? ps->transform().world_matrix() : Mat4(1);
+    const Mat4 w = local ? s.drawn_world(ps->transform()) : Mat4(1);
     const auto& pool = ps->particles();
     for (int i = 0; i < ps->particle_count(); ++i) {
       const auto& p = pool[i];
@@ -394,7 +459,7 @@ void RenderSystem::render() {
     if (!fl->is_active_and_enabled() || fl->shown_ <= 0.001f) continue;
     const float k = fl->shown_;
     const float size = fl->size * (0.6f + 0.4f * std::min(k, 2.0f));
-    f.sprites.push_back({Vec4(fl->transform().position(), size),
+    f.sprites.push_back({Vec4(s.drawn_position(fl->transform()), size),
                          Vec4(fl->color.r, fl->color.g, fl->color.b, std::min(1.0f, k * 3.0f)), Vec4(0), Vec4(0)});
   }
   end_batch();

@@ -17,12 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/math.h"
 #include "platform/core/subsystem.h"
 #include "platform/render/ui_draw.h"
 
 namespace nl {
 
 class RenderBackend;
+class Transform;
 
 struct RenderStats {
   int draw_calls = 0;  // glDraw* calls of the last frame (3D, sky, effects and UI)
@@ -68,6 +70,10 @@ class RenderSystem : public Subsystem {
   // Last frame's figures.
   int draw_calls() const { return stats_.draw_calls; }
   const RenderStats& stats() const { return stats_; }
+  // Where the last render() drew t: its world matrix, carried along with the body above it
+  // when physics moves that body in steps (bodies are drawn between their last two steps;
+  // their Transforms keep the physics pose). For tools and tests.
+  Mat4 drawn_world_matrix(const Transform& t) const;
 
   // Window. Size in pixels of the drawable (what cameras and the UI fill).
   int width() const { return width_; }
