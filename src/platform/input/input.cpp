@@ -311,8 +311,11 @@ struct InputSystem::State {
       t.phase = TouchPhase::stationary;
       t.delta = Vec2(0);
     }
+    // Copied, not swapped: each list keeps its own storage, so once they have grown to a
+    // frame's worth of events no frame allocates.
     work.clear();
-    work.swap(deferred);
+    work.insert(work.end(), deferred.begin(), deferred.end());
+    deferred.clear();
     work.insert(work.end(), queue.begin(), queue.end());
     queue.clear();
     touch_ids_seen.clear();
@@ -404,6 +407,12 @@ void open_pad(InputSystem::State& s, int index) {
 InputSystem::InputSystem(Options options) : options_(std::move(options)), state_(std::make_unique<State>()) {
   CurrentStack<InputSystem>::push(this);
   state_->screen = Vec2(static_cast<float>(options_.width), static_cast<float>(options_.height));
+  state_->queue.reserve(64);
+  state_->deferred.reserve(64);
+  state_->work.reserve(128);
+  state_->touches.reserve(16);
+  state_->touch_ids_seen.reserve(16);
+  state_->pressed_now_.reserve(32);
   // Bindings made before the system existed (module set-up order) carry over.
   state_->bindings = fallback().bindings;
   if (options_.headless) return;

@@ -32,6 +32,10 @@ void Graphic::draw(UiMesh& mesh, const RectTransform& rt, float alpha) {
     rec.set_solid_source(mesh.glyph_texture(), mesh.white_uv());
     rec.set_recording(true);
     populate(rec, rt, 1.0f);
+    // Room to grow (a counter gaining a digit, a longer word in another language), so that
+    // the frames after the first build of an element do not allocate.
+    if (kept_.vertices.capacity() < 2 * kept_.vertices.size()) kept_.vertices.reserve(2 * kept_.vertices.size());
+    if (kept_.indices.capacity() < 2 * kept_.indices.size()) kept_.indices.reserve(2 * kept_.indices.size());
     if (kept_.commands.empty()) {
       // Nothing to draw (fully transparent, empty text): remember that too.
       UiDrawCmd none;
