@@ -38,6 +38,9 @@ void trafikolusturma::start() {
     const BoxCollider* box = car ? car->get<BoxCollider>() : nullptr;
     lengths_[static_cast<size_t>(i)] = box ? box->size().z * car->transform().lossy_scale().z : 0.0f;
   }
+  // Every car starts parked, so every lamp starts dark (before the first frame draws).
+  for (GameObject* lamp : aracisiklari)
+    if (lamp) lamp->set_active(false);
   invoke_repeating([this] { aracgeridekaldi(); }, 2.0f, 2.0f);
   invoke_repeating([this] { aracolustur(); }, 1.0f, 0.2f);
   invoke_repeating([this] { seritdegistirme(); }, 5.0f, 5.0f);

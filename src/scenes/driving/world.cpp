@@ -188,7 +188,8 @@ void build_traffic(DrivingSceneContext& ctx, const WorldContent& wc) {
       flare.color = l < 2 ? brake_glow : signal_glow;
       flare.brightness = l < 2 ? 0.5f : 0.45f;
       flare.size = 1.0f;
-      lamp.set_active(false);
+      // Built switched on, so the lamp's renderer and flare register at scene set-up and
+      // lighting it mid-run grows no list; the pool switches every lamp off in its start.
       traffic.aracisiklari.push_back(&lamp);
     }
     traffic.trafikarabalar.push_back(&car);
