@@ -24,7 +24,9 @@ void kameratakipc::update() {
                         static_cast<float>(kamerailkx);
       kameratakip->transform().set_local_euler_angles({own.x, yaw, own.z});
     }
-    if (t.phase == TouchPhase::ended) guiyebasildimi = false;
+    // A touch the system takes away (a call, the app losing focus) is over as surely as one
+    // lifted: left set, the flag would keep the next drag from turning the pivot.
+    if (t.phase == TouchPhase::ended || t.phase == TouchPhase::canceled) guiyebasildimi = false;
   }
 }
 
