@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "world/trafikolusturma.h"
+#include "world/yololusturma.h"
 
 #ifndef NL_ASSETS_DIR
 #define NL_ASSETS_DIR "assets"
@@ -40,13 +42,23 @@ void read(const nlohmann::json& j, const char* key, T& out) {
   if (j.contains(key) && j[key].is_number()) out = j[key].get<T>();
 }
 
-WorldContent load() {
+// What yololusturma and the lane changes of trafikolusturma are built around.
+bool road_fits_the_streaming(const WorldContent& c) {
+  const auto& l = c.road.lanes;
+  const bool lanes_ok = l[0] <= trafikolusturma::kLeftLimitX && l[1] > trafikolusturma::kLeftLimitX &&
+                        l[1] <= l[2] && l[2] < trafikolusturma::kRightLimitX && l[3] >= trafikolusturma::kRightLimitX;
+  return lanes_ok && c.segment_count == yololusturma::kSegmentCount && c.road.length == yololusturma::kSegmentLength &&
+         c.road.origin_x == yololusturma::kRoadX;
+}
+
+}  // namespace
+
+WorldContent world_content_from(std::istream* world_json, std::istream* traffic_json) {
   WorldContent c;
   c.pool = default_pool();
-  const std::string dir = NL_ASSETS_DIR;
   try {
-    std::ifstream in(dir + "/content/world.json");
-    if (in) {
+    if (world_json && *world_json) {
+      std::istream& in = *world_json;
       const auto j = nlohmann::json::parse(in);
       if (j.contains("lanes") && j["lanes"].is_array() && j["lanes"].size() == 4)
         for (size_t i = 0; i < 4; ++i) c.road.lanes[i] = j["lanes"][i].get<float>();
@@ -62,9 +74,15 @@ WorldContent load() {
   } catch (const std::exception& e) {
     log::logf(log::Level::warn, "world.json: {}", e.what());
   }
+  if (!road_fits_the_streaming(c)) {
+    log::logf(log::Level::warn, "world.json: road layout does not fit the road streaming and lane changes; built-in kept");
+    const WorldContent built_in;
+    c.road = built_in.road;
+    c.segment_count = built_in.segment_count;
+  }
   try {
-    std::ifstream in(dir + "/content/traffic.json");
-    if (in) {
+    if (traffic_json && *traffic_json) {
+      std::istream& in = *traffic_json;
       const auto j = nlohmann::json::parse(in);
       read(j, "body_height_above_road", c.body_height);
       read(j, "collider_bottom_above_road", c.collider_bottom);
@@ -89,10 +107,12 @@ WorldContent load() {
   return c;
 }
 
-}  // namespace
-
 const WorldContent& world_content() {
-  static const WorldContent content = load();
+  static const WorldContent content = [] {
+    const std::string dir = NL_ASSETS_DIR;
+    std::ifstream world(dir + "/content/world.json"), traffic(dir + "/content/traffic.json");
+    return world_content_from(&world, &traffic);
+  }();
   return content;
 }
 

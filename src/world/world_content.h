@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,11 @@ struct WorldContent {
 };
 
 const WorldContent& world_content();
+
+// The tables from the two files' texts (either may be null: built-in values). Road geometry
+// the road streaming or the lane changes cannot work with (other than twenty segments, other
+// segment spacing or x, lanes outside the lane-change limits) is refused with a warning and
+// the built-in layout kept.
+WorldContent world_content_from(std::istream* world_json, std::istream* traffic_json);
 
 }  // namespace nl::game
