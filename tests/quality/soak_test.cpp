@@ -1,0 +1,106 @@
+// Soak: the whole game from the boot scene, played by a monkey for a stretch of game time:
+// driving keys held and let go, pause, horn and camera taps, taps and drags anywhere on the
+// screen (the pause, restart and main-menu buttons, the garage and the city list), tilt. A run
+// that has been over for a while, or a menu nobody has left for a minute, is moved on the way
+// its own buttons would. Nothing may crash, and memory must stay flat after the first minute.
+//
+//   ./test runs 2 minutes of game time. The long soak:
+//   NL_SOAK_SECONDS=1800 build-asan/tests_quality --gtest_filter='Soak.*'
+// (under the sanitizers a leak fails the program at exit).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+#include "driving/velocitytest.h"
+#include "drivers.h"
+#include "platform/app/headless_engine.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/prefs/memory_store.h"
+#include "platform/prefs/prefs.h"
+#include "scenes/quick_race.h"
+#include "scenes/scene_registry.h"
+
+using namespace nl;
+
+namespace {
+
+long rss_kib() {
+  std::ifstream in("/proc/self/statm");
+  long pages = 0, resident = 0;
+  in >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+TEST(Soak, RandomPlayFromBootForAWhile) {
+  double seconds = 120;
+  if (const char* s = std::getenv("NL_SOAK_SECONDS")) seconds = std::max(10.0, std::atof(s));
+  Prefs::set_store(std::make_unique<MemoryPrefsStore>());
+  HeadlessEngineOptions o;
+  o.register_scenes = [](SceneManager& s) { game::register_all_scenes(s); };
+  o.seed = 42;
+  o.keep_prefs = true;
+  auto engine = make_headless_engine(o);
+  ASSERT_TRUE(engine->scenes().load_scene_now(0));
+  quality::Monkey monkey(42, {1280, 720});
+  quality::Autopilot pilot;
+  Random choice(7);
+
+  const long frames = static_cast<long>(seconds * 60);
+  long rss_after_minute = 0, rss_peak_after_minute = 0;
+  std::set<int> scenes;
+  int runs = 0, same_scene_frames = 0, last_scene = -1, run_over_frames = 0;
+  bool careful = false;  // half of the runs the autopilot drives and the monkey only pokes
+  for (long f = 0; f < frames; ++f) {
+    const int scene = engine->scenes().active_number();
+    scenes.insert(scene);
+    same_scene_frames = scene == last_scene ? same_scene_frames + 1 : 0;
+    if (scene != last_scene && scene >= 3 && scene <= 7) {
+      ++runs;
+      careful = choice.range(0, 2) == 0;
+    }
+    last_scene = scene;
+    game::velocitytest* car = game::velocitytest::Instance;
+    const bool driving = scene >= 3 && scene <= 7 && car;
+    if (driving && careful) {
+      pilot.drive(*engine);
+      if (choice.range(0, 100) < 3) monkey.play();
+    } else {
+      monkey.play();
+    }
+    // Moving on, as the results' restart and main-menu buttons and the menu's city launch do.
+    const bool over = driving && (car->finishmi || car->surebittimi || car->kazami);
+    run_over_frames = over ? run_over_frames + 1 : 0;
+    if (run_over_frames > 60 * 15) {
+      if (choice.range(0, 2)) {
+        engine->scenes().load_scene(1);  // main menu
+      } else {
+        Prefs::set_int("hangibolumyuklenecek", Prefs::get_int("kacincisehir") % 5 + 3);  // restart
+        engine->scenes().load_scene(8);
+      }
+      run_over_frames = 0;
+    }
+    if (scene == 2 && same_scene_frames > 60 * 60) {
+      engine->scenes().load_scene(game::start_quick_race(choice.range(1, 19), choice.range(1, 6), 0));
+      same_scene_frames = 0;
+    }
+    if (Time::time_scale() == 0 && same_scene_frames > 60 * 30 && choice.range(0, 600) == 0) Time::set_time_scale(1);
+    engine->frame(1.0f / 60);
+    if (f == 60 * 60) rss_after_minute = rss_kib();
+    if (f > 60 * 60) rss_peak_after_minute = std::max(rss_peak_after_minute, rss_kib());
+  }
+  const long rss_end = rss_kib();
+  std::printf("soak: %.0f s of game time, %d runs, scenes visited:", seconds, runs);
+  for (int s : scenes) std::printf(" %d", s);
+  std::printf("\n      resident memory after the first minute %ld KiB, at the end %ld KiB, peak %ld KiB\n",
+              rss_after_minute, rss_end, rss_peak_after_minute);
+  EXPECT_TRUE(scenes.count(2)) << "the menu was never reached";
+  EXPECT_GE(runs, 1) << "no run was driven";
+  // Flat: a little slack for caches that fill once (glyphs, a scene not yet visited).
+  if (rss_after_minute > 0) EXPECT_LT(rss_end - rss_after_minute, 24 * 1024 + rss_after_minute / 10);
+}
+
+}  // namespace
