@@ -45,8 +45,8 @@ void read(const nlohmann::json& j, const char* key, T& out) {
 // What yololusturma and the lane changes of trafikolusturma are built around.
 bool road_fits_the_streaming(const WorldContent& c) {
   const auto& l = c.road.lanes;
-  const bool lanes_ok = l[0] <= trafikolusturma::kLeftLimitX && l[1] > trafikolusturma::kLeftLimitX &&
-                        l[1] <= l[2] && l[2] < trafikolusturma::kRightLimitX && l[3] >= trafikolusturma::kRightLimitX;
+  const bool lanes_ok = l[0] <= trafikolusturma::kLeftLimitX && l[1] > trafikolusturma::kLeftLimitX && l[1] <= l[2] &&
+                        l[2] < trafikolusturma::kRightLimitX && l[3] >= trafikolusturma::kRightLimitX;
   return lanes_ok && c.segment_count == yololusturma::kSegmentCount && c.road.length == yololusturma::kSegmentLength &&
          c.road.origin_x == yololusturma::kRoadX;
 }
@@ -75,7 +75,8 @@ WorldContent world_content_from(std::istream* world_json, std::istream* traffic_
     log::logf(log::Level::warn, "world.json: {}", e.what());
   }
   if (!road_fits_the_streaming(c)) {
-    log::logf(log::Level::warn, "world.json: road layout does not fit the road streaming and lane changes; built-in kept");
+    log::logf(log::Level::warn,
+              "world.json: road layout does not fit the road streaming and lane changes; built-in kept");
     const WorldContent built_in;
     c.road = built_in.road;
     c.segment_count = built_in.segment_count;
