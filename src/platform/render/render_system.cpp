@@ -53,6 +53,12 @@ struct Scratch {
     Vec3 point(const Vec3& p) const { return to + turn * (p - from); }
   };
   std::vector<Moving> moving;
+  // Room for a full highway of bodies from the first frame, so traffic coming onto the road
+  // does not grow these mid-run.
+  Scratch() {
+    poses.reserve(64);
+    moving.reserve(64);
+  }
 
   // The body nearest above t (or t's own) that is drawn between steps, or nullptr.
   const Moving* mover_of(const Transform& t) const {
