@@ -52,6 +52,7 @@ TEST(Soak, RandomPlayFromBootForAWhile) {
   const long frames = static_cast<long>(seconds * 60);
   long rss_after_minute = 0, rss_peak_after_minute = 0;
   std::set<int> scenes;
+  std::vector<long> samples;  // every five minutes of game time
   int runs = 0, same_scene_frames = 0, last_scene = -1, run_over_frames = 0;
   bool careful = false;  // half of the runs the autopilot drives and the monkey only pokes
   for (long f = 0; f < frames; ++f) {
@@ -91,16 +92,28 @@ TEST(Soak, RandomPlayFromBootForAWhile) {
     engine->frame(1.0f / 60);
     if (f == 60 * 60) rss_after_minute = rss_kib();
     if (f > 60 * 60) rss_peak_after_minute = std::max(rss_peak_after_minute, rss_kib());
+    if (f > 0 && f % (60 * 300) == 0) samples.push_back(rss_kib());
   }
   const long rss_end = rss_kib();
   std::printf("soak: %.0f s of game time, %d runs, scenes visited:", seconds, runs);
   for (int s : scenes) std::printf(" %d", s);
   std::printf("\n      resident memory after the first minute %ld KiB, at the end %ld KiB, peak %ld KiB\n",
               rss_after_minute, rss_end, rss_peak_after_minute);
+  if (!samples.empty()) {
+    std::printf("      every five minutes (KiB):");
+    for (long k : samples) std::printf(" %ld", k);
+    std::printf("\n");
+  }
   EXPECT_TRUE(scenes.count(2)) << "the menu was never reached";
   EXPECT_GE(runs, 1) << "no run was driven";
-  // Flat: a little slack for caches that fill once (glyphs, a scene not yet visited).
+  // Flat: a little slack for caches that fill once (glyphs, a scene not yet visited). Under
+  // AddressSanitizer freed memory waits in its quarantine (256 MB) before it is reused, so
+  // there the figures are printed and its leak check at exit is the judge.
+#if defined(__SANITIZE_ADDRESS__)
+  std::printf("      (AddressSanitizer build: memory figures include its quarantine)\n");
+#else
   if (rss_after_minute > 0) EXPECT_LT(rss_end - rss_after_minute, 24 * 1024 + rss_after_minute / 10);
+#endif
 }
 
 }  // namespace
