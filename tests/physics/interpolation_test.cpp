@@ -40,7 +40,8 @@ TEST_F(InterpolationTest, MovingBodyIsDrawnBetweenItsStepsWhileItsTransformKeeps
   EXPECT_EQ(rb.position(), now);
   EXPECT_EQ(rb.rotation(), turn);
   // The ends of the range are the two steps.
-  const DrawnBodyPose* last = find(listed(1.0f), rb);
+  const auto at_last_step = listed(1.0f);  // find() points into the list: keep it alive
+  const DrawnBodyPose* last = find(at_last_step, rb);
   ASSERT_NE(last, nullptr);
   EXPECT_NEAR(glm::distance(last->drawn_position, now), 0.0f, 1e-5f);
 }
@@ -91,7 +92,8 @@ TEST_F(InterpolationTest, RespawnedBodyIsDrawnFromItsNewPlaceNotSlidAcross) {
     x += 100;
     m.put(rb, spot);
     steps(1);
-    const DrawnBodyPose* d = find(listed(0.0f), rb);
+    const auto at_step_before = listed(0.0f);
+    const DrawnBodyPose* d = find(at_step_before, rb);
     ASSERT_NE(d, nullptr);
     EXPECT_NEAR(glm::distance(d->drawn_position, spot), 0.0f, 1e-4f);
     EXPECT_NEAR(rb.interpolated_position(0.5f).z, 0.1f, 1e-4f);
