@@ -17,6 +17,8 @@
 // next layout; the layout writes the Transform back after every change.
 #pragma once
 
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
@@ -127,5 +129,9 @@ class RectTransform : public Component {
   Parts parts_;
   const Parts& parts();
 };
+
+// Scene builders' one-liner: a child UI element of `parent` with its rect placed.
+GameObject& ui_element(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 pivot,
+                       Vec2 position, Vec2 size);
 
 }  // namespace nl

@@ -29,13 +29,6 @@ constexpr Color kPanel{0.04f, 0.05f, 0.08f, 0.55f};
 constexpr Color kAccent{1.0f, 0.72f, 0.12f, 1};
 constexpr Color kNitro{0.25f, 0.7f, 1.0f, 1};
 
-GameObject& element(Scene& s, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 pivot, Vec2 pos,
-                    Vec2 size) {
-  GameObject& o = s.create(name, &parent.transform());
-  o.add<RectTransform>().place(anchor, pivot, pos, size);
-  return o;
-}
-
 Image& panel(GameObject& o, Color c, float radius) {
   auto& img = o.add<Image>();
   img.color = c;
@@ -60,7 +53,7 @@ Text& label(Scene& s, GameObject& parent, const std::string& name, const std::st
 // A round-cornered control with a caption; `action` binds it to the input table.
 GameObject& control(Scene& s, GameObject& parent, const std::string& name, const std::string& caption, Vec2 anchor,
                     Vec2 pos, Vec2 size, Color fill, const std::string& action) {
-  GameObject& o = element(s, name, parent, anchor, {0.5f, 0.5f}, pos, size);
+  GameObject& o = ui_element(s, name, parent, anchor, {0.5f, 0.5f}, pos, size);
   auto& img = panel(o, fill, size.y * 0.3f);
   img.outline_width = 2;
   img.outline_color = Color(1, 1, 1, 0.35f);
@@ -136,7 +129,7 @@ void build_driving_hud(DrivingSceneContext& ctx) {
   hud.add<Canvas>().sort_order = 10;
 
   // Speedometer, bottom centre.
-  GameObject& speedo = element(s, "hiz", hud, {0.5f, 0}, {0.5f, 0}, {0, 18}, {230, 112});
+  GameObject& speedo = ui_element(s, "hiz", hud, {0.5f, 0}, {0.5f, 0}, {0, 18}, {230, 112});
   panel(speedo, kPanel, 26);
   Text& speed = label(s, speedo, "hiztext", "0", 64, true);
   speed.rect_transform()->stretch(0, 26, 0, 0);
@@ -145,40 +138,40 @@ void build_driving_hud(DrivingSceneContext& ctx) {
 
   // Top corners (the middle of the top edge belongs to the advert banner): distance and
   // time on the left, score on the right; the progress bar under the banner.
-  GameObject& dist = element(s, "mesafe", hud, {0, 1}, {0, 1}, {24, -18}, {220, 64});
+  GameObject& dist = ui_element(s, "mesafe", hud, {0, 1}, {0, 1}, {24, -18}, {220, 64});
   panel(dist, kPanel, 18);
   Text& distance = label(s, dist, "mesafetext", "0.00", 34, true);
   distance.rect_transform()->stretch(14, 0, 64, 0);
   distance.align = TextAlign::right;
   label(s, dist, "km", "km", 22, false, Color(1, 1, 1, 0.7f), TextAlign::left).rect_transform()->stretch(164, 0, 8, 0);
 
-  GameObject& clock = element(s, "zaman", hud, {0, 1}, {0, 1}, {24, -90}, {220, 64});
+  GameObject& clock = ui_element(s, "zaman", hud, {0, 1}, {0, 1}, {24, -90}, {220, 64});
   panel(clock, kPanel, 18);
   Text& time = label(s, clock, "zamantext", "0.00", 36, true, kAccent);
   time.rect_transform()->stretch(14, 0, 64, 0);
   time.align = TextAlign::right;
   label(s, clock, "sn", "s", 22, false, Color(1, 1, 1, 0.7f), TextAlign::left).rect_transform()->stretch(164, 0, 8, 0);
 
-  GameObject& score_box = element(s, "skor", hud, {1, 1}, {1, 1}, {-24, -18}, {240, 64});
+  GameObject& score_box = ui_element(s, "skor", hud, {1, 1}, {1, 1}, {-24, -18}, {240, 64});
   panel(score_box, kPanel, 18);
   Text& score = label(s, score_box, "skortext", "0", 34, true);
 
   // Progress bar: the player's marker runs from -250 to 250.
-  GameObject& bar = element(s, "ilerleme", hud, {0.5f, 1}, {0.5f, 0.5f}, {0, -122}, {520, 10});
+  GameObject& bar = ui_element(s, "ilerleme", hud, {0.5f, 1}, {0.5f, 0.5f}, {0, -122}, {520, 10});
   panel(bar, Color(1, 1, 1, 0.25f), 5);
-  GameObject& flag = element(s, "bitis", bar, {1, 0.5f}, {0, 0.5f}, {8, 0}, {40, 30});
+  GameObject& flag = ui_element(s, "bitis", bar, {1, 0.5f}, {0, 0.5f}, {8, 0}, {40, 30});
   label(s, flag, "bayrak", "\xE2\x9A\x91", 26, true);
-  GameObject& marker = element(s, "arabaimage", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {-250, 18.5f}, {26, 26});
+  GameObject& marker = ui_element(s, "arabaimage", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {-250, 18.5f}, {26, 26});
   panel(marker, kAccent, 13).outline_width = 2;
-  GameObject& rival = element(s, "multiplayerarabaui", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {-250, -18.5f}, {22, 22});
+  GameObject& rival = ui_element(s, "multiplayerarabaui", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {-250, -18.5f}, {22, 22});
   panel(rival, Color(0.9f, 0.2f, 0.25f, 1), 11);
   rival.set_active(false);
-  GameObject& rival_gone = element(s, "multiplayercarpiui", bar, {1, 0.5f}, {0, 0.5f}, {12, -18.5f}, {28, 28});
+  GameObject& rival_gone = ui_element(s, "multiplayercarpiui", bar, {1, 0.5f}, {0, 0.5f}, {12, -18.5f}, {28, 28});
   label(s, rival_gone, "x", "X", 26, true, Color(0.95f, 0.2f, 0.2f, 1));
   rival_gone.set_active(false);
 
   // Banners: high speed (left), combo (centre), near-miss indicators beside the car.
-  GameObject& hs = element(s, "highspeed", hud, {0, 1}, {0, 1}, {24, -166}, {220, 58});
+  GameObject& hs = ui_element(s, "highspeed", hud, {0, 1}, {0, 1}, {24, -166}, {220, 58});
   panel(hs, Color(0.85f, 0.15f, 0.1f, 0.8f), 16);
   label(s, hs, "baslik", "HIGH SPEED", 18, true).rect_transform()->stretch(12, 30, 12, 2);
   Text& hs_time = label(s, hs, "sure", "0.0", 26, true);
@@ -186,7 +179,7 @@ void build_driving_hud(DrivingSceneContext& ctx) {
   banner(hs, "highspeedanimationduzu", "highspeedanimationtersi", {24, -166}, {-300, -166});
   hs.set_active(false);
 
-  GameObject& combo = element(s, "combo", hud, {0.5f, 1}, {0.5f, 1}, {0, -150}, {260, 70});
+  GameObject& combo = ui_element(s, "combo", hud, {0.5f, 1}, {0.5f, 1}, {0, -150}, {260, 70});
   panel(combo, Color(0.1f, 0.45f, 0.95f, 0.8f), 20);
   label(s, combo, "baslik", "NEAR MISS", 18, true).rect_transform()->stretch(10, 40, 10, 4);
   Text& combo_count = label(s, combo, "sayi", "0", 34, true);
@@ -197,7 +190,7 @@ void build_driving_hud(DrivingSceneContext& ctx) {
   Animator* indicators[2];
   for (int side = 0; side < 2; ++side) {
     const float x = side == 0 ? -240.0f : 240.0f;
-    GameObject& ind = element(s, side == 0 ? "nearmisssol" : "nearmisssag", hud, {0.5f, 0.5f}, {0.5f, 0.5f},
+    GameObject& ind = ui_element(s, side == 0 ? "nearmisssol" : "nearmisssag", hud, {0.5f, 0.5f}, {0.5f, 0.5f},
                               {x, -40}, {90, 90});
     label(s, ind, "ok", side == 0 ? "\xE2\x97\x80" : "\xE2\x96\xB6", 64, true, kAccent);
     auto& a = ind.add<Animator>();

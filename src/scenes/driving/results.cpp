@@ -74,13 +74,6 @@ constexpr Color kGold{1.0f, 0.76f, 0.16f, 1};
 constexpr Color kMuted{1, 1, 1, 0.7f};
 constexpr Color kWhite{1, 1, 1, 1};
 
-GameObject& element(Scene& s, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 pivot, Vec2 pos,
-                    Vec2 size) {
-  GameObject& o = s.create(name, &parent.transform());
-  o.add<RectTransform>().place(anchor, pivot, pos, size);
-  return o;
-}
-
 GameObject& stretched(Scene& s, const std::string& name, GameObject& parent) {
   GameObject& o = s.create(name, &parent.transform());
   o.add<RectTransform>().stretch();
@@ -110,7 +103,7 @@ Text& label(Scene& s, GameObject& parent, const std::string& name, float size, b
 
 // A gold coin drawn from a circle and a "$".
 void coin(Scene& s, GameObject& parent, Vec2 anchor, Vec2 pos, float size) {
-  GameObject& c = element(s, "coin", parent, anchor, {0.5f, 0.5f}, pos, {size, size});
+  GameObject& c = ui_element(s, "coin", parent, anchor, {0.5f, 0.5f}, pos, {size, size});
   auto& img = panel(c, kGold, size * 0.5f);
   img.gradient = true;
   img.gradient_bottom = Color(0.85f, 0.5f, 0.05f, 1);
@@ -157,7 +150,7 @@ struct Row {
 Row stat_row(Scene& s, GameObject& card, const std::string& name, const char* caption_key, const char* unit,
              float y, const char* in_state) {
   const Vec2 at{0, y};
-  GameObject& row = element(s, name, card, {0.5f, 1}, {0.5f, 0.5f}, at, {580, 54});
+  GameObject& row = ui_element(s, name, card, {0.5f, 1}, {0.5f, 0.5f}, at, {580, 54});
   panel(row, kRow, 14).raycast_target = false;
   Text& caption = label(s, row, "baslik", 22, false, kMuted, TextAlign::left, {22, 0, 320, 0});
   caption.set_key(caption_key);
@@ -173,7 +166,7 @@ Row stat_row(Scene& s, GameObject& card, const std::string& name, const char* ca
 
 GameObject& card_button(Scene& s, GameObject& parent, const std::string& name, const char* caption_key,
                         const char* icon, Vec2 anchor, Vec2 pos, Vec2 size, Color fill, const std::string& op) {
-  GameObject& b = element(s, name, parent, anchor, {0.5f, 0.5f}, pos, size);
+  GameObject& b = ui_element(s, name, parent, anchor, {0.5f, 0.5f}, pos, size);
   auto& img = panel(b, fill, size.y * 0.3f);
   img.gradient = true;
   img.gradient_bottom = Color(fill.r * 0.6f, fill.g * 0.6f, fill.b * 0.6f, fill.a);
@@ -185,7 +178,7 @@ GameObject& card_button(Scene& s, GameObject& parent, const std::string& name, c
   button.bind(op);
   Text& t = label(s, b, "yazi", size.y * 0.36f, true, kWhite, TextAlign::center, {size.y * 0.75f, 0, 12, 0});
   t.set_key(caption_key);
-  GameObject& ic = element(s, "ikon", b, {0, 0.5f}, {0.5f, 0.5f}, {size.y * 0.5f, 0}, {size.y * 0.7f, size.y * 0.7f});
+  GameObject& ic = ui_element(s, "ikon", b, {0, 0.5f}, {0.5f, 0.5f}, {size.y * 0.5f, 0}, {size.y * 0.7f, size.y * 0.7f});
   label(s, ic, "isaret", size.y * 0.42f, true, kWhite, TextAlign::center).set_text(icon);
   return b;
 }
@@ -194,7 +187,7 @@ GameObject& card_button(Scene& s, GameObject& parent, const std::string& name, c
 // rings of a spider web. Made of thin bars so it scales to any window; fixed numbers, so
 // every crash cracks the same way.
 void cracks(Scene& s, GameObject& glass, Vec2 impact) {
-  GameObject& web = element(s, "catlak", glass, {0.5f, 0.5f}, {0.5f, 0.5f}, impact, {2, 2});
+  GameObject& web = ui_element(s, "catlak", glass, {0.5f, 0.5f}, {0.5f, 0.5f}, impact, {2, 2});
   constexpr int kCracks = 15;
   constexpr std::array<float, 8> kRings{0, 34, 80, 150, 245, 380, 600, 980};
   // Angle jitter per crack and ring, degrees, and which web segments are missing.
@@ -215,7 +208,7 @@ void cracks(Scene& s, GameObject& glass, Vec2 impact) {
     const Vec2 d = b - a;
     const float len = glm::length(d);
     if (len < 1) return;
-    GameObject& o = element(s, "c" + std::to_string(n++), web, {0.5f, 0.5f}, {0, 0.5f}, a, {len, thick});
+    GameObject& o = ui_element(s, "c" + std::to_string(n++), web, {0.5f, 0.5f}, {0, 0.5f}, a, {len, thick});
     o.get<RectTransform>()->rotation = glm::degrees(std::atan2(d.y, d.x));
     auto& img = panel(o, Color(0.92f, 0.96f, 1.0f, alpha), thick * 0.5f);
     img.raycast_target = false;
@@ -237,7 +230,7 @@ void cracks(Scene& s, GameObject& glass, Vec2 impact) {
     }
   }
   // The white star where the stone, or the car, met the glass.
-  GameObject& star = element(s, "darbe", web, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40});
+  GameObject& star = ui_element(s, "darbe", web, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40});
   auto& core = panel(star, Color(1, 1, 1, 0.8f), 20);
   core.raycast_target = false;
   core.shadow_size = 18;
@@ -301,7 +294,7 @@ void build_driving_results(DrivingSceneContext& ctx) {
   }
 
   // Low enough that the advert banner across the top never covers the heading or its badge.
-  GameObject& card = element(s, "gameoverpanel", results, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kCardY}, {640, 610});
+  GameObject& card = ui_element(s, "gameoverpanel", results, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kCardY}, {640, 610});
   {
     auto& img = panel(card, kCard, 30);
     img.gradient = true;
@@ -315,11 +308,11 @@ void build_driving_results(DrivingSceneContext& ctx) {
   }
 
   // Heading: the ending, and the record badge.
-  GameObject& head = element(s, "baslik", card, {0.5f, 1}, {0.5f, 1}, {0, -18}, {600, 58});
+  GameObject& head = ui_element(s, "baslik", card, {0.5f, 1}, {0.5f, 1}, {0, -18}, {600, 58});
   Text& title = label(s, head, "yazi", 42, true, kGold, TextAlign::center);
   title.outline_width = 2;
   title.outline_color = Color(0, 0, 0, 0.6f);
-  GameObject& record = element(s, "rekor", card, {1, 1}, {0.5f, 0.5f}, {-70, -12}, {128, 36});
+  GameObject& record = ui_element(s, "rekor", card, {1, 1}, {0.5f, 0.5f}, {-70, -12}, {128, 36});
   panel(record, Color(0.85f, 0.12f, 0.2f, 1), 18).raycast_target = false;
   record.get<RectTransform>()->rotation = -12;
   label(s, record, "yazi", 17, true, kWhite, TextAlign::center, {6, 0, 6, 0}).set_key("new_record");
@@ -327,11 +320,11 @@ void build_driving_results(DrivingSceneContext& ctx) {
   auto& heading = card.add<ResultsHeading>();
   heading.title = &title;
   heading.record = &record;
-  GameObject& rule = element(s, "cizgi", card, {0.5f, 1}, {0.5f, 0.5f}, {0, -84}, {560, 2});
+  GameObject& rule = ui_element(s, "cizgi", card, {0.5f, 1}, {0.5f, 0.5f}, {0, -84}, {560, 2});
   panel(rule, Color(1, 1, 1, 0.15f), 1).raycast_target = false;
 
   // Score: the banked combo points.
-  GameObject& score = element(s, "gameoverscore", card, {0.5f, 1}, {0.5f, 0.5f}, {0, -114}, {580, 44});
+  GameObject& score = ui_element(s, "gameoverscore", card, {0.5f, 1}, {0.5f, 0.5f}, {0, -114}, {580, 44});
   Text& star = label(s, score, "yildiz", 30, true, kGold, TextAlign::left, {200, 0, 0, 0});
   star.set_text("\xE2\x98\x85");
   heading.score_star = &star.game_object();
@@ -346,7 +339,7 @@ void build_driving_results(DrivingSceneContext& ctx) {
   Row opposite = stat_row(s, card, "gameoveropposite", "distance", "km", -296, "gameoveroppositeduzu");
 
   // The total, counted up.
-  GameObject& money = element(s, "gameovermoney", card, {0.5f, 1}, {0.5f, 0.5f}, {0, -372}, {580, 78});
+  GameObject& money = ui_element(s, "gameovermoney", card, {0.5f, 1}, {0.5f, 0.5f}, {0, -372}, {580, 78});
   {
     auto& img = panel(money, Color(kGold.r, kGold.g, kGold.b, 0.2f), 20);
     img.outline_width = 2;
@@ -366,10 +359,10 @@ void build_driving_results(DrivingSceneContext& ctx) {
   GameObject* rival_rows[2] = {nullptr, nullptr};
   for (int i = 0; i < 2; ++i) {
     const float y = -180.0f - 82.0f * static_cast<float>(i);
-    GameObject& row = element(s, i == 0 ? "multiplayerarac1" : "multiplayerarac2", card, {0.5f, 1}, {0.5f, 0.5f},
+    GameObject& row = ui_element(s, i == 0 ? "multiplayerarac1" : "multiplayerarac2", card, {0.5f, 1}, {0.5f, 0.5f},
                               {0, y}, {580, 70});
     panel(row, kRow, 18).raycast_target = false;
-    GameObject& dot = element(s, "arac", row, {0, 0.5f}, {0.5f, 0.5f}, {44, 0}, {34, 34});
+    GameObject& dot = ui_element(s, "arac", row, {0, 0.5f}, {0.5f, 0.5f}, {44, 0}, {34, 34});
     panel(dot, i == 0 ? kGold : Color(0.9f, 0.2f, 0.25f, 1), 17).raycast_target = false;
     label(s, row, "baslik", 26, true, kWhite, TextAlign::left, {82, 0, 300, 0}).set_key(i == 0 ? "you" : "rival");
     rival_counters[i] = &label(s, row, "para", 38, true, kGold, TextAlign::right, {260, 0, 74, 0});
@@ -378,7 +371,7 @@ void build_driving_results(DrivingSceneContext& ctx) {
     row.set_active(false);
     rival_rows[i] = &row;
   }
-  GameObject& outcome = element(s, "sonuc", card, {0.5f, 1}, {0.5f, 0.5f}, {0, -372}, {580, 70});
+  GameObject& outcome = ui_element(s, "sonuc", card, {0.5f, 1}, {0.5f, 0.5f}, {0, -372}, {580, 70});
   Text& outcome_text = label(s, outcome, "yazi", 54, true, kGold, TextAlign::center);
   outcome_text.outline_width = 3;
   outcome_text.outline_color = Color(0, 0, 0, 0.6f);
@@ -405,7 +398,7 @@ void build_driving_results(DrivingSceneContext& ctx) {
   animator(again).add_state("gameoverrestartduzu", pop_in());
   again.set_active(false);
   // The chequered flag on the restart button after a finish.
-  GameObject& next = element(s, "nexticon", again, {1, 1}, {0.5f, 0.5f}, {-8, -4}, {40, 40});
+  GameObject& next = ui_element(s, "nexticon", again, {1, 1}, {0.5f, 0.5f}, {-8, -4}, {40, 40});
   panel(next, kGold, 20).raycast_target = false;
   label(s, next, "bayrak", 24, true, Color(0.2f, 0.12f, 0, 1), TextAlign::center).set_text("\xE2\x9A\x91");
 
@@ -445,7 +438,7 @@ void build_driving_results(DrivingSceneContext& ctx) {
   pause.add<Canvas>().sort_order = 30;
   GameObject& pause_back = stretched(s, "arka", pause);
   panel(pause_back, Color(0.38f, 0.42f, 0.52f, 1), 0).blurred_backdrop = true;
-  GameObject& pause_card = element(s, "pausepanel", pause, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {440, 420});
+  GameObject& pause_card = ui_element(s, "pausepanel", pause, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {440, 420});
   {
     auto& img = panel(pause_card, kCard, 28);
     img.gradient = true;
@@ -453,7 +446,7 @@ void build_driving_results(DrivingSceneContext& ctx) {
     img.outline_width = 2;
     img.outline_color = Color(1, 1, 1, 0.2f);
     img.shadow_size = 26;
-    GameObject& t = element(s, "baslik", pause_card, {0.5f, 1}, {0.5f, 1}, {0, -22}, {400, 60});
+    GameObject& t = ui_element(s, "baslik", pause_card, {0.5f, 1}, {0.5f, 1}, {0, -22}, {400, 60});
     label(s, t, "yazi", 44, true, kWhite, TextAlign::center).set_key("paused");
     Clip in;
     in.scale("", {{0, Vec2(0.85f, 0.85f)}, {0.22f, Vec2(1, 1), Ease::out_back}});

@@ -35,9 +35,7 @@ GameObject& canvas(Scene& s, std::string name, int sort_order) {
 }
 
 GameObject& node(Scene& s, GameObject& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot) {
-  GameObject& o = s.create(std::move(name), &parent.transform());
-  o.add<RectTransform>().place(anchor, pivot, pos, size);
-  return o;
+  return ui_element(s, name, parent, anchor, pivot, pos, size);
 }
 
 Image& image(Scene& s, GameObject& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size, Color c, float radius) {

@@ -12,9 +12,7 @@
 namespace nl::game::menu_ui {
 
 GameObject& node(Scene& s, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot) {
-  GameObject& o = s.create(name, &parent.transform());
-  o.add<RectTransform>().place(anchor, pivot, pos, size);
-  return o;
+  return ui_element(s, name, parent, anchor, pivot, pos, size);
 }
 
 Image& card(Scene& s, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Color fill,
