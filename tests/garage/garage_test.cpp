@@ -204,9 +204,9 @@ TEST_F(MenuScene, BuyingACarResetsItsPaintAndWritesEighteenCharacters) {
   EXPECT_EQ(profile::get(k::hangiarabalaracik), "110000000000000000");
   EXPECT_EQ(m.money, 1000);
   EXPECT_EQ(paint->get_color("_Color"), Color(1, 1, 1, 1));
-  const Color spec = paint->get_color("_SpecColor");
-  EXPECT_NEAR(spec.r, 0.2431f, 1e-3f);
-  EXPECT_NEAR(spec.a, 0.5020f, 1e-3f);
+  const Color specular = paint->get_color("_SpecColor");
+  EXPECT_NEAR(specular.r, 0.2431f, 1e-3f);
+  EXPECT_NEAR(specular.a, 0.5020f, 1e-3f);
   EXPECT_EQ(paint->get_color("_ReflectColor"), Color(0.7f, 0.7f, 0.7f, 1));
   // A second press on a car already owned takes nothing.
   m.buybutton();

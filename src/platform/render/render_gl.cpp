@@ -32,7 +32,7 @@ struct MeshProgram {
   GLuint id = 0;
   GLint view_proj, tex_st, cam_pos, sun_dir, sun_color, ambient, fog_color, fog;
   GLint sky_top, sky_horizon, sky_ground, sky_sun, sky_params;
-  GLint color, spec, reflect, emission, mat, tex, has_tex, sky_inv;
+  GLint color, specular, reflect, emission, mat, tex, has_tex, sky_inv;
   GLint cam_right, cam_up, mode, additive;
   unsigned frame_stamp = 0;  // the pass whose globals it holds
 };
@@ -392,7 +392,7 @@ class GlBackend final : public RenderBackend {
     prog.sky_sun = u("u_sky_sun");
     prog.sky_params = u("u_sky_params");
     prog.color = u("u_color");
-    prog.spec = u("u_spec");
+    prog.specular = u("u_spec");
     prog.reflect = u("u_reflect");
     prog.emission = u("u_emission");
     prog.mat = u("u_mat");
@@ -731,7 +731,7 @@ class GlBackend final : public RenderBackend {
     const Color c = m.get_color("_Color");
     glUniform4f(p.color, c.r, c.g, c.b, c.a);
     const Color s = m.get_color("_SpecColor");
-    glUniform4f(p.spec, s.r, s.g, s.b, s.a);
+    glUniform4f(p.specular, s.r, s.g, s.b, s.a);
     const Color r = m.get_color("_ReflectColor");
     glUniform4f(p.reflect, r.r, r.g, r.b, r.a);
     const Color e = m.get_color("_EmissionColor");

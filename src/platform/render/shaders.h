@@ -105,8 +105,8 @@ void main() {
   if (u_spec.a > 0.0) {  // matte surfaces (most of the world) skip the highlight
     vec3 H = normalize(L + V);
     float shin = exp2(2.0 + clamp(u_mat.x, 0.0, 1.0) * 9.0);
-    float spec = pow(max(dot(N, H), 0.0), shin) * ndl * (shin + 8.0) / 40.0;
-    c += u_spec.rgb * (u_spec.a * 2.0) * spec * u_sun_color;
+    float highlight = pow(max(dot(N, H), 0.0), shin) * ndl * (shin + 8.0) / 40.0;
+    c += u_spec.rgb * (u_spec.a * 2.0) * highlight * u_sun_color;
   }
 #ifdef CAR_PAINT
   float fres = pow(1.0 - max(dot(N, V), 0.0), 4.0);

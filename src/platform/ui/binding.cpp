@@ -25,22 +25,22 @@ Component* find_live_component(std::string_view class_name) {
   return nullptr;
 }
 
-bool call_bound_operation(std::string_view spec, const ValueList& args) {
-  const size_t dot = spec.rfind('.');
-  if (dot == std::string_view::npos || dot == 0 || dot + 1 >= spec.size()) {
-    log::warn("ui: binding '{}' is not of the form Class.operation", spec);
+bool call_bound_operation(std::string_view target, const ValueList& args) {
+  const size_t dot = target.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 >= target.size()) {
+    log::warn("ui: binding '{}' is not of the form Class.operation", target);
     return false;
   }
-  const std::string_view cls = spec.substr(0, dot);
-  const std::string_view op = spec.substr(dot + 1);
+  const std::string_view cls = target.substr(0, dot);
+  const std::string_view op = target.substr(dot + 1);
   Component* c = find_live_component(cls);
   if (!c) {
-    log::warn("ui: no live {} for binding '{}'", cls, spec);
+    log::warn("ui: no live {} for binding '{}'", cls, target);
     return false;
   }
   std::string error;
   if (!reflect::call_op(*c, op, args, &error)) {
-    log::warn("ui: binding '{}' failed: {}", spec, error);
+    log::warn("ui: binding '{}' failed: {}", target, error);
     return false;
   }
   return true;

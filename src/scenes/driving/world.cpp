@@ -150,9 +150,9 @@ void build_traffic(DrivingSceneContext& ctx, const WorldContent& wc) {
   const Color brake_glow(1.0f, 0.12f, 0.08f, 1.0f), signal_glow(1.0f, 0.6f, 0.1f, 1.0f);
 
   for (int i = 0; i < trafikolusturma::kPoolSize; ++i) {
-    const TrafficCarSpec spec =
+    const TrafficCarSpec car_spec =
         static_cast<size_t>(i) < wc.pool.size() ? wc.pool[static_cast<size_t>(i)] : TrafficCarSpec{};
-    const art::TrafficModel model = art::make_traffic_model(spec.kind, spec.paint, i);
+    const art::TrafficModel model = art::make_traffic_model(car_spec.kind, car_spec.paint, i);
 
     // "trafik" + two digits: the pool index sits at characters 7 and 8 of the name.
     GameObject& car = s.create("trafik" + two_digits(i));

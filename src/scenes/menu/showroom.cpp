@@ -41,10 +41,10 @@ GameObject& child(Scene& s, const std::string& name, GameObject& parent, Vec3 po
   return o;
 }
 
-std::shared_ptr<Material> lit(const char* name, Color c, Color spec = Color(0, 0, 0, 0)) {
+std::shared_ptr<Material> lit(const char* name, Color c, Color specular = Color(0, 0, 0, 0)) {
   auto m = std::make_shared<Material>(ShaderKind::lit, name);
   m->set_color("_Color", c);
-  if (spec.a > 0) m->set_color("_SpecColor", spec);
+  if (specular.a > 0) m->set_color("_SpecColor", specular);
   return m;
 }
 
