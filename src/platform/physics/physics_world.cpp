@@ -1,3 +1,4 @@
+#include "platform/physics/bullet_memory.h"
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
@@ -61,6 +62,7 @@ void chain_keys(const Transform* t, const Transform* stop, std::uint64_t& pose_k
 }
 
 Impl::Impl() {
+  install_bullet_block_pool();
   gCalculateCombinedRestitutionCallback = &average_restitution;
   gCalculateCombinedFrictionCallback = &average_friction;
   config = std::make_unique<btDefaultCollisionConfiguration>();
