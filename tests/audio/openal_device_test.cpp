@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/wave_writer.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -25,47 +26,9 @@ using namespace nl;
 
 namespace {
 
-// OpenAL Soft reads its configuration at its first call; only this file's test opens a real
-// device in this program, and it sets the wave writer up first. The folder goes at exit.
-struct WaveWriter {
-  std::string dir, file;
-  bool ready = false;
-  WaveWriter() {
-    char dir_template[] = "/tmp/nl_alwave_XXXXXX";
-    if (!mkdtemp(dir_template)) return;
-    dir = dir_template;
-    file = dir + "/out.wav";
-    const std::string conf = dir + "/alsoft.conf";
-    std::ofstream(conf) << "[general]\ndrivers = wave\nchannels = mono\nfrequency = 44100\nsample-type = int16\n"
-                           "dither = false\nhrtf = false\n[wave]\nfile = "
-                        << file << "\n";
-    setenv("ALSOFT_CONF", conf.c_str(), 1);
-    setenv("ALSOFT_DRIVERS", "wave", 1);
-    ready = true;
-  }
-  ~WaveWriter() {
-    if (!dir.empty()) std::filesystem::remove_all(dir);
-  }
-};
+using test::wave_writer;
 
-std::vector<std::int16_t> read_mono16(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::vector<char> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  std::vector<std::int16_t> out;
-  size_t at = 12;
-  while (at + 8 <= b.size()) {
-    std::uint32_t size = 0;
-    std::memcpy(&size, b.data() + at + 4, 4);
-    if (std::string(b.data() + at, 4) == "data") {
-      size = static_cast<std::uint32_t>(std::min<size_t>(size, b.size() - at - 8));
-      out.resize(size / 2);
-      std::memcpy(out.data(), b.data() + at + 8, out.size() * 2);
-      break;
-    }
-    at += 8 + size + (size & 1);
-  }
-  return out;
-}
+std::vector<std::int16_t> read_mono16(const std::string& path) { return test::read_wave(path).samples; }
 
 std::shared_ptr<AudioClip> tone(float hz, float seconds, const char* name) {
   const size_t n = static_cast<size_t>(seconds * 44100);
@@ -94,7 +57,7 @@ void run_until(Engine& e, std::chrono::steady_clock::time_point t) {
 }
 
 TEST(OpenALDevice, OneShotsOverlapAndPauseFallsSilent) {
-  static WaveWriter writer;
+  const test::WaveWriter& writer = wave_writer();
   ASSERT_TRUE(writer.ready);
   std::filesystem::remove(writer.file);
   {
