@@ -418,7 +418,7 @@ void build_driving_results(DrivingSceneContext& ctx) {
     img.raycast_target = false;
   }
   cracks(s, glass, {-395, 165});
-  GameObject& flash = stretched(s, "flas", crash);
+  GameObject& flash = stretched(s, "flas", glass);  // the glass animator flashes it
   panel(flash, Color(1, 1, 1, 1), 0).raycast_target = false;
   flash.add<CanvasGroup>().alpha = 0;
   {
