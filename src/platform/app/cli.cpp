@@ -35,6 +35,13 @@ std::string int_in(const std::string& v, int lo, int hi, int& out, const char* w
   return {};
 }
 
+// A value that must not be empty (a file or a path), stored as given.
+std::string text_in(const std::string& v, std::string& out, const char* what) {
+  if (v.empty()) return std::string("expects ") + what;
+  out = v;
+  return {};
+}
+
 const std::vector<OptionSpec>& specs() {
   static const std::vector<OptionSpec> s = {
       {"help", 'h', nullptr, "show this help and exit", false,
@@ -45,10 +52,9 @@ const std::vector<OptionSpec>& specs() {
        [](AppOptions& o, const std::string&) { o.headless = true; return std::string(); }},
       {"script", 0, "FILE", "run a scenario and exit with its verdict (headless; the profile\n                            stays in memory unless --profile is given)", false,
        [](AppOptions& o, const std::string& v) {
-         if (v.empty()) return std::string("expects a file name");
-         o.script = v;
-         o.headless = true;
-         return std::string();
+         std::string error = text_in(v, o.script, "a file name");
+         if (error.empty()) o.headless = true;
+         return error;
        }},
       {"seed", 0, "N", "seed of the random generator (default 1)", false,
        [](AppOptions& o, const std::string& v) {
@@ -57,11 +63,7 @@ const std::vector<OptionSpec>& specs() {
          return std::string();
        }},
       {"profile", 0, "PATH", "use this profile database instead of the default one", false,
-       [](AppOptions& o, const std::string& v) {
-         if (v.empty()) return std::string("expects a path");
-         o.profile = v;
-         return std::string();
-       }},
+       [](AppOptions& o, const std::string& v) { return text_in(v, o.profile, "a path"); }},
       {"memory-profile", 0, nullptr, "keep the profile in memory only: nothing is written to disk", false,
        [](AppOptions& o, const std::string&) { o.memory_profile = true; return std::string(); }},
       {"fps", 0, "N", "frames per second of the headless virtual clock (default 60)", false,
@@ -120,17 +122,9 @@ const std::vector<OptionSpec>& specs() {
       {"yes", 'y', nullptr, "answer yes to --profile-reset's question", false,
        [](AppOptions& o, const std::string&) { o.yes = true; return std::string(); }},
       {"record", 0, "FILE", "record this run's inputs to FILE, to be played back with --replay", false,
-       [](AppOptions& o, const std::string& v) {
-         if (v.empty()) return std::string("expects a file name");
-         o.record = v;
-         return std::string();
-       }},
+       [](AppOptions& o, const std::string& v) { return text_in(v, o.record, "a file name"); }},
       {"replay", 0, "FILE", "play a recorded run back on the virtual clock and check it ends the same", false,
-       [](AppOptions& o, const std::string& v) {
-         if (v.empty()) return std::string("expects a file name");
-         o.replay = v;
-         return std::string();
-       }},
+       [](AppOptions& o, const std::string& v) { return text_in(v, o.replay, "a file name"); }},
       {"benchmark", 0, nullptr, "play the bundled benchmark run and print frame-time figures\n                            (headless: the simulation cost per frame)", false,
        [](AppOptions& o, const std::string&) { o.benchmark = true; return std::string(); }},
   };
