@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "art/cars/car_geometry.h"
 #include "art/scenery/low_poly.h"
-#include "driving/surucuaracayarlama.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/render/material.h"
@@ -175,19 +175,22 @@ struct Parts {
 
 void build_body(int car, Parts& parts) {
   const Style& s = kStyles[static_cast<size_t>(car - 1)];
-  const auto g = surucuaracayarlama::geometry_for(car);
-  const auto d = surucuaracayarlama::attachments_for(car);
+  const Geometry g = geometry(car);
+  const Attachments d = attachments(car);
+  constexpr size_t centre_z = kColliderCentreSlot + 2, size_x = kColliderSizeSlot, size_z = kColliderSizeSlot + 2;
+  auto wheel_z = [&g](size_t w) { return g[kWheelSlot + 3 * w + 2]; };
   Profile pr;
   pr.s = &s;
-  pr.z0 = g[14] - g[17] * 0.5f;
-  pr.z1 = g[14] + g[17] * 0.5f;
-  pr.hw = g[15] * 0.5f - 0.01f;
-  pr.deck = std::max(d[4] + 0.1f, 0.75f);
-  pr.wheel_z[0] = (g[2] + g[11]) * 0.5f;  // front axle (wheels 0 and 3)
-  pr.wheel_z[1] = (g[5] + g[8]) * 0.5f;   // rear axle (wheels 1 and 2)
+  pr.z0 = g[centre_z] - g[size_z] * 0.5f;
+  pr.z1 = g[centre_z] + g[size_z] * 0.5f;
+  pr.hw = g[size_x] * 0.5f - 0.01f;
+  pr.deck = std::max(d[kLampSlot + 1] + 0.1f, 0.75f);
+  pr.wheel_z[0] = (wheel_z(0) + wheel_z(3)) * 0.5f;  // front axle (wheels 0 and 3)
+  pr.wheel_z[1] = (wheel_z(1) + wheel_z(2)) * 0.5f;  // rear axle (wheels 1 and 2)
 
   // Everything is made in the base object's frame and moved by the model's own placement.
-  const Mat4 to_model = glm::translate(Mat4(1.0f), Vec3(-g[18], -g[19], -g[20]));
+  constexpr size_t m = kModelPositionSlot;
+  const Mat4 to_model = glm::translate(Mat4(1.0f), Vec3(-g[m], -g[m + 1], -g[m + 2]));
   LowPoly paint(parts.paint), glass(parts.glass), trim(parts.trim), head(parts.head), tail(parts.tail);
   for (LowPoly* lp : {&paint, &glass, &trim, &head, &tail}) lp->set_transform(to_model);
 
@@ -212,9 +215,11 @@ void build_body(int car, Parts& parts) {
     // Head lamps: wide slim lights on the nose.
     head.box(Vec3(side * (pr.hw - 0.34f), front_top - 0.1f, pr.z1 - 0.05f), Vec3(0.42f, 0.1f, 0.1f), white);
     // Tail lamps where the brake lights sit.
-    tail.box(Vec3(side * std::abs(d[3]), d[4], pr.z0 + 0.02f), Vec3(0.36f, 0.11f, 0.06f), white);
+    tail.box(Vec3(side * std::abs(d[kLampSlot]), d[kLampSlot + 1], pr.z0 + 0.02f), Vec3(0.36f, 0.11f, 0.06f), white);
     // Exhaust tips, except on the electric cars.
-    if (car < 14 || car > 16) trim.cylinder(Vec3(side * std::abs(d[0]), std::max(0.36f, d[1]), pr.z0 - 0.03f), 0.05f, 0.16f, 2, 8, kChrome);
+    if (!single_exhaust(car))
+      trim.cylinder(Vec3(side * std::abs(d[kExhaustSlot]), std::max(0.36f, d[kExhaustSlot + 1]), pr.z0 - 0.03f), 0.05f,
+                    0.16f, 2, 8, kChrome);
   }
 
   switch (s.extra) {
