@@ -3,15 +3,16 @@
 #include "driving/velocitytest.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
-#include "platform/core/reflect.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "world/traffic_car.h"
+#include "world/trafikolusturma.h"
 
 namespace nl::game {
 
 void velocitytest::arabakornaplay(bool kornases) {
-  AudioSource* horn = audiosourceler[6];
+  AudioSource* horn = audiosourceler[kAudioHorn];
   if (!kornases) {
     if (horn) horn->volume = 0;
     return;
@@ -32,18 +33,11 @@ void velocitytest::arabakornaplay(bool kornases) {
   hit = RayHitInfo{true, h.object, h.point, h.distance};
   if (!h.object || !h.object->compare_tag("trafikarabalar") || !trafikolusturmascript) return;
 
-  const int index = traffic_index_from_name(h.object->name());
+  const int index = TrafficCar::index_of(*h.object);
   if (index < 0) return;
-  // The traffic's own horn test, made through its operations so either side can change alone:
-  // only when no horn lane change is under way, and never for the car the random lane
-  // change picked last.
-  Value idle, random_car;
-  if (!reflect::get_field(*trafikolusturmascript, "seritdegistirmeislemikorna", idle) ||
-      !reflect::get_field(*trafikolusturmascript, "hangiaracserit", random_car))
-    return;
-  if (!idle.as_bool() || random_car.as_int() == index) return;
-  reflect::set_field(*trafikolusturmascript, "hangiaracseritkorna", Value(index));
-  reflect::call_op(*trafikolusturmascript, "seritdegistirmekorna", ValueList{Value(index)});
+  // The traffic's own horn test: only when no horn lane change is under way, and never for
+  // the car the random lane change picked last; then the horn decision for that car.
+  trafikolusturmascript->kornaserit(index);
 }
 
 }  // namespace nl::game

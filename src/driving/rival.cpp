@@ -64,25 +64,25 @@ Sequence velocitytest::rival_results_sequence() {
   const std::int64_t stake = static_cast<std::int64_t>(multiplayerkacparalikoyun) * kStakeUnit;
   set_int(multiaraba1text, stake);
   set_int(multiaraba2text, stake);
-  show(canvaslar[0], false);
-  show(canvaslar[1], true);
-  play(player(*this, 4), "gameoverscoreduzu");
-  if (gameovertexts[8]) gameovertexts[8]->set_text("");
-  if (gameovertexts[10]) gameovertexts[10]->set_text("");
-  play(player(*this, 12), "gameoverbackgroundduzu");
-  play(player(*this, 13), "gameoverbackgroundduzu");
+  show(canvaslar[kCanvasHud], false);
+  show(canvaslar[kCanvasResults], true);
+  play(player(*this, kAnimResultScore), "gameoverscoreduzu");
+  if (gameovertexts[kResultScore]) gameovertexts[kResultScore]->set_text("");
+  if (gameovertexts[kResultRival]) gameovertexts[kResultRival]->set_text("");
+  play(player(*this, kAnimResultBackdrop), "gameoverbackgroundduzu");
+  play(player(*this, kAnimResultCard), "gameoverbackgroundduzu");
   co_await wait(2.0f);
 
-  play(player(*this, 15), "multiplayeraracduzu");
+  play(player(*this, kAnimRivalPlayer), "multiplayeraracduzu");
   co_await wait(0.5f);
-  play(player(*this, 16), "multiplayeraracduzu");
+  play(player(*this, kAnimRivalOpponent), "multiplayeraracduzu");
   co_await wait(0.5f);
 
   set_int(multiaraba1text, stake);
   set_int(multiaraba2text, stake);
   multisayimsuruyor = true;
   invoke_repeating([this] { sayimmultiplayer(); }, 0.0f, kCountPeriod);
-  if (audiosourceler[1]) audiosourceler[1]->play();
+  if (audiosourceler[kAudioCountUp]) audiosourceler[kAudioCountUp]->play();
 }
 
 void velocitytest::sayimmultiplayer() {
@@ -98,9 +98,10 @@ void velocitytest::sayimmultiplayer() {
   if (b >= pot) {
     set_int(mine, pot);
     if (theirs) theirs->set_text("0");
-    if (audiosourceler[1]) audiosourceler[1]->stop();
-    if (gameovertexts[10]) gameovertexts[10]->set_text(Localization::text(multiplayerkimkazandi ? "youwin" : "youlose"));
-    play(player(*this, 9), "gameovermainmenuduzu");
+    if (audiosourceler[kAudioCountUp]) audiosourceler[kAudioCountUp]->stop();
+    if (Text* outcome = gameovertexts[kResultRival])
+      outcome->set_text(Localization::text(multiplayerkimkazandi ? "youwin" : "youlose"));
+    play(player(*this, kAnimResultMainMenu), "gameovermainmenuduzu");
     if (multiplayerkimkazandi)
       profile::set(profile::keys::money, run_steps::saturating_money(profile::get(profile::keys::money), pot));
     multisayimsuruyor = false;

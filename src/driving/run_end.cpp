@@ -26,6 +26,7 @@
 #include "profile/profile_keys.h"
 #include "services/AdmobAds.h"
 #include "world/camerashake.h"
+#include "world/traffic_car.h"
 #include "world/trafikolusturma.h"
 
 namespace nl::game {
@@ -43,8 +44,6 @@ constexpr float kHeavyImpulse = 25000.0f;  // N·s on x or z: a crash rather tha
 constexpr float kShake = camerashake::kCollisionShake;
 constexpr Vec3 kFinishLine{297.42f, 9.45f, 0.0f};  // z is the distance goal
 constexpr float kVideoIconRange = 200.0f;  // m: the +10 s offer is gone once the car is past it
-constexpr int kHornClips = 10;             // horns of bumped traffic cars, clips 0..9
-constexpr size_t kClipCrash = 10, kClipBump = 11, kClipTick = 12;
 constexpr float kCountPeriod = 0.01f;  // s between count-up ticks
 constexpr int kCountTicks = 99;        // ticks that reach 99 % before the exact amount
 
@@ -72,7 +71,7 @@ void one_shot(velocitytest& v, size_t source, size_t clip, float volume = 1.0f) 
     v.audiosourceler[source]->play_one_shot(v.trafikkornalar[clip], volume);
 }
 
-void tick(velocitytest& v) { one_shot(v, 3, kClipTick); }
+void tick(velocitytest& v) { one_shot(v, velocitytest::kAudioOneShots, velocitytest::kClipTick); }
 
 void shake_camera(velocitytest& v) {
   if (Camera* c = v.active_camera())
@@ -197,14 +196,13 @@ void velocitytest::on_collision_enter(const Collision& c) {
   GameObject* other = c.other;
   if (!other) return;
   if (other->name() == "yanduvar") {
-    one_shot(*this, 3, kClipBump);
+    one_shot(*this, kAudioOneShots, kClipBump);
     shake_camera(*this);
   }
   if (!other->compare_tag("trafikarabalar")) return;
 
-  const int index = traffic_index_from_name(other->name());
-  if (index >= 0)
-    if (auto* traffic = dynamic_cast<::nl::game::trafikolusturma*>(trafikolusturmascript)) traffic->carpisma(index);
+  const int index = TrafficCar::index_of(*other);
+  if (index >= 0 && trafikolusturmascript) trafikolusturmascript->carpisma(index);
   shake_camera(*this);
 
   const bool heavy = std::fabs(c.impulse.x) > kHeavyImpulse || std::fabs(c.impulse.z) > kHeavyImpulse;
@@ -214,12 +212,12 @@ void velocitytest::on_collision_enter(const Collision& c) {
     if (Camera* cam = active_camera())
       if (auto* blur = cam->game_object().get<BlurEffect>()) blur->set_enabled(true);
     start_sequence(results_sequence());
-    one_shot(*this, 3, kClipCrash);
+    one_shot(*this, kAudioOneShots, kClipCrash);
     return;
   }
-  one_shot(*this, 3, kClipBump);
-  one_shot(*this, 0, static_cast<size_t>(kornasirasi));
-  kornasirasi = (kornasirasi + 1) % kHornClips;
+  one_shot(*this, kAudioOneShots, kClipBump);
+  one_shot(*this, kAudioBumpedHorn, static_cast<size_t>(kornasirasi));
+  kornasirasi = (kornasirasi + 1) % static_cast<std::int32_t>(kClipBumpedHorns);
 }
 
 // ---- results --------------------------------------------------------------------------------
@@ -227,57 +225,57 @@ void velocitytest::on_collision_enter(const Collision& c) {
 Sequence velocitytest::results_sequence() {
   if (videoizledimi)
     if (AdmobAds* a = ads_of(*this)) a->rewardedyukle();
-  show(canvaslar[0], false);
-  show(canvaslar[1], true);
-  if (kazami) show(canvaslar[2], true);
-  play(player(*this, 12), "gameoverbackgroundduzu");
-  play(player(*this, 13), "gameoverbackgroundduzu");
-  if (kazami) play(player(*this, 14), "gameoverkirikcamduzu");
+  show(canvaslar[kCanvasHud], false);
+  show(canvaslar[kCanvasResults], true);
+  if (kazami) show(canvaslar[kCanvasCrash], true);
+  play(player(*this, kAnimResultBackdrop), "gameoverbackgroundduzu");
+  play(player(*this, kAnimResultCard), "gameoverbackgroundduzu");
+  if (kazami) play(player(*this, kAnimCrackedGlass), "gameoverkirikcamduzu");
   co_await wait(2.0f);
   co_await wait(0.25f);
 
-  play(player(*this, 4), "gameoverscoreduzu");
+  play(player(*this, kAnimResultScore), "gameoverscoreduzu");
   tick(*this);
   co_await wait(0.5f);
 
   const float z = run_steps::car_z(*this);
   char km[8];
   run_steps::format_km(z / 1000.0f, km);
-  if (gameovertexts[0]) gameovertexts[0]->set_text(km);
-  set_int(gameovertexts[1], static_cast<std::int64_t>(z / 15.0f));
-  play(player(*this, 5), "gameoverdistanceduzu");
+  if (gameovertexts[kResultKm]) gameovertexts[kResultKm]->set_text(km);
+  set_int(gameovertexts[kResultDistanceMoney], static_cast<std::int64_t>(z / 15.0f));
+  play(player(*this, kAnimResultDistance), "gameoverdistanceduzu");
   tick(*this);
   co_await wait(0.5f);
 
-  set_int(gameovertexts[2], toplamcombosayisi);
-  set_int(gameovertexts[3], 15 * static_cast<std::int64_t>(toplamcombosayisi));
-  play(player(*this, 6), "gameovernearmissduzu");
+  set_int(gameovertexts[kResultNearMisses], toplamcombosayisi);
+  set_int(gameovertexts[kResultNearMissMoney], 15 * static_cast<std::int64_t>(toplamcombosayisi));
+  play(player(*this, kAnimResultNearMiss), "gameovernearmissduzu");
   tick(*this);
   co_await wait(0.5f);
 
-  if (gameovertexts[4]) {
+  if (gameovertexts[kResultHighSpeed]) {
     char buf[24];
     std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(highspeedtotal));
-    gameovertexts[4]->set_text(buf);
+    gameovertexts[kResultHighSpeed]->set_text(buf);
   }
-  set_int(gameovertexts[5], static_cast<std::int64_t>(highspeedtotal * 15.0f));
-  play(player(*this, 7), "gameoveroverspeedduzu");
+  set_int(gameovertexts[kResultHighSpeedMoney], static_cast<std::int64_t>(highspeedtotal * 15.0f));
+  play(player(*this, kAnimResultHighSpeed), "gameoveroverspeedduzu");
   tick(*this);
 
   if (karsiseritvarmi) {
     co_await wait(0.5f);
-    play(player(*this, 8), "gameoveroppositeduzu");
+    play(player(*this, kAnimResultOpposite), "gameoveroppositeduzu");
     tick(*this);
   }
 
   co_await wait(0.5f);
-  play(player(*this, 11), "gameovermoneyduzu");
+  play(player(*this, kAnimResultMoney), "gameovermoneyduzu");
   tick(*this);
   totalmoney = static_cast<float>(run_steps::run_earnings(toplamcombosayisi, run_steps::car_z(*this), highspeedtotal));
   gameoversayi = 0;
   sayimsuruyor = true;
   invoke_repeating([this] { sayim(); }, 0.0f, kCountPeriod);
-  if (audiosourceler[1]) audiosourceler[1]->play();
+  if (audiosourceler[kAudioCountUp]) audiosourceler[kAudioCountUp]->play();
   tick(*this);
 }
 
@@ -288,30 +286,30 @@ void velocitytest::sayim() {
   // and the count must show 99 % on its 99th tick whatever the amount.
   if (gameoversayi < (static_cast<float>(kCountTicks) - 0.5f) * step) {
     gameoversayi += step;
-    set_int(gameovertexts[9], static_cast<std::int64_t>(gameoversayi));
+    set_int(gameovertexts[kResultMoney], static_cast<std::int64_t>(gameoversayi));
     return;
   }
 
-  set_int(gameovertexts[9], static_cast<std::int64_t>(totalmoney));
-  if (audiosourceler[1]) audiosourceler[1]->stop();
+  set_int(gameovertexts[kResultMoney], static_cast<std::int64_t>(totalmoney));
+  if (audiosourceler[kAudioCountUp]) audiosourceler[kAudioCountUp]->stop();
   tick(*this);
   const bool offer = rewarded_ready(*this) && videoreklambikere;
   if (kazami || surebittimi) {
     if (offer) show(ikikatbutton, true);
     else credit_earnings(1);
-    play(player(*this, 9), "gameovermainmenuduzu");
-    play(player(*this, 10), "gameoverrestartduzu");
+    play(player(*this, kAnimResultMainMenu), "gameovermainmenuduzu");
+    play(player(*this, kAnimResultRestart), "gameoverrestartduzu");
     show(nexticon, false);
   } else if (finishmi) {
     if (offer) {
       show(ikikatbutton, true);
-      play(player(*this, 9), "gameovermainmenuduzu");
+      play(player(*this, kAnimResultMainMenu), "gameovermainmenuduzu");
     } else {
       credit_earnings(1);
     }
-    play(player(*this, 10), "gameoverrestartduzu");
+    play(player(*this, kAnimResultRestart), "gameoverrestartduzu");
   }
-  set_int(gameovertexts[8], totalscore);
+  set_int(gameovertexts[kResultScore], totalscore);
   sayimsuruyor = false;
 }
 
@@ -345,13 +343,13 @@ void velocitytest::videoizlendiadmobad() {
   videoreklambikere = false;
   videoizledimi = true;
   if (hangivideobutton) {
-    set_int(gameovertexts[9], 4 * static_cast<std::int64_t>(totalmoney));
-    if (audiosourceler[7]) audiosourceler[7]->play();
+    set_int(gameovertexts[kResultMoney], 4 * static_cast<std::int64_t>(totalmoney));
+    if (audiosourceler[kAudioReward]) audiosourceler[kAudioReward]->play();
     show(ikikatbutton, false);
     credit_earnings(4);
     profile::set(profile::keys::kacvideo, saturating_add(profile::get(profile::keys::kacvideo), 1));
   } else {
-    if (audiosourceler[7]) audiosourceler[7]->play();
+    if (audiosourceler[kAudioReward]) audiosourceler[kAudioReward]->play();
     kalanzaman += 10.0f;
   }
 }
@@ -361,16 +359,16 @@ void velocitytest::videoizlendiadmobad() {
 void velocitytest::pausebutton() {
   Time::set_time_scale(0);
   set_engine_volume(0);
-  show(canvaslar[0], false);
-  show(canvaslar[3], true);
+  show(canvaslar[kCanvasHud], false);
+  show(canvaslar[kCanvasPause], true);
 }
 
 void velocitytest::pausecontiune() {
   if (AdmobAds* a = ads_of(*this)) a->bannerkapat();
   Time::set_time_scale(1);
   set_engine_volume(0.5f);
-  show(canvaslar[0], true);
-  show(canvaslar[3], false);
+  show(canvaslar[kCanvasHud], true);
+  show(canvaslar[kCanvasPause], false);
 }
 
 void velocitytest::pausemainmenu() {

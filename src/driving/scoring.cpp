@@ -53,11 +53,11 @@ void scan_side(velocitytest& v, const Vec3& origin, const Vec3& dir, RayHitInfo&
   if (name != kEmpty) return;
 
   name = h.object ? h.object->name() : std::string();
-  play(player(v, 1), "comboduzu");
+  play(player(v, velocitytest::kAnimCombo), "comboduzu");
   ++v.combosayisi;
-  set_int(v.gameplaycanvastext[3], v.combosayisi);
+  set_int(v.gameplaycanvastext[velocitytest::kHudCombo], v.combosayisi);
   if (Animator* a = player(v, indicator)) a->play_current();
-  if (v.audiosourceler[5]) v.audiosourceler[5]->play();
+  if (v.audiosourceler[velocitytest::kAudioNearMiss]) v.audiosourceler[velocitytest::kAudioNearMiss]->play();
   occupied = true;
   v.combosuresi = 0;
   v.comboanimacikmi = true;
@@ -69,8 +69,8 @@ void scan_side(velocitytest& v, const Vec3& origin, const Vec3& dir, RayHitInfo&
 void velocitytest::near_miss_scan() {
   if (!(speed > kNearMissMinKmh) || !rb) return;
   nearmissvector = rb->position() + Vec3(0, kNearMissHeight, 0);
-  scan_side(*this, nearmissvector, Vec3(-1, 0, 0), hit, hitname, comboacikmi2, 2);
-  scan_side(*this, nearmissvector, Vec3(1, 0, 0), hitsag, hitnamesag, comboacikmi1, 3);
+  scan_side(*this, nearmissvector, Vec3(-1, 0, 0), hit, hitname, comboacikmi2, kAnimNearMissLeft);
+  scan_side(*this, nearmissvector, Vec3(1, 0, 0), hitsag, hitnamesag, comboacikmi1, kAnimNearMissRight);
 }
 
 void velocitytest::combo_timer() {
@@ -78,9 +78,9 @@ void velocitytest::combo_timer() {
   combosuresi += 1;
   if (combosuresi > static_cast<float>(kComboCloseFrames)) {
     totalscore += combosayisi * kComboPoints;
-    set_int(gameplaycanvastext[2], totalscore);
+    set_int(gameplaycanvastext[kHudScore], totalscore);
     comboanimacikmi = false;
-    play(player(*this, 1), "combotersi");
+    play(player(*this, kAnimCombo), "combotersi");
     combosuresi = 0;
     combosayisi = 0;
   }
@@ -93,30 +93,32 @@ float car_z(const velocitytest& v) {
   return v.game_object().transform().position().z;
 }
 
-void distance_text(velocitytest& v, float z) { set_number(v.gameplaycanvastext[1], "%.2f", z / 1000.0f); }
+void distance_text(velocitytest& v, float z) {
+  set_number(v.gameplaycanvastext[velocitytest::kHudDistance], "%.2f", z / 1000.0f);
+}
 
 void clock(velocitytest& v) {
   // The clock stops for good at a finish or a crash; after the time is up it runs on.
   if (v.finishmi || v.kazami) return;
   v.kalanzaman -= Time::delta_time();
-  set_number(v.gameplaycanvastext[4], "%.2f", v.kalanzaman);
+  set_number(v.gameplaycanvastext[velocitytest::kHudTimeLeft], "%.2f", v.kalanzaman);
 }
 
 void high_speed(velocitytest& v) {
-  const float threshold = v.aracbilgileri[3] * kHighSpeedShare;
-  if (v.animasyonlaracikmi[0]) {
+  const float threshold = v.aracbilgileri[velocitytest::kStatTopSpeed] * kHighSpeedShare;
+  if (v.animasyonlaracikmi[velocitytest::kAnimHighSpeed]) {
     const float dt = Time::delta_time();
     v.highspeedcurrent += dt;
     v.highspeedtotal += dt;
-    set_number(v.gameplaycanvastext[5], "%.1f", v.highspeedcurrent);
+    set_number(v.gameplaycanvastext[velocitytest::kHudHighSpeed], "%.1f", v.highspeedcurrent);
     if (v.speed < threshold) {
       v.highspeedcurrent = 0;
-      play(player(v, 0), "highspeedanimationtersi");
-      v.animasyonlaracikmi[0] = false;
+      play(player(v, velocitytest::kAnimHighSpeed), "highspeedanimationtersi");
+      v.animasyonlaracikmi[velocitytest::kAnimHighSpeed] = false;
     }
   } else if (v.speed > threshold) {
-    play(player(v, 0), "highspeedanimationduzu");
-    v.animasyonlaracikmi[0] = true;
+    play(player(v, velocitytest::kAnimHighSpeed), "highspeedanimationduzu");
+    v.animasyonlaracikmi[velocitytest::kAnimHighSpeed] = true;
   }
 }
 
@@ -127,7 +129,7 @@ std::int32_t running_score_value(std::int32_t banked, float z, float high_speed_
 }
 
 void running_score(velocitytest& v, float z) {
-  set_int(v.gameplaycanvastext[2], running_score_value(v.totalscore, z, v.highspeedtotal));
+  set_int(v.gameplaycanvastext[velocitytest::kHudScore], running_score_value(v.totalscore, z, v.highspeedtotal));
 }
 
 void progress_marker(velocitytest& v, float z) {

@@ -18,6 +18,8 @@
 #include "platform/ui/animator.h"
 #include "platform/ui/text.h"
 #include "profile/profile_keys.h"
+#include "services/AdmobAds.h"
+#include "world/trafikolusturma.h"
 
 namespace nl::game {
 
@@ -48,20 +50,13 @@ void velocitytest::apply_control_scheme(std::int32_t scheme) {
   if (frenbutongizli) frenbutongizli->set_active(!buttons);
 }
 
-int velocitytest::traffic_index_from_name(const std::string& name) {
-  if (name.size() < 8) return -1;
-  const char a = name[6], b = name[7];
-  if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
-  return (a - '0') * 10 + (b - '0');
-}
-
 Camera* velocitytest::active_camera() const {
   if (hangikamera < 0 || hangikamera >= static_cast<int>(kameralar.size())) return nullptr;
   return kameralar[static_cast<size_t>(hangikamera)];
 }
 
 void velocitytest::set_engine_volume(float v) {
-  if (audiosourceler[2]) audiosourceler[2]->volume = v;
+  if (audiosourceler[kAudioEngine]) audiosourceler[kAudioEngine]->volume = v;
 }
 
 void velocitytest::control_engine_volume(float v) {
@@ -87,7 +82,7 @@ void velocitytest::awake() {
     apply_control_scheme(v);
   }
 
-  if (trafikolusturma) trafikolusturmascript = trafikolusturma->get_component("trafikolusturma");
+  if (trafikolusturma) trafikolusturmascript = trafikolusturma->get<::nl::game::trafikolusturma>();
 
   if (profile::has(profile::keys::kacinciaraba)) kacinciaraba = profile::get(profile::keys::kacinciaraba);
 
@@ -102,7 +97,8 @@ void velocitytest::awake() {
     }
   }
 
-  aracbilgileri = car_statistics(kacinciaraba, kacincikademe[0], kacincikademe[1], kacincikademe[2]);
+  aracbilgileri = car_statistics(kacinciaraba, kacincikademe[kUpgradePower], kacincikademe[kUpgradeHandling],
+                                 kacincikademe[kUpgradeBrake]);
 
   run_setup();
 
@@ -111,7 +107,7 @@ void velocitytest::awake() {
 
 void velocitytest::start() {
   AdMobadobject = GameObject::find_with_tag("admobads");
-  admobscript = AdMobadobject ? AdMobadobject->get_component("AdmobAds") : nullptr;
+  admobscript = AdMobadobject ? AdMobadobject->get<AdmobAds>() : nullptr;
 
   nosmiktar = 100;
   nosbittimi = false;
@@ -139,7 +135,7 @@ void velocitytest::physics_step() {
   const Vec3 v = rb->velocity();
   float vx;
   if (kontrolsensormu) {
-    vx = Lerp(v.x, tilt_x() * kTiltGain * aracbilgileri[2], kTiltEase);
+    vx = Lerp(v.x, tilt_x() * kTiltGain * aracbilgileri[kStatTilt], kTiltEase);
   } else {
     const float target = sagabasmak ? kSteerButtonSpeed : (solabasmak ? -kSteerButtonSpeed : 0.0f);
     vx = Lerp(v.x, target, kSteerButtonEase);
@@ -154,9 +150,9 @@ void velocitytest::physics_step() {
       rb->set_velocity({0, 0, 0});
     }
   } else if (frendugmesi && speed > kCrawlSpeedKmh) {
-    rb->add_relative_force({0, 0, -kBrakeForce * aracbilgileri[1]});
+    rb->add_relative_force({0, 0, -kBrakeForce * aracbilgileri[kStatBraking]});
   } else if (hizdugmesi) {
-    rb->add_relative_force({0, 0, kullanilanforce * aracbilgileri[0]});
+    rb->add_relative_force({0, 0, kullanilanforce * aracbilgileri[kStatPower]});
   } else if (nosbasmak) {
     rb->add_relative_force({0, 0, kullanilanforce * 2.0f});
   } else if (!frendugmesi && speed < kCrawlSpeedKmh) {
@@ -178,7 +174,8 @@ void velocitytest::vitesdegistirme() {
     ++kacincivites;
     kullanilanforce = ratio(kacincivites) * kGearForcePerRatio;
     if (!quiet_gearbox(kacinciaraba)) {
-      if (audiosourceler[3] && trafikkornalar.size() > 14) audiosourceler[3]->play_one_shot(trafikkornalar[14], 2.0f);
+      if (audiosourceler[kAudioOneShots] && trafikkornalar.size() > kClipGearChange)
+        audiosourceler[kAudioOneShots]->play_one_shot(trafikkornalar[kClipGearChange], 2.0f);
       if (egsozparticle1) egsozparticle1->play();
       if (egsozparticle2) egsozparticle2->play();
     }
@@ -203,21 +200,22 @@ void velocitytest::late_update() {
 }
 
 void velocitytest::car_late_step() {
-  if (onlastikler[0]) onlastikler[0]->transform().set_local_euler_angles({0, yanalhiz / 5 + 180, 0});
-  if (onlastikler[1]) onlastikler[1]->transform().set_local_euler_angles({0, yanalhiz / 5, 0});
+  // The left wheel is turned round (its rim faces outwards), so it steers from 180 degrees.
+  if (GameObject* w = onlastikler[kFrontWheelLeft]) w->transform().set_local_euler_angles({0, yanalhiz / 5 + 180, 0});
+  if (GameObject* w = onlastikler[kFrontWheelRight]) w->transform().set_local_euler_angles({0, yanalhiz / 5, 0});
   if (carbodyonearkaya) carbodyonearkaya->transform().set_local_euler_angles({onarkahiz, 0, 0});
   if (carbodysagasola) carbodysagasola->transform().set_local_euler_angles({0, 0, yanalhiz / 3});
   if (carbodyyekseni) carbodyyekseni->transform().set_local_euler_angles({0, yanalhiz * 0.5f, 0});
 
-  if (gameplaycanvastext[0]) {
+  if (gameplaycanvastext[kHudSpeed]) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%d", static_cast<int>(speed));
-    gameplaycanvastext[0]->set_text(buf);
+    gameplaycanvastext[kHudSpeed]->set_text(buf);
   }
 
   const size_t gear = static_cast<size_t>(std::clamp(kacincivites, 1, 6) - 1);
   rpm = speed * (gear < gearratios.size() ? gearratios[gear] : 1.0f) * kRpmPerKmhRatio;
-  if (audiosourceler[2]) audiosourceler[2]->pitch = std::max(0.0f, rpm / 4000.0f);
+  if (audiosourceler[kAudioEngine]) audiosourceler[kAudioEngine]->pitch = std::max(0.0f, rpm / 4000.0f);
 
   Camera* cam = active_camera();
   float fov = cam ? cam->field_of_view : kFovNormal;
@@ -226,12 +224,14 @@ void velocitytest::car_late_step() {
   } else if (!nosbasmak && nosmiktar > 0) {
     fov = Lerp(fov, kFovNormal, kFovEase);
   } else if (nosmiktar > 0) {
-    if (audiosourceler[4]) audiosourceler[4]->pitch = std::max(0.0f, speed / 100.0f);
+    if (audiosourceler[kAudioNitro]) audiosourceler[kAudioNitro]->pitch = std::max(0.0f, speed / 100.0f);
     nosmiktar -= kNitroPerFrame;
-    if (hangikamera == 0 || hangikamera == 3) fov = Lerp(fov, kFovNitro, kFovEase);
+    // The chase and high cameras widen with the nitro; the close and bumper views keep theirs.
+    const auto cam = static_cast<size_t>(hangikamera);
+    if (cam == kCameraChase || cam == kCameraHigh) fov = Lerp(fov, kFovNitro, kFovEase);
   } else if (nosmiktar < 0) {
     nosbasmak = false;
-    if (audiosourceler[4]) audiosourceler[4]->stop();
+    if (audiosourceler[kAudioNitro]) audiosourceler[kAudioNitro]->stop();
     control_engine_volume(0.2f);
     if (nosbutton) nosbutton->set_active(false);
     nosbittimi = true;
@@ -258,7 +258,7 @@ void velocitytest::nosdugmesipress(bool nosbasildimi) {
   if (nosbasildimi) {
     if (nosbittimi || !(nosmiktar > 0)) return;
     nosbasmak = true;
-    if (audiosourceler[4]) audiosourceler[4]->play();
+    if (audiosourceler[kAudioNitro]) audiosourceler[kAudioNitro]->play();
     if (nosparticle1) nosparticle1->play();
     if (nosparticle2) nosparticle2->play();
     control_engine_volume(0.3f);
@@ -266,7 +266,7 @@ void velocitytest::nosdugmesipress(bool nosbasildimi) {
     nosbasmak = false;
     if (nosparticle1) nosparticle1->stop();
     if (nosparticle2) nosparticle2->stop();
-    if (audiosourceler[4]) audiosourceler[4]->pause();
+    if (audiosourceler[kAudioNitro]) audiosourceler[kAudioNitro]->pause();
     control_engine_volume(0.2f);
   }
 }
@@ -276,7 +276,7 @@ void velocitytest::solabas(bool solabastimi) { solabasmak = solabastimi; }
 
 void velocitytest::kameradegistir() {
   if (Camera* c = active_camera()) c->game_object().set_active(false);
-  hangikamera = (hangikamera + 1) % 4;
+  hangikamera = (hangikamera + 1) % static_cast<std::int32_t>(kameralar.size());
   if (Camera* c = active_camera()) c->game_object().set_active(true);
 }
 

@@ -40,6 +40,9 @@ class Animator;
 
 namespace nl::game {
 
+class trafikolusturma;
+class AdmobAds;
+
 // What a ray cast of the controller last met (the near-miss rays and the horn ray).
 struct RayHitInfo {
   bool any = false;
@@ -83,6 +86,9 @@ class velocitytest : public Component {
   std::string kademestring = "000";
   std::array<std::int32_t, 3> kacincikademe{0, 0, 0};  // power, handling, brake: 0..6
   std::array<float, 4> aracbilgileri{0, 0, 0, 0};      // power, braking, tilt gain, rated top km/h
+  // Slots of kacincikademe (upgrade levels) and of aracbilgileri (the car's statistics).
+  static constexpr size_t kUpgradePower = 0, kUpgradeHandling = 1, kUpgradeBrake = 2;
+  static constexpr size_t kStatPower = 0, kStatBraking = 1, kStatTilt = 2, kStatTopSpeed = 3;
   Rigidbody* rb = nullptr;
   std::vector<float> gearratios{3.2f, 2.3f, 1.75f, 1.4f, 1.15f, 1.0f};  // gears 1..6 (scene content)
   std::int32_t kacincivites = 1;
@@ -101,6 +107,7 @@ class velocitytest : public Component {
   float onarkahiz = 0;
   bool kazami = false;
   std::array<GameObject*, 2> onlastikler{nullptr, nullptr};
+  static constexpr size_t kFrontWheelLeft = 0, kFrontWheelRight = 1;  // slots of onlastikler
   GameObject* carbodyonearkaya = nullptr;
   GameObject* carbodysagasola = nullptr;
   GameObject* carbodyyekseni = nullptr;
@@ -111,18 +118,31 @@ class velocitytest : public Component {
   ParticleSystem* nosparticle1 = nullptr;
   ParticleSystem* nosparticle2 = nullptr;
   GameObject* nosbutton = nullptr;
-  // 0 bumped car's horn, 1 count-up loop, 2 engine, 3 one-shots, 4 nitro, 5 near miss,
-  // 6 player's horn (looping, volume switched), 7 reward.
   std::array<AudioSource*, 8> audiosourceler{};
-  // [0..9] bumped-car horns, [10] crash, [11] bump / wall, [12] results tick, [14] gear change.
+  // Slots of audiosourceler.
+  static constexpr size_t kAudioBumpedHorn = 0;  // the horn of a bumped traffic car
+  static constexpr size_t kAudioCountUp = 1;     // the results' count-up loop
+  static constexpr size_t kAudioEngine = 2;
+  static constexpr size_t kAudioOneShots = 3;    // crash, bump, ticks, gear change
+  static constexpr size_t kAudioNitro = 4;
+  static constexpr size_t kAudioNearMiss = 5;
+  static constexpr size_t kAudioHorn = 6;        // the player's horn: looping, volume switched
+  static constexpr size_t kAudioReward = 7;
   std::vector<std::shared_ptr<AudioClip>> trafikkornalar;
-  std::array<Camera*, 4> kameralar{};  // chase, close chase, bumper, high
+  // Slots of trafikkornalar (the table of art/sounds/sound_names.h).
+  static constexpr size_t kClipBumpedHorns = 10;  // clips 0..9: horns of bumped traffic cars
+  static constexpr size_t kClipCrash = 10, kClipBump = 11, kClipTick = 12, kClipGearChange = 14;
+  std::array<Camera*, 4> kameralar{};
+  // Slots of kameralar, in the order the camera button steps through them.
+  static constexpr size_t kCameraChase = 0, kCameraClose = 1, kCameraBumper = 2, kCameraHigh = 3;
   std::int32_t hangikamera = 0;
-  // HUD: [0] speed, [1] distance, [2] score, [3] combo count, [4] time left, [5] high-speed s.
   std::array<Text*, 6> gameplaycanvastext{};
+  // Slots of gameplaycanvastext, the HUD's texts (high speed in seconds).
+  static constexpr size_t kHudSpeed = 0, kHudDistance = 1, kHudScore = 2, kHudCombo = 3, kHudTimeLeft = 4,
+                          kHudHighSpeed = 5;
   GameObject* trafikolusturma = nullptr;
-  Component* trafikolusturmascript = nullptr;  // the traffic generator, reached by its operations
-  Component* admobscript = nullptr;            // the ads manager
+  ::nl::game::trafikolusturma* trafikolusturmascript = nullptr;  // the traffic generator on that object
+  AdmobAds* admobscript = nullptr;                               // the ads manager
   GameObject* AdMobadobject = nullptr;
 
   // ---- controls ----
@@ -132,6 +152,24 @@ class velocitytest : public Component {
   GameObject* frenbutongizli = nullptr;  // the brake button of the tilt scheme
 
   // ---- scoring ----
+  // Slots of animasyonlar: the HUD's banners and indicators, the results' entries (each with
+  // the state it plays) and the rival race's two markers.
+  static constexpr size_t kAnimHighSpeed = 0;           // high-speed banner
+  static constexpr size_t kAnimCombo = 1;               // combo banner
+  static constexpr size_t kAnimNearMissLeft = 2, kAnimNearMissRight = 3;
+  static constexpr size_t kAnimResultScore = 4;         // "gameoverscoreduzu"
+  static constexpr size_t kAnimResultDistance = 5;      // "gameoverdistanceduzu"
+  static constexpr size_t kAnimResultNearMiss = 6;      // "gameovernearmissduzu"
+  static constexpr size_t kAnimResultHighSpeed = 7;     // "gameoveroverspeedduzu"
+  static constexpr size_t kAnimResultOpposite = 8;      // "gameoveroppositeduzu"
+  static constexpr size_t kAnimResultMainMenu = 9;      // "gameovermainmenuduzu"
+  static constexpr size_t kAnimResultRestart = 10;      // "gameoverrestartduzu"
+  static constexpr size_t kAnimResultMoney = 11;        // "gameovermoneyduzu"
+  static constexpr size_t kAnimResultBackdrop = 12;     // "gameoverbackgroundduzu", as does
+  static constexpr size_t kAnimResultCard = 13;         //   the card in front of it
+  static constexpr size_t kAnimCrackedGlass = 14;       // "gameoverkirikcamduzu"
+  static constexpr size_t kAnimRivalPlayer = 15, kAnimRivalOpponent = 16;  // "multiplayeraracduzu"
+  static constexpr size_t kAnimCount = 17;
   Vec3 nearmissvector{0};
   RayHitInfo hit;     // left near-miss ray, also the horn ray
   RayHitInfo hitsag;  // right near-miss ray
@@ -148,10 +186,8 @@ class velocitytest : public Component {
   float highspeedtotal = 0;
   float kalanzaman = 0;
   float gidilecekmesafe = 5;
-  // [0] high-speed banner, [1] combo banner, [2]/[3] left/right near-miss indicator,
-  // [4..14] results entries, [15]/[16] rival-race cars.
-  std::vector<Animator*> animasyonlar = std::vector<Animator*>(17, nullptr);
-  std::array<bool, 4> animasyonlaracikmi{false, false, false, false};
+  std::vector<Animator*> animasyonlar = std::vector<Animator*>(kAnimCount, nullptr);
+  std::array<bool, 4> animasyonlaracikmi{false, false, false, false};  // [kAnimHighSpeed]: banner shown
   GameObject* arabaimage = nullptr;  // player's marker on the progress bar
 
   // ---- run end and results ----
@@ -173,10 +209,14 @@ class velocitytest : public Component {
   bool hangivideobutton = false;
   bool videoizledimi = false;
   bool videoreklambikere = true;
-  std::array<GameObject*, 4> canvaslar{};  // HUD, results, crash overlay, pause menu
-  // Results: [0] km, [1] distance money, [2] near misses, [3] their money, [4] high-speed s,
-  // [5] its money, [8] score, [9] money, [10] rival outcome.
+  std::array<GameObject*, 4> canvaslar{};
+  static constexpr size_t kCanvasHud = 0, kCanvasResults = 1, kCanvasCrash = 2, kCanvasPause = 3;
   std::array<Text*, 11> gameovertexts{};
+  // Slots of gameovertexts, the results' texts (high speed in seconds; the opposite-lane
+  // row never shows).
+  static constexpr size_t kResultKm = 0, kResultDistanceMoney = 1, kResultNearMisses = 2, kResultNearMissMoney = 3,
+                          kResultHighSpeed = 4, kResultHighSpeedMoney = 5, kResultOpposite = 6,
+                          kResultOppositeMoney = 7, kResultScore = 8, kResultMoney = 9, kResultRival = 10;
   std::int32_t kornasirasi = 0;
   bool karsiseritvarmi = false;  // opposite-lane row of the results; nothing sets it
   // Run-end bookkeeping of our own: whether the run's earnings reached "money" (they do so
@@ -238,9 +278,7 @@ class velocitytest : public Component {
   void apply_control_scheme(std::int32_t scheme);
   // The active camera's object / camera, or nullptr.
   Camera* active_camera() const;
-  // A pool index read from a traffic car's name (characters 7 and 8), or -1.
-  static int traffic_index_from_name(const std::string& name);
-  // Engine source volume (source 2), used by the run end's pause and resume too.
+  // Engine source volume (kAudioEngine), used by the run end's pause and resume too.
   void set_engine_volume(float v);
   // The engine volume the controls set (0.3 pressed, 0.2 let go); left alone while paused.
   void control_engine_volume(float v);

@@ -9,6 +9,8 @@
 #include "platform/render/particle_system.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/text.h"
+#include "services/AdmobAds.h"
+#include "world/trafikolusturma.h"
 
 namespace nl::game {
 using V = velocitytest;

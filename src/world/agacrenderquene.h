@@ -16,6 +16,8 @@ namespace nl::game {
 class agacrenderquene : public nl::Component {
  public:
   std::vector<std::shared_ptr<Material>> agacmaterials;
+  // Only the first two materials move to the shader's own queue; further entries keep theirs.
+  static constexpr size_t kTreeMaterials = 2;
   void start() override;
 };
 

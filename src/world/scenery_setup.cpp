@@ -1,4 +1,6 @@
 // One-shot scenery set-up components: the tree materials' queue and the quality level.
+#include <algorithm>
+
 #include "platform/core/reflect.h"
 #include "platform/render/material.h"
 #include "platform/render/quality.h"
@@ -8,8 +10,9 @@
 namespace nl::game {
 
 void agacrenderquene::start() {
-  if (!agacmaterials.empty() && agacmaterials[0]) agacmaterials[0]->render_queue = RenderQueue::shader_default;
-  if (agacmaterials.size() > 1 && agacmaterials[1]) agacmaterials[1]->render_queue = RenderQueue::shader_default;
+  const size_t n = std::min(agacmaterials.size(), kTreeMaterials);
+  for (size_t i = 0; i < n; ++i)
+    if (agacmaterials[i]) agacmaterials[i]->render_queue = RenderQueue::shader_default;
 }
 
 void qualitytestdeneme::start() { QualitySettings::set_level(1); }

@@ -140,28 +140,28 @@ void trafikolusturma::progress_change(const ChangeState& s) {
   const double x = rb->position().x;
   bool done;
   if (*s.solsag) {
-    *s.sinyal = 2;
+    *s.sinyal = kSignalRight;
     rb->set_velocity(Vec3(ease(v.x, kDriftSpeed, kDriftEase), v.y, v.z));
     done = x > static_cast<double>(*s.ilkx) + static_cast<double>(kChangeDistance);
   } else {
-    *s.sinyal = 1;
+    *s.sinyal = kSignalLeft;
     rb->set_velocity(Vec3(ease(v.x, -kDriftSpeed, kDriftEase), v.y, v.z));
     done = x < static_cast<double>(*s.ilkx) - static_cast<double>(kChangeDistance);
   }
   if (!done) return;
   const Vec3 now = rb->velocity();
   rb->set_velocity(Vec3(0.0f, now.y, now.z));
-  *s.sinyal = 0;
+  *s.sinyal = kSignalNone;
   *s.yapiliyor = false;
   *s.acikmi = false;
-  set_lamp(c, 2, false);
-  set_lamp(c, 3, false);
+  set_lamp(c, kLampSignalLeft, false);
+  set_lamp(c, kLampSignalRight, false);
   *s.islemi = true;
 }
 
 void trafikolusturma::blink(const ChangeState& s) {
-  if (*s.sinyal != 1 && *s.sinyal != 2) return;
-  const int lamp = *s.sinyal == 1 ? 2 : 3;
+  if (*s.sinyal != kSignalLeft && *s.sinyal != kSignalRight) return;
+  const int lamp = *s.sinyal == kSignalLeft ? kLampSignalLeft : kLampSignalRight;
   set_lamp(*s.arac, lamp, !*s.acikmi);
   *s.acikmi = !*s.acikmi;
 }

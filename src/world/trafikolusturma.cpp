@@ -10,6 +10,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "world/traffic_car.h"
 
 namespace nl::game {
 
@@ -34,6 +35,13 @@ void trafikolusturma::start() {
   for (int i = 0; i < kPoolSize; ++i) {
     GameObject* car = i < static_cast<int>(trafikarabalar.size()) ? trafikarabalar[static_cast<size_t>(i)] : nullptr;
     aracrigidbodyler[static_cast<size_t>(i)] = car ? car->get<Rigidbody>() : nullptr;
+    // The car's own record of its index: the scene builder's pool carries it already; a
+    // pool wired by hand gets it here, before the first physics step can report a hit.
+    if (car) {
+      TrafficCar* own = car->get<TrafficCar>();
+      if (!own) own = &car->add<TrafficCar>();
+      own->pool_index = i;
+    }
     // Collider sizes never change during a run, so the lengths are read once.
     const BoxCollider* box = car ? car->get<BoxCollider>() : nullptr;
     lengths_[static_cast<size_t>(i)] = box ? box->size().z * car->transform().lossy_scale().z : 0.0f;
@@ -59,6 +67,11 @@ void trafikolusturma::set_lamp(int car, int lamp, bool on) {
   if (GameObject* l = aracisiklari[idx]) l->set_active(on);
 }
 
+void trafikolusturma::set_brake_lamps(int car, bool on) {
+  set_lamp(car, kLampBrakeLeft, on);
+  set_lamp(car, kLampBrakeRight, on);
+}
+
 bool trafikolusturma::blocked(const Vec3& from, const Vec3& to) const { return Physics::linecast(from, to); }
 
 void trafikolusturma::speed_control(int i) {
@@ -71,31 +84,26 @@ void trafikolusturma::speed_control(int i) {
 
   if (kazaliarabalar[static_cast<size_t>(i)] == 1) {
     rb->set_velocity(Vec3(v.x, v.y, ease(v.z, kCrashedSpeed, kCrashedEase)));
-    set_lamp(i, 0, true);
-    set_lamp(i, 1, true);
+    set_brake_lamps(i, true);
     return;
   }
   if (blocked(p, p + Vec3(0.0f, 0.0f, kBlockedAhead))) {
     rb->set_velocity(Vec3(v.x, v.y, kQueueSpeed));
-    set_lamp(i, 0, false);
-    set_lamp(i, 1, false);
+    set_brake_lamps(i, false);
     return;
   }
   const Vec3 left(-kSideLineOffset, 0.0f, 0.0f), right(kSideLineOffset, 0.0f, 0.0f);
   const Vec3 reach(0.0f, 0.0f, kWatchAhead);
   if (blocked(p + left, p + left + reach) || blocked(p + right, p + right + reach)) {
     if (v.z > kBrakeLampAbove) {
-      set_lamp(i, 0, true);
-      set_lamp(i, 1, true);
+      set_brake_lamps(i, true);
       rb->set_velocity(Vec3(v.x, v.y, ease(v.z, kQueueSpeed, kQueueEase)));
     } else {
-      set_lamp(i, 0, false);
-      set_lamp(i, 1, false);
+      set_brake_lamps(i, false);
     }
     return;
   }
-  set_lamp(i, 0, false);
-  set_lamp(i, 1, false);
+  set_brake_lamps(i, false);
 }
 
 void trafikolusturma::update() {
@@ -200,6 +208,8 @@ void trafikolusturma::aracgeridekaldi() {
 }
 
 }  // namespace nl::game
+
+NL_REFLECT_NAMED(nl::game::TrafficCar, TrafficCar) { field("pool_index", &nl::game::TrafficCar::pool_index); }
 
 NL_REFLECT_NAMED(nl::game::trafikolusturma, trafikolusturma) {
   using T = nl::game::trafikolusturma;

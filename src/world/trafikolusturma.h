@@ -27,7 +27,11 @@ namespace nl::game {
 class trafikolusturma : public nl::Component {
  public:
   static constexpr int kPoolSize = 18;
-  static constexpr int kLampsPerCar = 4;  // brake, brake, left signal, right signal
+  static constexpr int kLampsPerCar = 4;
+  // A car's lamps in aracisiklari: car i's lamp l is entry kLampsPerCar * i + l.
+  static constexpr int kLampBrakeLeft = 0, kLampBrakeRight = 1, kLampSignalLeft = 2, kLampSignalRight = 3;
+  // Values of sinyalvarmi / sinyalvarmikorna: which signal a lane change blinks.
+  static constexpr std::int32_t kSignalNone = 0, kSignalLeft = 1, kSignalRight = 2;
   static constexpr int kLaneCount = 4;
 
   // Spawning and recycling (units, units per second, seconds).
@@ -64,10 +68,10 @@ class trafikolusturma : public nl::Component {
   static constexpr float kRandomFar = 150.0f;    //   distances ahead of the player
 
   // Scene-wired.
-  std::vector<GameObject*> trafikarabalar;  // pool index = position here
+  std::vector<GameObject*> trafikarabalar;  // pool index = position here (each car's TrafficCar)
   GameObject* surucu = nullptr;             // the player's car
   std::vector<float> trafikxkonumlar;       // four lane x positions, left to right
-  std::vector<GameObject*> aracisiklari;    // 4 per car: brake, brake, left signal, right signal
+  std::vector<GameObject*> aracisiklari;    // kLampsPerCar per car, in the order of kLampBrakeLeft ...
 
   // Pool state.
   std::vector<Rigidbody*> aracrigidbodyler;
@@ -117,7 +121,8 @@ class trafikolusturma : public nl::Component {
   // Helpers for the scene, tests and tools.
   float car_length(int i) const { return lengths_[static_cast<size_t>(i)]; }
   bool is_active(int i) const { return aktifarabalar[static_cast<size_t>(i)] != 0; }
-  // Reads a pool index from a traffic car's name (characters 7 and 8), or -1.
+  // Reads a pool index from a traffic car's name (characters 7 and 8), or -1. The game
+  // itself reads the index from the car's TrafficCar; this checks the names agree.
   static int pool_index_from_name(const std::string& name);
 
  private:
@@ -140,6 +145,7 @@ class trafikolusturma : public nl::Component {
   void blink(const ChangeState& s);
   void park(int i);
   void set_lamp(int car, int lamp, bool on);
+  void set_brake_lamps(int car, bool on);
   bool blocked(const Vec3& from, const Vec3& to) const;
   bool front_blocked(int i, float d) const;
   bool side_blocked(int i, float side, float d) const;

@@ -8,6 +8,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "world/traffic_car.h"
 #include "world/trafikolusturma.h"
 #include "world_fixture.h"
 
@@ -28,6 +29,10 @@ TEST_F(TrafficPool, PoolCarsAreNamedTaggedAndParked) {
     nl::GameObject* car = t->trafikarabalar[static_cast<size_t>(i)];
     EXPECT_EQ(car->tag(), "trafikarabalar");
     EXPECT_EQ(trafikolusturma::pool_index_from_name(car->name()), i) << car->name();
+    // The car carries the same index itself; the player's car reads it from there.
+    ASSERT_NE(car->get<nl::game::TrafficCar>(), nullptr) << car->name();
+    EXPECT_EQ(car->get<nl::game::TrafficCar>()->pool_index, i);
+    EXPECT_EQ(nl::game::TrafficCar::index_of(*car), i);
     EXPECT_EQ(car->name().substr(6, 2), (i < 10 ? "0" : "") + std::to_string(i));
     EXPECT_FLOAT_EQ(body(i)->position().x, 5.0f * i);
     EXPECT_GT(t->car_length(i), 3.0f);

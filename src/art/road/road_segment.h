@@ -24,8 +24,8 @@ struct RoadLayout {
   float wall_thickness = 0.4f;
   float length = 216.0f;
 
-  float edge_left() const { return lanes[0] - lane_width * 0.5f; }  // world x of the left edge line
-  float edge_right() const { return lanes[3] + lane_width * 0.5f; }
+  float edge_left() const { return lanes.front() - lane_width * 0.5f; }  // world x of the left edge line
+  float edge_right() const { return lanes.back() + lane_width * 0.5f; }
   float wall_left() const { return edge_left() - shoulder_left; }  // inner faces of the walls
   float wall_right() const { return edge_right() + shoulder_right; }
   float centre() const { return (edge_left() + edge_right()) * 0.5f; }

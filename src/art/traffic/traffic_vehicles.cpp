@@ -260,13 +260,17 @@ TrafficModel make_traffic_model(TrafficKind kind, Color paint, int variant) {
   // Lit lamps sit just proud of the unlit glass so they cover it when switched on.
   const float back = rz - 0.045f, front = fz + 0.045f;
   const Vec3 bl(-hw + lamp_in, lamp_y, back), br(hw - lamp_in, lamp_y, back);
-  out.lamps[0] = lamp_pair(bl, bl, lamp_size);
-  out.lamps[1] = lamp_pair(br, br, lamp_size);
+  out.lamps[TrafficModel::kBrakeLeft] = lamp_pair(bl, bl, lamp_size);
+  out.lamps[TrafficModel::kBrakeRight] = lamp_pair(br, br, lamp_size);
   const Vec3 ind(0.12f, 0.16f, 0.06f);
   const float sy = kind == TrafficKind::truck || kind == TrafficKind::bus ? lamp_y + 0.3f : lamp_y;
-  out.lamps[2] = lamp_pair(Vec3(-hw + 0.06f, sy, back), Vec3(-hw + 0.06f, sy, front), ind);
-  out.lamps[3] = lamp_pair(Vec3(hw - 0.06f, sy, back), Vec3(hw - 0.06f, sy, front), ind);
-  out.lamp_centres = {bl, br, Vec3(-hw + 0.06f, sy, back), Vec3(hw - 0.06f, sy, back)};
+  const Vec3 sl(-hw + 0.06f, sy, back), sr(hw - 0.06f, sy, back);
+  out.lamps[TrafficModel::kSignalLeft] = lamp_pair(sl, Vec3(sl.x, sy, front), ind);
+  out.lamps[TrafficModel::kSignalRight] = lamp_pair(sr, Vec3(sr.x, sy, front), ind);
+  out.lamp_centres[TrafficModel::kBrakeLeft] = bl;
+  out.lamp_centres[TrafficModel::kBrakeRight] = br;
+  out.lamp_centres[TrafficModel::kSignalLeft] = sl;
+  out.lamp_centres[TrafficModel::kSignalRight] = sr;
   return out;
 }
 

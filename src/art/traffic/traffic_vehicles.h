@@ -20,8 +20,9 @@ struct TrafficModel {
   TrafficKind kind = TrafficKind::sedan;
   Vec3 size{1.8f, 1.45f, 4.5f};  // width, height, length in metres
   std::shared_ptr<Mesh> body;
-  // 0, 1 brake lamps (left, right), 2 left signal, 3 right signal; in the model's frame.
-  std::array<std::shared_ptr<Mesh>, 4> lamps;
+  // Slots of lamps and lamp_centres: the order the traffic's lamp list keeps per car.
+  static constexpr size_t kBrakeLeft = 0, kBrakeRight = 1, kSignalLeft = 2, kSignalRight = 3;
+  std::array<std::shared_ptr<Mesh>, 4> lamps;  // in the model's frame
   std::array<Vec3, 4> lamp_centres{};  // rear lamp centres, for glows
 };
 

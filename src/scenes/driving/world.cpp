@@ -24,6 +24,7 @@
 #include "world/agacrenderquene.h"
 #include "world/bolumayarlama.h"
 #include "world/ruzgartirbunleri.h"
+#include "world/traffic_car.h"
 #include "world/trafikolusturma.h"
 #include "world/world_content.h"
 #include "world/yeldegirmenleri.h"
@@ -157,6 +158,7 @@ void build_traffic(DrivingSceneContext& ctx, const WorldContent& wc) {
     // "trafik" + two digits: the pool index sits at characters 7 and 8 of the name.
     GameObject& car = s.create("trafik" + two_digits(i));
     car.set_tag("trafikarabalar");
+    car.add<TrafficCar>().pool_index = i;
     // Parked off the road until the pool sends it in.
     car.transform().set_position(Vec3(trafikolusturma::kParkingStep * static_cast<float>(i), wc.body_height, 0.0f));
     auto& rb = car.add<Rigidbody>();
