@@ -43,8 +43,9 @@ TEST_P(AssemblyTest, BuildsTheChosenCar) {
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->kacinciaraba, c.car);
 
-  expect_vec(a->lastikler[0]->transform().local_position(), c.wheel0);
-  expect_vec(a->lastikler[3]->transform().local_position(), c.wheel3);
+  using S = surucuaracayarlama;
+  expect_vec(a->lastikler[S::kWheelFrontRight]->transform().local_position(), c.wheel0);
+  expect_vec(a->lastikler[S::kWheelFrontLeft]->transform().local_position(), c.wheel3);
   for (auto* w : a->lastikler) EXPECT_FLOAT_EQ(w->transform().local_position().y, 0.351f);
 
   auto* box = car.get<BoxCollider>();
@@ -57,16 +58,16 @@ TEST_P(AssemblyTest, BuildsTheChosenCar) {
   expect_vec(a->koyulanaraba->transform().local_position(), c.model);
 
   const Vec3 pair(c.d[0], c.d[1], c.d[2]), mirrored(-c.d[0], c.d[1], c.d[2]);
-  EXPECT_EQ(a->digerobjeler[0]->active_self(), !c.single_exhaust);
-  EXPECT_EQ(a->digerobjeler[1]->active_self(), !c.single_exhaust);
+  EXPECT_EQ(a->digerobjeler[S::kExhaustLeft]->active_self(), !c.single_exhaust);
+  EXPECT_EQ(a->digerobjeler[S::kExhaustRight]->active_self(), !c.single_exhaust);
   if (!c.single_exhaust) {
-    expect_vec(a->digerobjeler[0]->transform().local_position(), pair);
-    expect_vec(a->digerobjeler[1]->transform().local_position(), mirrored);
+    expect_vec(a->digerobjeler[S::kExhaustLeft]->transform().local_position(), pair);
+    expect_vec(a->digerobjeler[S::kExhaustRight]->transform().local_position(), mirrored);
   }
-  expect_vec(a->digerobjeler[2]->transform().local_position(), pair);
-  expect_vec(a->digerobjeler[3]->transform().local_position(), mirrored);
-  expect_vec(a->digerobjeler[4]->transform().local_position(), {c.d[3], c.d[4], c.d[5]});
-  expect_vec(a->digerobjeler[5]->transform().local_position(), {-c.d[3], c.d[4], c.d[5]});
+  expect_vec(a->digerobjeler[S::kFlameLeft]->transform().local_position(), pair);
+  expect_vec(a->digerobjeler[S::kFlameRight]->transform().local_position(), mirrored);
+  expect_vec(a->digerobjeler[S::kLampLeft]->transform().local_position(), {c.d[3], c.d[4], c.d[5]});
+  expect_vec(a->digerobjeler[S::kLampRight]->transform().local_position(), {-c.d[3], c.d[4], c.d[5]});
 
   Transform& cam = a->kamera1->transform();
   EXPECT_EQ(a->kamera1->tag(), "MainCamera");
@@ -81,7 +82,8 @@ TEST_P(AssemblyTest, BuildsTheChosenCar) {
   ASSERT_NE(engine_src->clip, nullptr);
   EXPECT_EQ(engine_src->clip->name(), "aracmotorsesleri/motorseslerihazir" + std::to_string(c.car));
   EXPECT_TRUE(engine_src->is_playing());
-  EXPECT_EQ(engine_src, v.audiosourceler[2]);  // the controller's pitch reaches the car's engine
+  // The controller's pitch reaches the car's engine.
+  EXPECT_EQ(engine_src, v.audiosourceler[velocitytest::kAudioEngine]);
 
   const Color paint = a->koyulanaraba->get<MeshRenderer>()->materials[0]->get_color("_Color");
   if (c.painted) {
@@ -159,9 +161,9 @@ TEST(Geometry, TablesAreZeroOutsideTheCars) {
     for (float f : surucuaracayarlama::attachments_for(car)) EXPECT_EQ(f, 0.0f);
   }
   const auto g = surucuaracayarlama::geometry_for(8);
-  EXPECT_FLOAT_EQ(g[3], 0.9f);   // car 8's wheel 1 sits wider than its wheel 0
-  EXPECT_FLOAT_EQ(g[12], 0.0f);
-  EXPECT_FLOAT_EQ(g[18], 0.0f);
+  EXPECT_FLOAT_EQ(g[cars::kWheelSlot + 3], 0.9f);  // car 8's wheel 1 sits wider than its wheel 0
+  EXPECT_FLOAT_EQ(g[cars::kColliderCentreSlot], 0.0f);
+  EXPECT_FLOAT_EQ(g[cars::kModelPositionSlot], 0.0f);
 }
 
 TEST(CarModels, EveryBodyFitsItsColliderAndKeepsItsWheelsOnTheGround) {
@@ -173,10 +175,11 @@ TEST(CarModels, EveryBodyFitsItsColliderAndKeepsItsWheelsOnTheGround) {
     const auto g = surucuaracayarlama::geometry_for(car);
     // Back in the base object's frame: the body spans the collider's length and width.
     Bounds b = mesh->bounds();
-    const Vec3 shift(g[18], g[19], g[20]);
+    constexpr size_t m = cars::kModelPositionSlot, size = cars::kColliderSizeSlot;
+    const Vec3 shift(g[m], g[m + 1], g[m + 2]);
     const Vec3 lo = b.min + shift, hi = b.max + shift;
-    EXPECT_NEAR(hi.z - lo.z, g[17], 0.35f);
-    EXPECT_NEAR(hi.x - lo.x, g[15], 0.35f);
+    EXPECT_NEAR(hi.z - lo.z, g[size + 2], 0.35f);
+    EXPECT_NEAR(hi.x - lo.x, g[size], 0.35f);
     EXPECT_GT(lo.y, 0.1f);
     EXPECT_GT(hi.y, 1.0f);
     EXPECT_LT(hi.y, 2.1f);

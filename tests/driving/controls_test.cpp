@@ -49,7 +49,7 @@ Vec2 centre_of(GameObject* o) {
 TEST_F(DrivingTest, OnScreenButtonsHoldWithTheMouse) {
   profile::set(profile::keys::kontrolsensor, 0);
   velocitytest& v = load_driving();
-  GameObject* gas = v.gameplaycanvastext[0]->game_object().scene().find("gaz");
+  GameObject* gas = v.gameplaycanvastext[velocitytest::kHudSpeed]->game_object().scene().find("gaz");
   ASSERT_NE(gas, nullptr);
   const Vec2 p = centre_of(gas);
   Input::inject_touch(0, p, TouchPhase::began);
@@ -119,10 +119,10 @@ TEST_F(DrivingTest, KeysAndPadButtonsPressTheControls) {
   // The horn key switches the looping horn's volume.
   Input::inject_key(Key::h, true);
   frames(1);
-  EXPECT_FLOAT_EQ(v.audiosourceler[6]->volume, 1);
+  EXPECT_FLOAT_EQ(v.audiosourceler[velocitytest::kAudioHorn]->volume, 1);
   Input::inject_key(Key::h, false);
   frames(1);
-  EXPECT_FLOAT_EQ(v.audiosourceler[6]->volume, 0);
+  EXPECT_FLOAT_EQ(v.audiosourceler[velocitytest::kAudioHorn]->volume, 0);
 }
 
 TEST_F(DrivingTest, LosingFocusPausesARun) {
@@ -131,7 +131,7 @@ TEST_F(DrivingTest, LosingFocusPausesARun) {
   Input::inject_focus(false);
   frames(1);
   EXPECT_EQ(Time::time_scale(), 0.0f);
-  EXPECT_FLOAT_EQ(v.audiosourceler[2]->volume, 0);
+  EXPECT_FLOAT_EQ(v.audiosourceler[velocitytest::kAudioEngine]->volume, 0);
 }
 
 TEST_F(DrivingTest, EscapePauses) {
@@ -160,7 +160,7 @@ class HornTest : public DrivingTest {
       box.set_center({0, 0.54f, 0.15f});
       box.set_size({1.68f, 0.75f, 4.23f});
       auto& v = car.add<velocitytest>();
-      v.audiosourceler[6] = &car.add<AudioSource>();
+      v.audiosourceler[velocitytest::kAudioHorn] = &car.add<AudioSource>();
 
       GameObject& t = s.create("trafikolusturma");
       auto& traffic = t.add<trafikolusturma>();
@@ -204,13 +204,13 @@ TEST_F(HornTest, ACarWithinSeventyUnitsGetsOutOfTheWay) {
   velocitytest& v = build();
   place_ahead(v, 5, 69.0f);
   v.arabakornaplay(true);
-  EXPECT_FLOAT_EQ(v.audiosourceler[6]->volume, 1);
+  EXPECT_FLOAT_EQ(v.audiosourceler[velocitytest::kAudioHorn]->volume, 1);
   EXPECT_TRUE(v.hit.any);
   EXPECT_EQ(traffic_->hangiaracseritkorna, 5);
   EXPECT_TRUE(traffic_->seritdegistiriliyormukorna);
   EXPECT_FALSE(traffic_->seritdegistirmeislemikorna);
   v.arabakornaplay(false);
-  EXPECT_FLOAT_EQ(v.audiosourceler[6]->volume, 0);
+  EXPECT_FLOAT_EQ(v.audiosourceler[velocitytest::kAudioHorn]->volume, 0);
 
   // While that change is under way another car ahead only hears the horn.
   place_ahead(v, 5, 300.0f);

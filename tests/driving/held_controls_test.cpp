@@ -36,7 +36,7 @@ TEST_F(DrivingTest, AControlLetGoBehindThePauseMenuIsReleased) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     velocitytest& v = load_driving();
-    GameObject* control = v.gameplaycanvastext[0]->game_object().scene().find(c.control);
+    GameObject* control = v.gameplaycanvastext[velocitytest::kHudSpeed]->game_object().scene().find(c.control);
     ASSERT_NE(control, nullptr);
     const Vec2 at = centre_of(control);
     auto hold = [&](bool down) {
@@ -55,11 +55,11 @@ TEST_F(DrivingTest, AControlLetGoBehindThePauseMenuIsReleased) {
     EXPECT_FALSE(v.*c.flag);
     EXPECT_FALSE(control->get<HoldButton>()->pressing);
     // The engine stays silent behind the menu; resuming sets it.
-    EXPECT_FLOAT_EQ(v.audiosourceler[2]->volume, 0.0f);
+    EXPECT_FLOAT_EQ(v.audiosourceler[velocitytest::kAudioEngine]->volume, 0.0f);
     v.pausecontiune();
     frames(2);
     EXPECT_FALSE(v.*c.flag);
-    EXPECT_FLOAT_EQ(v.audiosourceler[2]->volume, 0.5f);
+    EXPECT_FLOAT_EQ(v.audiosourceler[velocitytest::kAudioEngine]->volume, 0.5f);
     Time::set_time_scale(1);
   }
 }
@@ -76,13 +76,13 @@ TEST_F(DrivingTest, NitroLetGoAfterTheTankRanOutPutsTheEngineBack) {
   Input::inject_key(Key::space, false);
   frames(1);
   EXPECT_FALSE(v.nosbutton->get<oyunnos>()->pressing);
-  EXPECT_FLOAT_EQ(v.audiosourceler[2]->volume, 0.2f);
+  EXPECT_FLOAT_EQ(v.audiosourceler[velocitytest::kAudioEngine]->volume, 0.2f);
 }
 
 // A finger and a key on the same control hold it once: it lets go with the last of them.
 TEST_F(DrivingTest, AControlHeldTwiceLetsGoWithTheLastHolder) {
   velocitytest& v = load_driving();
-  GameObject* gas = v.gameplaycanvastext[0]->game_object().scene().find("gaz");
+  GameObject* gas = v.gameplaycanvastext[velocitytest::kHudSpeed]->game_object().scene().find("gaz");
   const Vec2 at = centre_of(gas);
   Input::inject_key(Key::w, true);
   frames(1);

@@ -53,16 +53,16 @@ TEST_F(DrivingTest, SetUpReadsCarAndUpgradesFromTheProfile) {
   EXPECT_EQ(v.kacinciaraba, 1);
   EXPECT_EQ(v.kademestring, "345");
   EXPECT_EQ(v.kacincikademe, (std::array<std::int32_t, 3>{3, 4, 5}));
-  EXPECT_NEAR(v.aracbilgileri[0], 1.06f, 1e-5f);
-  EXPECT_NEAR(v.aracbilgileri[1], 1.08f, 1e-5f);
-  EXPECT_NEAR(v.aracbilgileri[2], 0.11f, 1e-6f);
+  EXPECT_NEAR(v.aracbilgileri[velocitytest::kStatPower], 1.06f, 1e-5f);
+  EXPECT_NEAR(v.aracbilgileri[velocitytest::kStatBraking], 1.08f, 1e-5f);
+  EXPECT_NEAR(v.aracbilgileri[velocitytest::kStatTilt], 0.11f, 1e-6f);
 }
 
 TEST_F(DrivingTest, MissingKeysGiveCarSixAtLevelZero) {
   velocitytest& v = load_driving();
   EXPECT_EQ(v.kacinciaraba, 6);
   EXPECT_EQ(v.kacincikademe, (std::array<std::int32_t, 3>{0, 0, 0}));
-  EXPECT_NEAR(v.aracbilgileri[0], 1.5f, 1e-5f);
+  EXPECT_NEAR(v.aracbilgileri[velocitytest::kStatPower], 1.5f, 1e-5f);
   EXPECT_EQ(v.kullanilanforce, 8000);
   EXPECT_EQ(v.nosmiktar, 100);
   EXPECT_EQ(v.kacincivites, 1);
@@ -158,7 +158,7 @@ TEST_F(DrivingTest, SteeringButtonsEaseTheSidewaysVelocityRightWinning) {
 TEST_F(DrivingTest, TiltSchemeSteersFromTheAccelerationAndIgnoresTheButtons) {
   velocitytest& v = bare_car();
   v.kontrolsensormu = true;
-  v.aracbilgileri[2] = 0.1f;
+  v.aracbilgileri[velocitytest::kStatTilt] = 0.1f;
   v.tilt_override = true;
   v.tilt_override_x = 0.5f;
   v.sagabasmak = false;
@@ -177,7 +177,7 @@ TEST_F(DrivingTest, GearboxShiftsOnRpmAndSetsTheGearsForce) {
   v.vitesdegistirme();
   EXPECT_EQ(v.kacincivites, 2);
   EXPECT_FLOAT_EQ(v.kullanilanforce, 2.1f * 5000);
-  EXPECT_GT(v.audiosourceler[3]->one_shots_playing(), 0);
+  EXPECT_GT(v.audiosourceler[velocitytest::kAudioOneShots]->one_shots_playing(), 0);
   EXPECT_GT(v.egsozparticle1->particle_count(), 0);
   EXPECT_GT(v.egsozparticle2->particle_count(), 0);
 
@@ -206,7 +206,7 @@ TEST_F(DrivingTest, ElectricCarsShiftSilently) {
     v.vitesdegistirme();
     EXPECT_EQ(v.kacincivites, 2);
     const bool silent = car >= 14 && car <= 16;
-    EXPECT_EQ(v.audiosourceler[3]->one_shots_playing() == 0, silent);
+    EXPECT_EQ(v.audiosourceler[velocitytest::kAudioOneShots]->one_shots_playing() == 0, silent);
     EXPECT_EQ(v.egsozparticle1->particle_count() == 0, silent);
   }
 }
@@ -253,16 +253,16 @@ TEST_F(DrivingTest, LateStepTurnsWheelsAndLeansTheBody) {
   const float side = v.yanalhiz;
   ASSERT_GT(side, 1.0f);
   auto yaw = [](GameObject* o) { return o->transform().local_euler_angles().y; };
-  EXPECT_NEAR(yaw(v.onlastikler[0]), wrap_degrees(side / 5 + 180), 0.05f);
-  EXPECT_NEAR(yaw(v.onlastikler[1]), side / 5, 0.05f);
+  EXPECT_NEAR(yaw(v.onlastikler[velocitytest::kFrontWheelLeft]), wrap_degrees(side / 5 + 180), 0.05f);
+  EXPECT_NEAR(yaw(v.onlastikler[velocitytest::kFrontWheelRight]), side / 5, 0.05f);
   EXPECT_NEAR(yaw(v.carbodyyekseni), side * 0.5f, 0.05f);
   EXPECT_NEAR(v.carbodysagasola->transform().local_euler_angles().z, side / 3, 0.05f);
   // The read-out and the engine.
   v.speed = 123.9f;
   frames(1);
-  EXPECT_EQ(v.gameplaycanvastext[0]->text(), std::to_string(static_cast<int>(v.speed)));
+  EXPECT_EQ(v.gameplaycanvastext[velocitytest::kHudSpeed]->text(), std::to_string(static_cast<int>(v.speed)));
   EXPECT_NEAR(v.rpm, v.speed * v.gearratios[static_cast<size_t>(v.kacincivites - 1)] * 33, 1e-2f);
-  EXPECT_NEAR(v.audiosourceler[2]->pitch, v.rpm / 4000, 1e-4f);
+  EXPECT_NEAR(v.audiosourceler[velocitytest::kAudioEngine]->pitch, v.rpm / 4000, 1e-4f);
 }
 
 TEST_F(DrivingTest, AFullTankLasts334LateFrames) {
@@ -270,8 +270,8 @@ TEST_F(DrivingTest, AFullTankLasts334LateFrames) {
   v.nosdugmesipress(true);
   ASSERT_TRUE(v.nosbasmak);
   EXPECT_TRUE(v.nosparticle1->is_playing());
-  EXPECT_TRUE(v.audiosourceler[4]->is_playing());
-  EXPECT_FLOAT_EQ(v.audiosourceler[2]->volume, 0.3f);
+  EXPECT_TRUE(v.audiosourceler[velocitytest::kAudioNitro]->is_playing());
+  EXPECT_FLOAT_EQ(v.audiosourceler[velocitytest::kAudioEngine]->volume, 0.3f);
   frames(333);
   EXPECT_GT(v.nosmiktar, 0.0f);
   frames(1);
@@ -283,14 +283,14 @@ TEST_F(DrivingTest, AFullTankLasts334LateFrames) {
   EXPECT_FALSE(v.nosbutton->active_self());
   EXPECT_FALSE(v.nosparticle1->is_playing());
   EXPECT_FALSE(v.nosparticle2->is_playing());
-  EXPECT_FALSE(v.audiosourceler[4]->is_playing());
-  EXPECT_FLOAT_EQ(v.audiosourceler[2]->volume, 0.2f);
+  EXPECT_FALSE(v.audiosourceler[velocitytest::kAudioNitro]->is_playing());
+  EXPECT_FLOAT_EQ(v.audiosourceler[velocitytest::kAudioEngine]->volume, 0.2f);
   // Pressing again does nothing; a late release still puts the engine back to 0.2.
   v.nosdugmesipress(true);
   EXPECT_FALSE(v.nosbasmak);
   v.set_engine_volume(0.3f);
   v.nosdugmesipress(false);
-  EXPECT_FLOAT_EQ(v.audiosourceler[2]->volume, 0.2f);
+  EXPECT_FLOAT_EQ(v.audiosourceler[velocitytest::kAudioEngine]->volume, 0.2f);
 }
 
 TEST_F(DrivingTest, ReleasingTheNitroKeepsWhatIsLeft) {
@@ -300,7 +300,7 @@ TEST_F(DrivingTest, ReleasingTheNitroKeepsWhatIsLeft) {
   v.nosdugmesipress(false);
   const float left = v.nosmiktar;
   EXPECT_NEAR(left, 70.0f, 0.01f);
-  EXPECT_TRUE(v.audiosourceler[4]->is_paused());
+  EXPECT_TRUE(v.audiosourceler[velocitytest::kAudioNitro]->is_paused());
   frames(50);
   EXPECT_FLOAT_EQ(v.nosmiktar, left);
   v.nosdugmesipress(true);
@@ -309,7 +309,7 @@ TEST_F(DrivingTest, ReleasingTheNitroKeepsWhatIsLeft) {
 
 TEST_F(DrivingTest, FieldOfViewEasesWithTheNitroOnTheWideCamerasOnly) {
   velocitytest& v = load_driving();
-  Camera& cam0 = *v.kameralar[0];
+  Camera& cam0 = *v.kameralar[velocitytest::kCameraChase];
   ASSERT_FLOAT_EQ(cam0.field_of_view, 60);
   v.nosdugmesipress(true);
   frames(1);
@@ -319,30 +319,30 @@ TEST_F(DrivingTest, FieldOfViewEasesWithTheNitroOnTheWideCamerasOnly) {
 
   // The close and bumper cameras keep theirs; the high one widens like the chase camera.
   v.kameradegistir();
-  const float fov1 = v.kameralar[1]->field_of_view;
+  const float fov1 = v.kameralar[velocitytest::kCameraClose]->field_of_view;
   frames(5);
-  EXPECT_FLOAT_EQ(v.kameralar[1]->field_of_view, fov1);
+  EXPECT_FLOAT_EQ(v.kameralar[velocitytest::kCameraClose]->field_of_view, fov1);
   v.kameradegistir();
   v.kameradegistir();
   EXPECT_EQ(v.hangikamera, 3);
-  const float fov3 = v.kameralar[3]->field_of_view;
+  const float fov3 = v.kameralar[velocitytest::kCameraHigh]->field_of_view;
   frames(1);
-  EXPECT_NEAR(v.kameralar[3]->field_of_view, fov3 + (100 - fov3) * 0.02f, 1e-4f);
+  EXPECT_NEAR(v.kameralar[velocitytest::kCameraHigh]->field_of_view, fov3 + (100 - fov3) * 0.02f, 1e-4f);
 
   // Released: back towards 60.
   v.nosdugmesipress(false);
-  v.kameralar[3]->field_of_view = 80;
+  v.kameralar[velocitytest::kCameraHigh]->field_of_view = 80;
   frames(1);
-  EXPECT_NEAR(v.kameralar[3]->field_of_view, 79.6f, 1e-4f);
+  EXPECT_NEAR(v.kameralar[velocitytest::kCameraHigh]->field_of_view, 79.6f, 1e-4f);
 
   // Used up: eases only while above 60.5.
   v.nosbittimi = true;
-  v.kameralar[3]->field_of_view = 60.4f;
+  v.kameralar[velocitytest::kCameraHigh]->field_of_view = 60.4f;
   frames(3);
-  EXPECT_FLOAT_EQ(v.kameralar[3]->field_of_view, 60.4f);
-  v.kameralar[3]->field_of_view = 70;
+  EXPECT_FLOAT_EQ(v.kameralar[velocitytest::kCameraHigh]->field_of_view, 60.4f);
+  v.kameralar[velocitytest::kCameraHigh]->field_of_view = 70;
   frames(1);
-  EXPECT_NEAR(v.kameralar[3]->field_of_view, 69.8f, 1e-4f);
+  EXPECT_NEAR(v.kameralar[velocitytest::kCameraHigh]->field_of_view, 69.8f, 1e-4f);
 }
 
 TEST_F(DrivingTest, CameraButtonStepsThroughTheFourCameras) {

@@ -21,19 +21,19 @@ TEST_F(RunTest, PauseFreezesTheRunAndResumes) {
   const float left = v.kalanzaman;
   v.pausebutton();
   EXPECT_EQ(Time::time_scale(), 0.0f);
-  EXPECT_EQ(v.audiosourceler[2]->volume, 0.0f);
-  EXPECT_FALSE(v.canvaslar[0]->active_self());
-  EXPECT_TRUE(v.canvaslar[3]->active_self());
+  EXPECT_EQ(v.audiosourceler[velocitytest::kAudioEngine]->volume, 0.0f);
+  EXPECT_FALSE(v.canvaslar[velocitytest::kCanvasHud]->active_self());
+  EXPECT_TRUE(v.canvaslar[velocitytest::kCanvasPause]->active_self());
   frames(60);
   EXPECT_FLOAT_EQ(v.rb->position().z, z);
   EXPECT_FLOAT_EQ(v.kalanzaman, left);
-  EXPECT_TRUE(v.canvaslar[3]->active_self());
+  EXPECT_TRUE(v.canvaslar[velocitytest::kCanvasPause]->active_self());
 
   v.pausecontiune();
   EXPECT_EQ(Time::time_scale(), 1.0f);
-  EXPECT_FLOAT_EQ(v.audiosourceler[2]->volume, 0.5f);
-  EXPECT_TRUE(v.canvaslar[0]->active_self());
-  EXPECT_FALSE(v.canvaslar[3]->active_self());
+  EXPECT_FLOAT_EQ(v.audiosourceler[velocitytest::kAudioEngine]->volume, 0.5f);
+  EXPECT_TRUE(v.canvaslar[velocitytest::kCanvasHud]->active_self());
+  EXPECT_FALSE(v.canvaslar[velocitytest::kCanvasPause]->active_self());
   EXPECT_FALSE(AdmobAds::Instance->banner_visible());
   frames(30);
   EXPECT_GT(v.rb->position().z, z);
@@ -50,7 +50,7 @@ TEST_F(RunTest, PauseMenuButtonsAreBound) {
     if (auto* b = o.get<Button>()) bound.push_back(b->bound_operation());
     for (Transform* c : o.transform().children()) walk(c->game_object());
   };
-  walk(*v.canvaslar[3]);
+  walk(*v.canvaslar[velocitytest::kCanvasPause]);
   EXPECT_NE(std::find(bound.begin(), bound.end(), "velocitytest.pausecontiune"), bound.end());
   EXPECT_NE(std::find(bound.begin(), bound.end(), "velocitytest.pauserestart"), bound.end());
   EXPECT_NE(std::find(bound.begin(), bound.end(), "velocitytest.pausemainmenu"), bound.end());
@@ -206,19 +206,19 @@ TEST_F(RunTest, RivalOutcomes) {
     ASSERT_TRUE(v.finishmi);
     EXPECT_EQ(v.multiplayerkimkazandi, c.wins);
     EXPECT_TRUE(v.active_camera()->game_object().get<BlurEffect>()->enabled());
-    EXPECT_TRUE(v.canvaslar[1]->active_self());
-    EXPECT_EQ(text(v.gameovertexts[10]), "");
+    EXPECT_TRUE(v.canvaslar[velocitytest::kCanvasResults]->active_self());
+    EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultRival]), "");
     hold(v, 5000, 60 * 3 + 10);
-    EXPECT_EQ(state(v.animasyonlar[15]), "multiplayeraracduzu");
-    EXPECT_EQ(state(v.animasyonlar[16]), "multiplayeraracduzu");
+    EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimRivalPlayer]), "multiplayeraracduzu");
+    EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimRivalOpponent]), "multiplayeraracduzu");
     // 201 ticks at 0.01 s: the count is over a little after 5 s.
     hold(v, 5000, 60 * 3);
     EXPECT_FALSE(v.multisayimsuruyor);
-    EXPECT_EQ(text(v.gameovertexts[10]), Localization::text(c.wins ? "youwin" : "youlose"));
+    EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultRival]), Localization::text(c.wins ? "youwin" : "youlose"));
     EXPECT_EQ(text(v.multiaraba1text), c.wins ? "4000" : "0");
     EXPECT_EQ(text(v.multiaraba2text), c.wins ? "0" : "4000");
     EXPECT_EQ(profile::get(keys::money), c.wins ? 500 + 4000 : 500);
-    EXPECT_EQ(state(v.animasyonlar[9]), "gameovermainmenuduzu");
+    EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimResultMainMenu]), "gameovermainmenuduzu");
     EXPECT_EQ(profile::get(keys::kacinciharitaacik), 4);  // a race opens no city
     // Leaving credits nothing more.
     v.mainmenu();

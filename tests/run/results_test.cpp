@@ -51,45 +51,45 @@ TEST_F(RunTest, WorkedExampleOnTheResults) {
   time_up(v);
   hold(v, 1500, 2);
   ASSERT_TRUE(v.surebittimi);
-  EXPECT_FALSE(v.canvaslar[0]->active_self());
-  EXPECT_TRUE(v.canvaslar[1]->active_self());
-  EXPECT_FALSE(v.canvaslar[2]->active_self());  // the glass only cracks in a crash
-  EXPECT_EQ(state(v.animasyonlar[12]), "gameoverbackgroundduzu");
-  EXPECT_EQ(state(v.animasyonlar[13]), "gameoverbackgroundduzu");
-  EXPECT_EQ(state(v.animasyonlar[14]), "");
+  EXPECT_FALSE(v.canvaslar[velocitytest::kCanvasHud]->active_self());
+  EXPECT_TRUE(v.canvaslar[velocitytest::kCanvasResults]->active_self());
+  EXPECT_FALSE(v.canvaslar[velocitytest::kCanvasCrash]->active_self());  // the glass only cracks in a crash
+  EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimResultBackdrop]), "gameoverbackgroundduzu");
+  EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimResultCard]), "gameoverbackgroundduzu");
+  EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimCrackedGlass]), "");
 
   // Rows come in one by one: nothing before 2.25 s, the score row then, each row 0.5 s later.
   hold(v, 1500, 60 * 2 + 10);
-  EXPECT_EQ(state(v.animasyonlar[4]), "");
+  EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimResultScore]), "");
   hold(v, 1500, 10);
-  EXPECT_EQ(state(v.animasyonlar[4]), "gameoverscoreduzu");
-  EXPECT_EQ(state(v.animasyonlar[5]), "");
+  EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimResultScore]), "gameoverscoreduzu");
+  EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimResultDistance]), "");
   hold(v, 1500, 30);
-  EXPECT_EQ(state(v.animasyonlar[5]), "gameoverdistanceduzu");
-  EXPECT_EQ(text(v.gameovertexts[0]), "1.5");
-  EXPECT_EQ(text(v.gameovertexts[1]), "100");
+  EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimResultDistance]), "gameoverdistanceduzu");
+  EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultKm]), "1.5");
+  EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultDistanceMoney]), "100");
   hold(v, 1500, 30);
-  EXPECT_EQ(state(v.animasyonlar[6]), "gameovernearmissduzu");
-  EXPECT_EQ(text(v.gameovertexts[2]), "4");
-  EXPECT_EQ(text(v.gameovertexts[3]), "60");
+  EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimResultNearMiss]), "gameovernearmissduzu");
+  EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultNearMisses]), "4");
+  EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultNearMissMoney]), "60");
   hold(v, 1500, 30);
-  EXPECT_EQ(state(v.animasyonlar[7]), "gameoveroverspeedduzu");
-  EXPECT_EQ(text(v.gameovertexts[4]), "12.3");
-  EXPECT_EQ(text(v.gameovertexts[5]), "184");
-  EXPECT_EQ(state(v.animasyonlar[11]), "");
+  EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimResultHighSpeed]), "gameoveroverspeedduzu");
+  EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultHighSpeed]), "12.3");
+  EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultHighSpeedMoney]), "184");
+  EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimResultMoney]), "");
   hold(v, 1500, 30);
-  EXPECT_EQ(state(v.animasyonlar[11]), "gameovermoneyduzu");
+  EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimResultMoney]), "gameovermoneyduzu");
   EXPECT_FLOAT_EQ(v.totalmoney, 544.0f);
   EXPECT_TRUE(v.sayimsuruyor);
-  EXPECT_TRUE(v.audiosourceler[1]->is_playing());
-  EXPECT_EQ(state(v.animasyonlar[8]), "");  // the opposite-lane row never shows
+  EXPECT_TRUE(v.audiosourceler[velocitytest::kAudioCountUp]->is_playing());
+  EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimResultOpposite]), "");  // the opposite-lane row never shows
 
   finish_results(v, 1500);
-  EXPECT_EQ(text(v.gameovertexts[9]), "544");
+  EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultMoney]), "544");
   EXPECT_EQ(profile::get(keys::money), 1544);
-  EXPECT_FALSE(v.audiosourceler[1]->is_playing());
-  EXPECT_EQ(state(v.animasyonlar[9]), "gameovermainmenuduzu");
-  EXPECT_EQ(state(v.animasyonlar[10]), "gameoverrestartduzu");
+  EXPECT_FALSE(v.audiosourceler[velocitytest::kAudioCountUp]->is_playing());
+  EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimResultMainMenu]), "gameovermainmenuduzu");
+  EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimResultRestart]), "gameoverrestartduzu");
   EXPECT_FALSE(v.nexticon->active_self());
   EXPECT_FALSE(v.ikikatbutton->active_self());
 }
@@ -110,16 +110,19 @@ TEST_F(RunTest, CountUpTicks) {
       ++ticks;
       if (v.sayimsuruyor && ticks == 99) {
         // 99 % of the money on the 99th tick.
-        EXPECT_EQ(text(v.gameovertexts[9]), std::to_string(static_cast<long long>(v.gameoversayi))) << amount;
+        EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultMoney]),
+                  std::to_string(static_cast<long long>(v.gameoversayi)))
+            << amount;
         EXPECT_NEAR(v.gameoversayi, amount * 0.99f, amount * 1e-4f + 1e-3f) << amount;
       }
     }
     EXPECT_EQ(ticks, amount == 0 ? 1 : 100) << amount;
-    EXPECT_EQ(text(v.gameovertexts[9]), std::to_string(static_cast<long long>(amount))) << amount;
+    EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultMoney]), std::to_string(static_cast<long long>(amount)))
+        << amount;
     // A tick after the end changes nothing.
-    v.gameovertexts[9]->set_text("x");
+    v.gameovertexts[velocitytest::kResultMoney]->set_text("x");
     v.sayim();
-    EXPECT_EQ(text(v.gameovertexts[9]), "x");
+    EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultMoney]), "x");
   }
 }
 
@@ -138,8 +141,8 @@ TEST_F(RunTest, CountUpRunsOnItsTimer) {
   EXPECT_LT(v.gameoversayi, 600.0f);
   hold(v, 3000, 40);
   EXPECT_FALSE(v.sayimsuruyor);
-  EXPECT_EQ(text(v.gameovertexts[9]), "600");
-  EXPECT_EQ(text(v.gameovertexts[8]), std::to_string(v.totalscore));
+  EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultMoney]), "600");
+  EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultScore]), std::to_string(v.totalscore));
 }
 
 // The three ways the earnings reach the money, and the videos.
@@ -196,7 +199,7 @@ TEST_F(RunTest, MoneyRule) {
       v.ikikatkazan();
       EXPECT_TRUE(v.hangivideobutton);
       watch_video();
-      EXPECT_EQ(text(v.gameovertexts[9]), "2400");
+      EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultMoney]), "2400");
       EXPECT_FALSE(v.ikikatbutton->active_self());
       EXPECT_EQ(profile::get(keys::kacvideo), 1);
       // A second payout for the same run pays nothing more.
@@ -275,8 +278,8 @@ TEST_F(RunTest, FinishResults) {
   frames(1);
   ASSERT_TRUE(v.finishmi);
   finish_results(v, line + 1);
-  EXPECT_EQ(state(v.animasyonlar[9]), "");
-  EXPECT_EQ(state(v.animasyonlar[10]), "gameoverrestartduzu");
+  EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimResultMainMenu]), "");
+  EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimResultRestart]), "gameoverrestartduzu");
   EXPECT_TRUE(v.nexticon->active_self());
 
   // With an offer the main menu button comes in too.
@@ -289,8 +292,8 @@ TEST_F(RunTest, FinishResults) {
   frames(1);
   finish_results(w, line + 1);
   EXPECT_TRUE(w.ikikatbutton->active_self());
-  EXPECT_EQ(state(w.animasyonlar[9]), "gameovermainmenuduzu");
-  EXPECT_EQ(state(w.animasyonlar[10]), "gameoverrestartduzu");
+  EXPECT_EQ(state(w.animasyonlar[velocitytest::kAnimResultMainMenu]), "gameovermainmenuduzu");
+  EXPECT_EQ(state(w.animasyonlar[velocitytest::kAnimResultRestart]), "gameoverrestartduzu");
 }
 
 // Only the first ending counts; what comes after it is a bump.
@@ -343,7 +346,7 @@ TEST_F(RunTest, CollisionRules) {
   EXPECT_EQ(traffic->kazaliarabalar[7], 1);
   EXPECT_FALSE(v.kazami);
   EXPECT_EQ(v.kornasirasi, 1);
-  EXPECT_TRUE(v.audiosourceler[0]->is_playing());
+  EXPECT_TRUE(v.audiosourceler[velocitytest::kAudioBumpedHorn]->is_playing());
   // Ten bumps go round the ten horns.
   for (int i = 0; i < 9; ++i) heavy_hit(v, car7, -25000);  // exactly the limit is still light
   EXPECT_EQ(v.kornasirasi, 0);
@@ -363,8 +366,8 @@ TEST_F(RunTest, CollisionRules) {
   EXPECT_TRUE(v.kazami);
   EXPECT_EQ(traffic->kazaliarabalar[11], 1);
   frames(1);
-  EXPECT_TRUE(v.canvaslar[2]->active_self());
-  EXPECT_EQ(state(v.animasyonlar[14]), "gameoverkirikcamduzu");
+  EXPECT_TRUE(v.canvaslar[velocitytest::kCanvasCrash]->active_self());
+  EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimCrackedGlass]), "gameoverkirikcamduzu");
   // The clock stands still after a crash.
   const float left = v.kalanzaman;
   frames(30);

@@ -55,8 +55,8 @@ TEST_F(ScoringTest, NearMissesCountOncePerStretch) {
   EXPECT_EQ(v.hitname, "engel_a");
   EXPECT_TRUE(v.comboacikmi2);
   EXPECT_TRUE(v.comboanimacikmi);
-  EXPECT_EQ(text(v.gameplaycanvastext[3]), "1");
-  EXPECT_EQ(state(v.animasyonlar[1]), "comboduzu");
+  EXPECT_EQ(text(v.gameplaycanvastext[velocitytest::kHudCombo]), "1");
+  EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimCombo]), "comboduzu");
 
   // A second object on the left without a clear scan between: still one.
   a.set_active(false);
@@ -107,8 +107,8 @@ TEST_F(ScoringTest, ComboClosesOnThe121stClearFrame) {
   EXPECT_EQ(v.totalscore, 350);
   EXPECT_EQ(v.combosayisi, 0);
   EXPECT_EQ(v.combosuresi, 0);
-  EXPECT_EQ(text(v.gameplaycanvastext[2]), "350");
-  EXPECT_EQ(state(v.animasyonlar[1]), "combotersi");
+  EXPECT_EQ(text(v.gameplaycanvastext[velocitytest::kHudScore]), "350");
+  EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimCombo]), "combotersi");
 
   // An occupied side holds the combo open, however long.
   v.combosayisi = 1;
@@ -129,16 +129,16 @@ TEST_F(ScoringTest, HudTexts) {
   frames(1);
   place(v, 1234.0f);
   v.run_late_step();
-  EXPECT_EQ(text(v.gameplaycanvastext[1]), "1.23");
-  EXPECT_EQ(text(v.gameplaycanvastext[2]), std::to_string(300 + 123 + 25));
+  EXPECT_EQ(text(v.gameplaycanvastext[velocitytest::kHudDistance]), "1.23");
+  EXPECT_EQ(text(v.gameplaycanvastext[velocitytest::kHudScore]), std::to_string(300 + 123 + 25));
   // Two decimals of the clock, which stands still after a crash or a finish.
-  EXPECT_EQ(text(v.gameplaycanvastext[4]).size(), 4u);
+  EXPECT_EQ(text(v.gameplaycanvastext[velocitytest::kHudTimeLeft]).size(), 4u);
   v.kazami = true;
-  const std::string shown = text(v.gameplaycanvastext[4]);
+  const std::string shown = text(v.gameplaycanvastext[velocitytest::kHudTimeLeft]);
   const float left = v.kalanzaman;
   frames(10);
   EXPECT_EQ(v.kalanzaman, left);
-  EXPECT_EQ(text(v.gameplaycanvastext[4]), shown);
+  EXPECT_EQ(text(v.gameplaycanvastext[velocitytest::kHudTimeLeft]), shown);
 }
 
 TEST_F(ScoringTest, ClockRunsOnBelowZeroAfterTimeUp) {
@@ -148,7 +148,7 @@ TEST_F(ScoringTest, ClockRunsOnBelowZeroAfterTimeUp) {
   frames(31);
   EXPECT_TRUE(v.surebittimi);
   EXPECT_LT(v.kalanzaman, -0.4f);
-  EXPECT_EQ(text(v.gameplaycanvastext[4]).front(), '-');
+  EXPECT_EQ(text(v.gameplaycanvastext[velocitytest::kHudTimeLeft]).front(), '-');
 }
 
 TEST_F(ScoringTest, HighSpeedBanner) {
@@ -157,21 +157,21 @@ TEST_F(ScoringTest, HighSpeedBanner) {
   const float dt = 1.0f / 60.0f;
   v.speed = 160;
   run_steps_once(v);
-  EXPECT_FALSE(v.animasyonlaracikmi[0]);  // exactly at the threshold: nothing
+  EXPECT_FALSE(v.animasyonlaracikmi[velocitytest::kAnimHighSpeed]);  // exactly at the threshold: nothing
   v.speed = 161;
   run_steps_once(v);
-  EXPECT_TRUE(v.animasyonlaracikmi[0]);
-  EXPECT_EQ(state(v.animasyonlar[0]), "highspeedanimationduzu");
+  EXPECT_TRUE(v.animasyonlaracikmi[velocitytest::kAnimHighSpeed]);
+  EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimHighSpeed]), "highspeedanimationduzu");
   EXPECT_EQ(v.highspeedtotal, 0.0f);  // counting starts with the next frame
   for (int i = 0; i < 30; ++i) run_steps_once(v);
   EXPECT_NEAR(v.highspeedcurrent, 30 * dt, 1e-4f);
-  EXPECT_EQ(text(v.gameplaycanvastext[5]), "0.5");
+  EXPECT_EQ(text(v.gameplaycanvastext[velocitytest::kHudHighSpeed]), "0.5");
   v.speed = 159;
   run_steps_once(v);
-  EXPECT_FALSE(v.animasyonlaracikmi[0]);
+  EXPECT_FALSE(v.animasyonlaracikmi[velocitytest::kAnimHighSpeed]);
   EXPECT_EQ(v.highspeedcurrent, 0.0f);
   EXPECT_NEAR(v.highspeedtotal, 31 * dt, 1e-4f);  // the total keeps the stretch
-  EXPECT_EQ(state(v.animasyonlar[0]), "highspeedanimationtersi");
+  EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimHighSpeed]), "highspeedanimationtersi");
 }
 
 TEST_F(ScoringTest, ProgressMarker) {

@@ -180,7 +180,7 @@ TEST_F(LaneChange, ChangeDriftsToJustPastThreeAndAQuarterThenStops) {
     t->seritdegistiriliyormu = true;
     t->seritdegistirmeislemi = false;
     t->seritdegistirmeilk = true;
-    t->aracisiklari[4 * 4 + (right ? 3 : 2)]->set_active(true);
+    lamp_object(4, right ? trafikolusturma::kLampSignalRight : trafikolusturma::kLampSignalLeft)->set_active(true);
     const float start = body(4)->position().x;
     int n = 0;
     for (; n < 600 && t->seritdegistiriliyormu; ++n) {
@@ -190,7 +190,7 @@ TEST_F(LaneChange, ChangeDriftsToJustPastThreeAndAQuarterThenStops) {
         EXPECT_FALSE(t->seritdegistirmeilk);
       }
       if (t->seritdegistiriliyormu) {
-        EXPECT_EQ(t->sinyalvarmi, right ? 2 : 1);
+        EXPECT_EQ(t->sinyalvarmi, right ? trafikolusturma::kSignalRight : trafikolusturma::kSignalLeft);
       }
       // From rest the sideways speed passes 0.9 at the 22nd frame (n counts from 0).
       if (n == 20) EXPECT_LT(std::abs(body(4)->velocity().x), 0.9f);
@@ -203,10 +203,10 @@ TEST_F(LaneChange, ChangeDriftsToJustPastThreeAndAQuarterThenStops) {
     EXPECT_EQ(body(4)->velocity().x, 0.0f);
     EXPECT_FLOAT_EQ(body(4)->velocity().z, 20.0f);
     EXPECT_TRUE(t->seritdegistirmeislemi);
-    EXPECT_EQ(t->sinyalvarmi, 0);
+    EXPECT_EQ(t->sinyalvarmi, trafikolusturma::kSignalNone);
     EXPECT_FALSE(t->sinyalleracikmi);
-    EXPECT_FALSE(lamp(4, 2));
-    EXPECT_FALSE(lamp(4, 3));
+    EXPECT_FALSE(lamp(4, trafikolusturma::kLampSignalLeft));
+    EXPECT_FALSE(lamp(4, trafikolusturma::kLampSignalRight));
     frames(5);
     EXPECT_EQ(body(4)->velocity().x, 0.0f);
   }
@@ -232,26 +232,26 @@ TEST_F(LaneChange, BothMachinesMoveTwoCarsAtOnce) {
 
 TEST_F(LaneChange, SignalBlinksFromLitEveryTick) {
   t->hangiaracserit = 5;
-  t->sinyalvarmi = 0;
+  t->sinyalvarmi = trafikolusturma::kSignalNone;
   t->sinyaller();
-  EXPECT_FALSE(lamp(5, 2));
-  EXPECT_FALSE(lamp(5, 3));
+  EXPECT_FALSE(lamp(5, trafikolusturma::kLampSignalLeft));
+  EXPECT_FALSE(lamp(5, trafikolusturma::kLampSignalRight));
   EXPECT_FALSE(t->sinyalleracikmi);
-  t->sinyalvarmi = 2;
+  t->sinyalvarmi = trafikolusturma::kSignalRight;
   const bool expect[] = {true, false, true, false};
   for (bool lit : expect) {
     t->sinyaller();
-    EXPECT_EQ(lamp(5, 3), lit);
+    EXPECT_EQ(lamp(5, trafikolusturma::kLampSignalRight), lit);
     EXPECT_EQ(t->sinyalleracikmi, lit);
-    EXPECT_FALSE(lamp(5, 2));
+    EXPECT_FALSE(lamp(5, trafikolusturma::kLampSignalLeft));
   }
   // The horn kind blinks its own car's left lamp.
   t->hangiaracseritkorna = 7;
-  t->sinyalvarmikorna = 1;
+  t->sinyalvarmikorna = trafikolusturma::kSignalLeft;
   t->sinyallerkorna();
-  EXPECT_TRUE(lamp(7, 2));
+  EXPECT_TRUE(lamp(7, trafikolusturma::kLampSignalLeft));
   t->sinyallerkorna();
-  EXPECT_FALSE(lamp(7, 2));
+  EXPECT_FALSE(lamp(7, trafikolusturma::kLampSignalLeft));
 }
 
 TEST_F(LaneChange, SignalTimersTickEvery300ms) {
@@ -259,15 +259,16 @@ TEST_F(LaneChange, SignalTimersTickEvery300ms) {
   frames(1);
   t = find("trafikolusturma")->get<trafikolusturma>();
   t->hangiaracserit = 3;
-  t->sinyalvarmi = 2;  // as a change under way would set it (the car itself stays parked)
+  // As a change under way would set it (the car itself stays parked).
+  t->sinyalvarmi = trafikolusturma::kSignalRight;
   int toggles = 0;
-  bool last = lamp(3, 3);
+  bool last = lamp(3, trafikolusturma::kLampSignalRight);
   for (int f = 0; f < 60 * 6; ++f) {
-    t->sinyalvarmi = 2;
+    t->sinyalvarmi = trafikolusturma::kSignalRight;
     frames(1);
-    if (lamp(3, 3) != last) {
+    if (lamp(3, trafikolusturma::kLampSignalRight) != last) {
       ++toggles;
-      last = lamp(3, 3);
+      last = lamp(3, trafikolusturma::kLampSignalRight);
     }
   }
   // First tick at 4 s, then every 0.3 s: about 7 ticks by 6 s.

@@ -75,9 +75,11 @@ void shoot(int theme, int preset_before, const std::filesystem::path& dir, float
       const float lane = t->trafikxkonumlar[static_cast<size_t>(i % 4)];
       rb->set_position({lane, rb->position().y, pz + 8.0f + 9.0f * (i / 4) + 3.0f * (i % 4)});
       rb->set_velocity({0, 0, 0});
-      t->aracisiklari[static_cast<size_t>(i * 4)]->set_active(i % 2 == 0);
-      t->aracisiklari[static_cast<size_t>(i * 4 + 1)]->set_active(i % 2 == 0);
-      t->aracisiklari[static_cast<size_t>(i * 4 + 2 + i % 2)]->set_active(i % 3 == 0);
+      using T = nl::game::trafikolusturma;
+      auto lamp = [&](int l) { return t->aracisiklari[static_cast<size_t>(i * T::kLampsPerCar + l)]; };
+      lamp(T::kLampBrakeLeft)->set_active(i % 2 == 0);
+      lamp(T::kLampBrakeRight)->set_active(i % 2 == 0);
+      lamp(i % 2 ? T::kLampSignalRight : T::kLampSignalLeft)->set_active(i % 3 == 0);
     }
     body->set_velocity({0, 0, 0});
     for (int i = 0; i < 3; ++i) engine.frame(1.0f / 60.0f);

@@ -36,10 +36,10 @@ TEST_F(TrafficPool, PoolCarsAreNamedTaggedAndParked) {
     EXPECT_EQ(car->name().substr(6, 2), (i < 10 ? "0" : "") + std::to_string(i));
     EXPECT_FLOAT_EQ(body(i)->position().x, 5.0f * i);
     EXPECT_GT(t->car_length(i), 3.0f);
-    for (int l = 0; l < 4; ++l) {
+    for (int l = 0; l < trafikolusturma::kLampsPerCar; ++l) {
       EXPECT_FALSE(lamp(i, l));
       // Lamps glow when switched on: an emissive material on the lamp itself.
-      auto* r = t->aracisiklari[static_cast<size_t>(i * 4 + l)]->get<nl::MeshRenderer>();
+      auto* r = lamp_object(i, l)->get<nl::MeshRenderer>();
       ASSERT_NE(r, nullptr);
       EXPECT_EQ(r->shared_material()->kind, nl::ShaderKind::emissive);
     }
@@ -187,8 +187,8 @@ TEST_F(TrafficPool, RecyclingTakesCarsBeyondMinus20AndPlus230) {
     const int i = static_cast<int>(k) + 3;
     put_on_road(i, 298.65f, 1000.0f + cases[k].dz, 20);
     t->kazaliarabalar[static_cast<size_t>(i)] = 1;
-    t->aracisiklari[static_cast<size_t>(i * 4)]->set_active(true);
-    t->aracisiklari[static_cast<size_t>(i * 4 + 3)]->set_active(true);
+    lamp_object(i, trafikolusturma::kLampBrakeLeft)->set_active(true);
+    lamp_object(i, trafikolusturma::kLampSignalRight)->set_active(true);
   }
   t->aracgeridekaldi();
   EXPECT_EQ(t->kacarabaaktif, 3);
@@ -199,7 +199,7 @@ TEST_F(TrafficPool, RecyclingTakesCarsBeyondMinus20AndPlus230) {
       EXPECT_EQ(t->kazaliarabalar[static_cast<size_t>(i)], 0);
       EXPECT_FLOAT_EQ(body(i)->position().x, 5.0f * i);
       EXPECT_EQ(body(i)->velocity(), Vec3(0));
-      for (int l = 0; l < 4; ++l) EXPECT_FALSE(lamp(i, l));
+      for (int l = 0; l < trafikolusturma::kLampsPerCar; ++l) EXPECT_FALSE(lamp(i, l));
     }
   }
 }
@@ -228,8 +228,8 @@ TEST_F(TrafficPool, SpeedControlCases) {
   for (const Case& c : cases) {
     put_on_road(2, 295.35f, 500.0f, c.vz_before);
     // Brake lamps start lit, so "off" is a change the step has to make.
-    t->aracisiklari[8]->set_active(true);
-    t->aracisiklari[9]->set_active(true);
+    lamp_object(2, trafikolusturma::kLampBrakeLeft)->set_active(true);
+    lamp_object(2, trafikolusturma::kLampBrakeRight)->set_active(true);
     nl::GameObject* o = nullptr;
     if (c.has_obstacle) {
       // A thin post whose near face sits at the offset.
@@ -237,8 +237,8 @@ TEST_F(TrafficPool, SpeedControlCases) {
     }
     t->update();
     EXPECT_NEAR(body(2)->velocity().z, c.vz_after, 1e-4f) << c.what;
-    EXPECT_EQ(lamp(2, 0), c.lamps) << c.what;
-    EXPECT_EQ(lamp(2, 1), c.lamps) << c.what;
+    EXPECT_EQ(lamp(2, trafikolusturma::kLampBrakeLeft), c.lamps) << c.what;
+    EXPECT_EQ(lamp(2, trafikolusturma::kLampBrakeRight), c.lamps) << c.what;
     EXPECT_EQ(t->aracbaslangickonum, Vec3(295.35f, body(2)->position().y, front)) << c.what;
     if (o) {
       o->set_active(false);
@@ -257,9 +257,9 @@ TEST_F(TrafficPool, CrashedCarSlowsTowardsFiveWithBrakeLampsAndKeepsItsDrift) {
   t->update();
   EXPECT_NEAR(body(7)->velocity().z, 35.0f + (5.0f - 35.0f) * 0.05f, 1e-4f);
   EXPECT_FLOAT_EQ(body(7)->velocity().x, 0.4f);
-  EXPECT_TRUE(lamp(7, 0));
-  EXPECT_TRUE(lamp(7, 1));
-  EXPECT_FALSE(lamp(7, 2));
+  EXPECT_TRUE(lamp(7, trafikolusturma::kLampBrakeLeft));
+  EXPECT_TRUE(lamp(7, trafikolusturma::kLampBrakeRight));
+  EXPECT_FALSE(lamp(7, trafikolusturma::kLampSignalLeft));
   for (int i = 0; i < 200; ++i) t->update();
   EXPECT_NEAR(body(7)->velocity().z, 5.0f, 0.01f);
   EXPECT_GT(body(7)->velocity().z, 5.0f);

@@ -108,7 +108,11 @@ class TrafficFixture : public WorldFixture {
   }
 
   nl::Rigidbody* body(int i) { return t->aracrigidbodyler[static_cast<size_t>(i)]; }
-  bool lamp(int car, int l) { return t->aracisiklari[static_cast<size_t>(car * 4 + l)]->active_self(); }
+  // Lamp l (trafikolusturma::kLampBrakeLeft ...) of pool car `car`.
+  nl::GameObject* lamp_object(int car, int l) {
+    return t->aracisiklari[static_cast<size_t>(car * trafikolusturma::kLampsPerCar + l)];
+  }
+  bool lamp(int car, int l) { return lamp_object(car, l)->active_self(); }
 
   // Puts car i on the road by hand, as a spawn would.
   void put_on_road(int i, float x, float z, float vz) {

@@ -140,13 +140,13 @@ void build_driving_car(DrivingSceneContext& ctx) {
     a.transform().set_local_euler_angles({0, 180, 0});
     asm_.digerobjeler[static_cast<size_t>(i)] = &a;
   }
-  v.egsozparticle1 = &exhaust_puffs(*asm_.digerobjeler[0]);
-  v.egsozparticle2 = &exhaust_puffs(*asm_.digerobjeler[1]);
-  v.nosparticle1 = &nitro_flame(*asm_.digerobjeler[2]);
-  v.nosparticle2 = &nitro_flame(*asm_.digerobjeler[3]);
+  v.egsozparticle1 = &exhaust_puffs(*asm_.digerobjeler[surucuaracayarlama::kExhaustLeft]);
+  v.egsozparticle2 = &exhaust_puffs(*asm_.digerobjeler[surucuaracayarlama::kExhaustRight]);
+  v.nosparticle1 = &nitro_flame(*asm_.digerobjeler[surucuaracayarlama::kFlameLeft]);
+  v.nosparticle2 = &nitro_flame(*asm_.digerobjeler[surucuaracayarlama::kFlameRight]);
   auto lamp_mesh = Mesh::make_box({0.4f, 0.13f, 0.05f});
-  for (int i = 4; i < 6; ++i) {
-    GameObject& lamp = *asm_.digerobjeler[static_cast<size_t>(i)];
+  for (size_t i : {surucuaracayarlama::kLampLeft, surucuaracayarlama::kLampRight}) {
+    GameObject& lamp = *asm_.digerobjeler[i];
     lamp.add<MeshRenderer>(lamp_mesh, cars::brake_lamp_material());
     auto& flare = lamp.add<LensFlare>();
     flare.color = Color(1.0f, 0.15f, 0.1f, 1);
@@ -154,8 +154,8 @@ void build_driving_car(DrivingSceneContext& ctx) {
     flare.size = 1.1f;
     lamp.set_active(false);
   }
-  v.solstop = asm_.digerobjeler[4];
-  v.sagstop = asm_.digerobjeler[5];
+  v.solstop = asm_.digerobjeler[surucuaracayarlama::kLampLeft];
+  v.sagstop = asm_.digerobjeler[surucuaracayarlama::kLampRight];
 
   // Wheels: pivots the controller steers, tyres that roll. The left wheels are turned round
   // so their rims face outwards.
@@ -171,35 +171,40 @@ void build_driving_car(DrivingSceneContext& ctx) {
     spin.direction = left ? -1.0f : 1.0f;
     asm_.lastikler[static_cast<size_t>(i)] = &pivot;
   }
-  v.onlastikler = {asm_.lastikler[3], asm_.lastikler[0]};
+  v.onlastikler[velocitytest::kFrontWheelLeft] = asm_.lastikler[surucuaracayarlama::kWheelFrontLeft];
+  v.onlastikler[velocitytest::kFrontWheelRight] = asm_.lastikler[surucuaracayarlama::kWheelFrontRight];
 
   // Sounds. The engine's source is also the assembly's engine-sound object, so the pitch and
   // volume of the controller reach the car's own engine.
   GameObject& sounds_obj = child(s, "sesler", car);
   for (size_t i = 0; i < v.audiosourceler.size(); ++i) {
-    GameObject& holder = i == 2 ? child(s, "motor", car) : sounds_obj;
+    GameObject& holder = i == velocitytest::kAudioEngine ? child(s, "motor", car) : sounds_obj;
     auto& src = holder.add<AudioSource>();
     v.audiosourceler[i] = &src;
   }
-  asm_.enginesoundobject = &v.audiosourceler[2]->game_object();
-  v.audiosourceler[2]->loop = true;
-  v.audiosourceler[2]->volume = 0.2f;
-  v.audiosourceler[1]->clip = Resources::load<AudioClip>(sounds::count_up);
-  v.audiosourceler[1]->loop = true;
-  v.audiosourceler[4]->clip = Resources::load<AudioClip>(sounds::nitro);
-  v.audiosourceler[4]->loop = true;
-  v.audiosourceler[5]->clip = Resources::load<AudioClip>(sounds::near_miss);
-  v.audiosourceler[6]->clip = Resources::load<AudioClip>(sounds::player_horn);
-  v.audiosourceler[6]->loop = true;
-  v.audiosourceler[6]->volume = 0;
-  v.audiosourceler[6]->play_on_awake = true;
-  v.audiosourceler[7]->clip = Resources::load<AudioClip>(sounds::reward);
+  AudioSource& engine = *v.audiosourceler[velocitytest::kAudioEngine];
+  asm_.enginesoundobject = &engine.game_object();
+  engine.loop = true;
+  engine.volume = 0.2f;
+  AudioSource& count_up = *v.audiosourceler[velocitytest::kAudioCountUp];
+  count_up.clip = Resources::load<AudioClip>(sounds::count_up);
+  count_up.loop = true;
+  AudioSource& nitro = *v.audiosourceler[velocitytest::kAudioNitro];
+  nitro.clip = Resources::load<AudioClip>(sounds::nitro);
+  nitro.loop = true;
+  v.audiosourceler[velocitytest::kAudioNearMiss]->clip = Resources::load<AudioClip>(sounds::near_miss);
+  AudioSource& horn = *v.audiosourceler[velocitytest::kAudioHorn];
+  horn.clip = Resources::load<AudioClip>(sounds::player_horn);
+  horn.loop = true;
+  horn.volume = 0;
+  horn.play_on_awake = true;
+  v.audiosourceler[velocitytest::kAudioReward]->clip = Resources::load<AudioClip>(sounds::reward);
   v.trafikkornalar.clear();
   for (const char* name : sounds::trafikkornalar_table) v.trafikkornalar.push_back(Resources::load<AudioClip>(name));
 
   // Cameras: chase, close chase, bumper, high. Only the first is on at the start of a run.
   const auto geo = surucuaracayarlama::geometry_for(tuned_car);
-  const float nose = geo[14] + geo[17] * 0.5f;
+  const float nose = geo[cars::kColliderCentreSlot + 2] + geo[cars::kColliderSizeSlot + 2] * 0.5f;
   const CameraSpot spots[4] = {
       {"kamera_takip", {0, 2.75f, -7.4f}, 10.5f, 60.0f, false},
       {"kamera_yakin", {0, 1.85f, -5.9f}, 0.0f, 60.0f, true},
@@ -209,21 +214,21 @@ void build_driving_car(DrivingSceneContext& ctx) {
   for (size_t i = 0; i < 4; ++i) {
     GameObject& cam_obj = child(s, spots[i].name, visual, spots[i].position);
     cam_obj.transform().set_local_euler_angles({spots[i].pitch, 0, 0});
-    if (i == 0) cam_obj.set_tag("MainCamera");
+    if (i == velocitytest::kCameraChase) cam_obj.set_tag("MainCamera");
     auto& cam = cam_obj.add<Camera>();
     cam.field_of_view = spots[i].fov;
-    cam.near_clip = i == 2 ? 0.1f : 0.3f;
+    cam.near_clip = i == velocitytest::kCameraBumper ? 0.1f : 0.3f;
     cam.far_clip = 1500.0f;
     cam_obj.add<camerashake>();
     cam_obj.add<BlurEffect>();
     if (spots[i].levelled) cam_obj.add<CarCamera>();
     v.kameralar[i] = &cam;
-    if (i != 0) cam_obj.set_active(false);
+    if (i != velocitytest::kCameraChase) cam_obj.set_active(false);
   }
 
   ctx.named["surucu"] = &car;
   ctx.named["carbody"] = &pitch;
-  ctx.named["MainCamera"] = &v.kameralar[0]->game_object();
+  ctx.named["MainCamera"] = &v.kameralar[velocitytest::kCameraChase]->game_object();
 
   ctx.wiring.push_back([&ctx, &v] {
     if (GameObject* traffic = ctx.get("trafikolusturma")) v.trafikolusturma = traffic;

@@ -256,11 +256,11 @@ void build_driving_hud(DrivingSceneContext& ctx) {
     v.videoiconartion = &video;
     v.multiplayerarabaui = &rival;
     v.multiplayercarpiui = &rival_gone;
-    v.canvaslar[0] = &hud;
-    v.animasyonlar[0] = hs.get<Animator>();
-    v.animasyonlar[1] = combo.get<Animator>();
-    v.animasyonlar[2] = indicators[0];
-    v.animasyonlar[3] = indicators[1];
+    v.canvaslar[velocitytest::kCanvasHud] = &hud;
+    v.animasyonlar[velocitytest::kAnimHighSpeed] = hs.get<Animator>();
+    v.animasyonlar[velocitytest::kAnimCombo] = combo.get<Animator>();
+    v.animasyonlar[velocitytest::kAnimNearMissLeft] = indicators[0];
+    v.animasyonlar[velocitytest::kAnimNearMissRight] = indicators[1];
   }
 
   ctx.named["gameplaycanvas"] = &hud;

@@ -465,9 +465,9 @@ void build_driving_results(DrivingSceneContext& ctx) {
   pause.set_active(false);
 
   if (v) {
-    v->canvaslar[1] = &results;
-    v->canvaslar[2] = &crash;
-    v->canvaslar[3] = &pause;
+    v->canvaslar[velocitytest::kCanvasResults] = &results;
+    v->canvaslar[velocitytest::kCanvasCrash] = &crash;
+    v->canvaslar[velocitytest::kCanvasPause] = &pause;
     v->gameovertexts = {distance.value, distance.money, nearmiss.value, nearmiss.money, highspeed.value,
                         highspeed.money, opposite.value, opposite.money, &score_text, &money_text, &outcome_text};
     v->ikikatbutton = &twice;
@@ -475,20 +475,21 @@ void build_driving_results(DrivingSceneContext& ctx) {
     v->multiaraba1text = rival_counters[0];
     v->multiaraba2text = rival_counters[1];
     auto& players = v->animasyonlar;
-    if (players.size() < 17) players.resize(17, nullptr);
-    players[4] = score.get<Animator>();
-    players[5] = distance.root->get<Animator>();
-    players[6] = nearmiss.root->get<Animator>();
-    players[7] = highspeed.root->get<Animator>();
-    players[8] = opposite.root->get<Animator>();
-    players[9] = to_menu.get<Animator>();
-    players[10] = again.get<Animator>();
-    players[11] = money.get<Animator>();
-    players[12] = backdrop.get<Animator>();
-    players[13] = card.get<Animator>();
-    players[14] = glass.get<Animator>();
-    players[15] = rival_rows[0]->get<Animator>();
-    players[16] = rival_rows[1]->get<Animator>();
+    using V = velocitytest;
+    if (players.size() < V::kAnimCount) players.resize(V::kAnimCount, nullptr);
+    players[V::kAnimResultScore] = score.get<Animator>();
+    players[V::kAnimResultDistance] = distance.root->get<Animator>();
+    players[V::kAnimResultNearMiss] = nearmiss.root->get<Animator>();
+    players[V::kAnimResultHighSpeed] = highspeed.root->get<Animator>();
+    players[V::kAnimResultOpposite] = opposite.root->get<Animator>();
+    players[V::kAnimResultMainMenu] = to_menu.get<Animator>();
+    players[V::kAnimResultRestart] = again.get<Animator>();
+    players[V::kAnimResultMoney] = money.get<Animator>();
+    players[V::kAnimResultBackdrop] = backdrop.get<Animator>();
+    players[V::kAnimResultCard] = card.get<Animator>();
+    players[V::kAnimCrackedGlass] = glass.get<Animator>();
+    players[V::kAnimRivalPlayer] = rival_rows[0]->get<Animator>();
+    players[V::kAnimRivalOpponent] = rival_rows[1]->get<Animator>();
   }
 
   // The finish line, unless the world part brought one of its own.
