@@ -21,7 +21,8 @@ class surucuaracayarlama : public Component {
  public:
   std::array<GameObject*, 4> lastikler{};   // wheels 0..3
   // Slots of lastikler (the same order as the wheels of cars::Geometry).
-  static constexpr size_t kWheelFrontRight = 0, kWheelRearRight = 1, kWheelRearLeft = 2, kWheelFrontLeft = 3;
+  static constexpr size_t kWheelFrontRight = cars::kWheelFrontRight, kWheelRearRight = cars::kWheelRearRight,
+                          kWheelRearLeft = cars::kWheelRearLeft, kWheelFrontLeft = cars::kWheelFrontLeft;
   GameObject* koyulanaraba = nullptr;       // the body model placed at set-up
   GameObject* arabatemelobject = nullptr;   // base object carrying the box collider
   GameObject* parentobject = nullptr;       // parent of the body model

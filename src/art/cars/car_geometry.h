@@ -21,6 +21,8 @@ using Attachments = std::array<float, 6>;
 
 // Named slots of Geometry.
 inline constexpr std::size_t kWheelSlot = 0;            // wheel w is at kWheelSlot + 3 w (x, y, z)
+// The wheels w, in that order.
+inline constexpr std::size_t kWheelFrontRight = 0, kWheelRearRight = 1, kWheelRearLeft = 2, kWheelFrontLeft = 3;
 inline constexpr std::size_t kColliderCentreSlot = 12;  // x, y, z
 inline constexpr std::size_t kColliderSizeSlot = 15;    // x, y, z
 inline constexpr std::size_t kModelPositionSlot = 18;   // x, y, z

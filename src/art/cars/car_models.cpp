@@ -62,7 +62,8 @@ struct Profile {
   float z0, z1;        // rear and front of the body
   float hw;            // half width
   float deck;          // rear deck height (tail lamps sit just under it)
-  float wheel_z[2];    // front and rear axle
+  float wheel_z[2];    // axles' z: [kFrontAxle], [kRearAxle]
+  static constexpr size_t kFrontAxle = 0, kRearAxle = 1;
   const Style* s;
   float zat(float f) const { return z0 + (z1 - z0) * f; }
 
@@ -185,8 +186,8 @@ void build_body(int car, Parts& parts) {
   pr.z1 = g[centre_z] + g[size_z] * 0.5f;
   pr.hw = g[size_x] * 0.5f - 0.01f;
   pr.deck = std::max(d[kLampSlot + 1] + 0.1f, 0.75f);
-  pr.wheel_z[0] = (wheel_z(0) + wheel_z(3)) * 0.5f;  // front axle (wheels 0 and 3)
-  pr.wheel_z[1] = (wheel_z(1) + wheel_z(2)) * 0.5f;  // rear axle (wheels 1 and 2)
+  pr.wheel_z[Profile::kFrontAxle] = (wheel_z(kWheelFrontRight) + wheel_z(kWheelFrontLeft)) * 0.5f;
+  pr.wheel_z[Profile::kRearAxle] = (wheel_z(kWheelRearRight) + wheel_z(kWheelRearLeft)) * 0.5f;
 
   // Everything is made in the base object's frame and moved by the model's own placement.
   constexpr size_t m = kModelPositionSlot;
@@ -209,8 +210,9 @@ void build_body(int car, Parts& parts) {
   trim.box(Vec3(0, 0.5f, pr.z1 - 0.005f), Vec3(0.52f, 0.11f, 0.03f), plate);
   trim.box(Vec3(0, pr.deck - 0.12f, pr.z0 + 0.005f), Vec3(pr.hw * 1.2f, 0.015f, 0.03f), kGrille);
   for (float side : {-1.0f, 1.0f}) {
-    const float mid_z = (pr.wheel_z[0] + pr.wheel_z[1]) * 0.5f;
-    const float len = std::max(0.2f, pr.wheel_z[0] - pr.wheel_z[1] - 1.05f);
+    const float front = pr.wheel_z[Profile::kFrontAxle], rear = pr.wheel_z[Profile::kRearAxle];
+    const float mid_z = (front + rear) * 0.5f;
+    const float len = std::max(0.2f, front - rear - 1.05f);
     trim.box(Vec3(side * (pr.hw - 0.03f), 0.28f, mid_z), Vec3(0.08f, 0.1f, len), kTrim);
     // Head lamps: wide slim lights on the nose.
     head.box(Vec3(side * (pr.hw - 0.34f), front_top - 0.1f, pr.z1 - 0.05f), Vec3(0.42f, 0.1f, 0.1f), white);
