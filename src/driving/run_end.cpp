@@ -217,7 +217,7 @@ void velocitytest::on_collision_enter(const Collision& c) {
   }
   one_shot(*this, kAudioOneShots, kClipBump);
   one_shot(*this, kAudioBumpedHorn, static_cast<size_t>(kornasirasi));
-  kornasirasi = (kornasirasi + 1) % static_cast<std::int32_t>(kClipBumpedHorns);
+  kornasirasi = (kornasirasi + 1) % static_cast<std::int32_t>(kBumpedHornClips);
 }
 
 // ---- results --------------------------------------------------------------------------------

@@ -130,7 +130,7 @@ class velocitytest : public Component {
   static constexpr size_t kAudioReward = 7;
   std::vector<std::shared_ptr<AudioClip>> trafikkornalar;
   // Slots of trafikkornalar (the table of art/sounds/sound_names.h).
-  static constexpr size_t kClipBumpedHorns = 10;  // clips 0..9: horns of bumped traffic cars
+  static constexpr size_t kBumpedHornClips = 10;  // clips 0 .. 9 are horns of bumped traffic cars
   static constexpr size_t kClipCrash = 10, kClipBump = 11, kClipTick = 12, kClipGearChange = 14;
   std::array<Camera*, 4> kameralar{};
   // Slots of kameralar, in the order the camera button steps through them.
