@@ -11,6 +11,7 @@
 #include "platform/physics/physics.h"
 #include "platform/ui/rect_transform.h"
 #include "profile/profile_keys.h"
+#include "world/traffic_car.h"
 #include "world/trafikolusturma.h"
 #include "world/world_content.h"
 
@@ -236,6 +237,19 @@ TEST_F(HornTest, TheRandomLaneChangesLastCarIsLeftAlone) {
   EXPECT_TRUE(v.hit.any);
   EXPECT_TRUE(traffic_->seritdegistirmeislemikorna);
   EXPECT_FALSE(traffic_->seritdegistiriliyormukorna);
+}
+
+TEST_F(HornTest, TheHornReadsThePoolIndexTheCarCarries) {
+  velocitytest& v = build();
+  // A pool wired by hand: its start gave every car its position in the pool.
+  for (size_t i = 0; i < traffic_->trafikarabalar.size(); ++i)
+    EXPECT_EQ(TrafficCar::index_of(*traffic_->trafikarabalar[i]), static_cast<int>(i));
+  // So a name that no longer spells the index does not matter.
+  traffic_->trafikarabalar[6]->set_name("trafik");
+  place_ahead(v, 6, 20.0f);
+  v.arabakornaplay(true);
+  EXPECT_EQ(traffic_->hangiaracseritkorna, 6);
+  EXPECT_TRUE(traffic_->seritdegistiriliyormukorna);
 }
 
 TEST_F(HornTest, TheHornButtonComponentSoundsTheHorn) {
