@@ -18,6 +18,7 @@
 #include "platform/ui/animator.h"
 #include "platform/ui/text.h"
 #include "profile/profile_keys.h"
+#include "services/AdmobAds.h"
 
 namespace nl::game {
 
@@ -80,6 +81,7 @@ float velocitytest::tilt_x() const {
 
 void velocitytest::awake() {
   Instance = this;
+  AdmobAds::add_reward_receiver(kRewardRouteDriving, *this);
 
   if (profile::has(profile::keys::kontrolsensor)) {
     const std::int32_t v = profile::get(profile::keys::kontrolsensor);
@@ -126,6 +128,7 @@ void velocitytest::start() {
 
 void velocitytest::on_destroy() {
   if (Instance == this) Instance = nullptr;
+  AdmobAds::remove_reward_receiver(*this);
 }
 
 // ---- physics step ---------------------------------------------------------------------------

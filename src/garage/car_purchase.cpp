@@ -189,14 +189,13 @@ void UIManagerMenu::arabavideosuizle() {
 
 void UIManagerMenu::unlock_shown_car() { grant_shown_car(false); }
 
-void UIManagerMenu::unlock_car14() {
-  if (hangiarabalaracik.size() > 13) hangiarabalaracik[13] = 1;
+void UIManagerMenu::unlock_car(int car_number) {
+  if (car_number >= 1 && car_number <= static_cast<int>(hangiarabalaracik.size()))
+    hangiarabalaracik[static_cast<size_t>(car_number - 1)] = 1;
   write_ownership();
 }
 
-void UIManagerMenu::unlock_car18() {
-  if (hangiarabalaracik.size() > 17) hangiarabalaracik[17] = 1;
-  write_ownership();
-}
+void UIManagerMenu::unlock_car14() { unlock_car(kVideoCar); }
+void UIManagerMenu::unlock_car18() { unlock_car(kWheelCar); }
 
 }  // namespace nl::game

@@ -16,18 +16,18 @@ using nl::test::frames;
 
 namespace {
 
-// Stand-ins for the two reward handlers.
-struct FakeDrive : Component {
+// Stand-ins for the two reward handlers: each registers for its route at set-up, as the
+// driving and menu controllers do.
+template <int Route>
+struct FakeReceiver : Component, nl::game::RewardReceiver {
   int paid = 0;
-  void videoizlendiadmobad() { ++paid; }
+  void awake() override { AdmobAds::add_reward_receiver(Route, *this); }
+  void on_destroy() override { AdmobAds::remove_reward_receiver(*this); }
+  void videoizlendiadmobad() override { ++paid; }
 };
-struct FakeMenu : Component {
-  int paid = 0;
-  void videoizlendiadmobad() { ++paid; }
-};
+using FakeDrive = FakeReceiver<nl::game::kRewardRouteDriving>;
+using FakeMenu = FakeReceiver<nl::game::kRewardRouteMenu>;
 }  // namespace
-NL_REFLECT(FakeDrive) { op("videoizlendiadmobad", &FakeDrive::videoizlendiadmobad); }
-NL_REFLECT(FakeMenu) { op("videoizlendiadmobad", &FakeMenu::videoizlendiadmobad); }
 
 namespace {
 
@@ -52,14 +52,10 @@ void register_test_scenes(SceneManager& sm) {
 class AdmobAdsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AdmobAds::reward_receiver_driving = "FakeDrive";
-    AdmobAds::reward_receiver_menu = "FakeMenu";
     engine = ads_engine(register_test_scenes);
   }
   void TearDown() override {
     engine.reset();
-    AdmobAds::reward_receiver_driving = "velocitytest";
-    AdmobAds::reward_receiver_menu = "UIManagerMenu";
     ads::reset();
   }
   void load(int n) {
