@@ -42,11 +42,6 @@ constexpr float kIconTurnPerFrame = 2.0f;  // degrees
 // The camera sees the car's front while the pivot's yaw is outside this band.
 constexpr float kFrontYawLow = 70.0f, kFrontYawHigh = 290.0f;  // degrees
 
-// Price labels of the cars, in money: what the player is told a car costs.
-constexpr std::array<std::int64_t, UIManagerMenu::kCarCount> kPriceAmounts = {
-    0,     4000,  7000,  10000,  13000,  20000,  30000,  35000,  50000,
-    60000, 70000, 90000, 110000, 120000, 150000, 200000, 250000, 300000};
-
 void play(AudioSource* s, std::int32_t& counter) {
   ++counter;
   if (s) s->play();
@@ -57,7 +52,7 @@ void play(AudioSource* s, std::int32_t& counter) {
 std::shared_ptr<Material> UIManagerMenu::paint_material(int car_number) {
   if (car_number < 1 || car_number > kCarCount) return nullptr;
   if (arabarenkmaterials.size() != static_cast<size_t>(kCarCount)) arabarenkmaterials.resize(kCarCount);
-  auto& slot = arabarenkmaterials[static_cast<size_t>(car_number - 1)];
+  auto& slot = arabarenkmaterials[car_slot(car_number)];
   if (!slot) {
     slot = std::make_shared<Material>(ShaderKind::car_paint, "menu_paint_" + std::to_string(car_number));
     slot->set_color("_Color", cars::factory_colour(car_number));
@@ -103,11 +98,12 @@ void UIManagerMenu::awake() {
   // 3: the menu is this visit's controller, and the one paid for the menu's videos.
   Instance = this;
   AdmobAds::add_reward_receiver(kRewardRouteMenu, *this);
-  // 4: price labels.
+  // 4: price labels, of the prices the scene gives (content: assets/content/prices.json).
+  // A car without a price is not for sale and shows no price.
   aracfiyatlaritext = aracfiyatlaritextobject ? aracfiyatlaritextobject->get<Text>() : nullptr;
   aracfiyatlari.assign(static_cast<size_t>(kacarabavar), std::string());
-  for (int i = 0; i < kacarabavar && i < kCarCount; ++i)
-    aracfiyatlari[static_cast<size_t>(i)] = price_label(kPriceAmounts[static_cast<size_t>(i)]);
+  for (size_t i = 0; i < aracfiyatlari.size() && i < arabafiyatlari.size(); ++i)
+    aracfiyatlari[i] = price_label(arabafiyatlari[i]);
   // 5
   kilitresmiobject = game_object().scene().find_with_tag("kilitresmi");
   // 6

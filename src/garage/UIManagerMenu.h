@@ -56,6 +56,16 @@ class UIManagerMenu : public Component,
                       public MenuVideoFields {
  public:
   static constexpr int kCarCount = 18;
+  // Slots of the per-car arrays (hangiarabalaracik, aracfiyatlari, arabafiyatlari,
+  // arabarenkmaterials and the showroom's arabalar): car number n sits at slot n - 1.
+  static constexpr size_t car_slot(int car_number) { return static_cast<size_t>(car_number - 1); }
+  // The cars with a way of their own into the garage.
+  static constexpr int kStarterCar = 1;      // owned from the start
+  static constexpr int kVideoUnlockCar = 2;  // one rewarded video may unlock it
+  static constexpr int kVideoCar = 14;       // a hundred rewarded videos; never sold
+  static constexpr int kWheelCar = 18;       // the tenth wheel spin
+  // farlar / farizleri: the shown car's two lamps.
+  static constexpr size_t kHeadlights = 2;
 
   // --- Process-wide state: survives reloads of the menu scene.
   static UIManagerMenu* Instance;
