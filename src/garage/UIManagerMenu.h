@@ -102,6 +102,9 @@ class UIManagerMenu : public Component,
   std::vector<std::int32_t> aracrenkleriacikolanlar;
   std::string aracrenkleristring = "00000000";
   bool googleplaybaglimi = false;
+  // From the services' field blocks: kacinciharitaacik and the mission texts and city locks
+  // (CityLaunchFields); kacvideoizlendi, the video latches, the video buttons and the
+  // get-money panel (MenuVideoFields).
 
   // The services' fields still waiting for their units (the rival lobby, the wheel, settings).
   std::int32_t kacparalikmulti = 1;

@@ -277,6 +277,27 @@ TEST_F(AdmobAdsTest, ClosingEarlyPaysNothingAndTheRouteOutlivesTheVideo) {
   EXPECT_EQ(menu->paid, 1);
 }
 
+TEST_F(AdmobAdsTest, OnlyALiveRegisteredReceiverIsPaid) {
+  ASSERT_TRUE(engine->scenes().load_scene_now(kMenu));
+  frames(*engine, 1);
+  AdmobAds& m = manager();
+  GameObject* menu_object = GameObject::find("menu");
+  ASSERT_NE(menu_object, nullptr);
+  auto* menu = menu_object->get<FakeMenu>();
+  EXPECT_EQ(AdmobAds::reward_receiver(nl::game::kRewardRouteMenu), menu);
+  m.bolumayarla(nl::game::kRewardRouteMenu);
+  menu_object->set_active(false);  // switched off: not live
+  watch_video(*engine, m);
+  EXPECT_EQ(menu->paid, 0);
+  menu_object->set_active(true);
+  watch_video(*engine, m);
+  EXPECT_EQ(menu->paid, 1);
+  // Leaving the scene takes the receiver off its route.
+  ASSERT_TRUE(engine->scenes().load_scene_now(kSceneA));
+  frames(*engine, 1);
+  EXPECT_EQ(AdmobAds::reward_receiver(nl::game::kRewardRouteMenu), nullptr);
+}
+
 TEST_F(AdmobAdsTest, ShowingWithoutAReadyVideoDoesNothing) {
   ASSERT_TRUE(engine->scenes().load_scene_now(kSceneA));
   frames(*engine, 1);
