@@ -17,6 +17,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/text.h"
+#include "profile/money.h"
 #include "profile/profile_keys.h"
 
 namespace nl::game {
@@ -103,7 +104,7 @@ void velocitytest::sayimmultiplayer() {
       outcome->set_text(Localization::text(multiplayerkimkazandi ? "youwin" : "youlose"));
     play(player(*this, kAnimResultMainMenu), "gameovermainmenuduzu");
     if (multiplayerkimkazandi)
-      profile::set(profile::keys::money, run_steps::saturating_money(profile::get(profile::keys::money), pot));
+      profile::add_money(pot);
     multisayimsuruyor = false;
     return;
   }

@@ -6,7 +6,6 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "build_settings.h"
 #include "driving/run_steps.h"
@@ -23,6 +22,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/text.h"
+#include "profile/money.h"
 #include "profile/profile_keys.h"
 #include "services/AdmobAds.h"
 #include "world/camerashake.h"
@@ -46,15 +46,6 @@ constexpr Vec3 kFinishLine{297.42f, 9.45f, 0.0f};  // z is the distance goal
 constexpr float kVideoIconRange = 200.0f;  // m: the +10 s offer is gone once the car is past it
 constexpr float kCountPeriod = 0.01f;  // s between count-up ticks
 constexpr int kCountTicks = 99;        // ticks that reach 99 % before the exact amount
-
-// Money only grows by what a run earns; a sum past the largest amount stays there rather
-// than wrapping round to a debt.
-std::int32_t saturating_add(std::int32_t money, std::int64_t amount) {
-  const std::int64_t sum = static_cast<std::int64_t>(money) + amount;
-  if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(sum);
-}
 
 AdmobAds* ads_of(const velocitytest& v) {
   if (auto* a = dynamic_cast<AdmobAds*>(v.admobscript)) return a;
@@ -99,8 +90,6 @@ void format_km(float km, char (&out)[8]) {
   }
   out[n] = '\0';
 }
-
-std::int32_t saturating_money(std::int32_t money, std::int64_t amount) { return saturating_add(money, amount); }
 
 }  // namespace run_steps
 
@@ -172,7 +161,7 @@ void velocitytest::run_late_step() {
       const std::int32_t open = profile::get(profile::keys::kacinciharitaacik);
       if (played == open) {
         profile::set(profile::keys::kacinciharitaacik,
-                     profile::has(profile::keys::kacinciharitaacik) ? saturating_add(open, 1) : 2);
+                     profile::has(profile::keys::kacinciharitaacik) ? profile::saturating_add(open, 1) : 2);
       }
     }
   }
@@ -317,7 +306,7 @@ void velocitytest::credit_earnings(std::int32_t times) {
   if (kazanceklendi) return;
   kazanceklendi = true;
   const std::int64_t earned = static_cast<std::int64_t>(totalmoney) * times;
-  profile::set(profile::keys::money, saturating_add(profile::get(profile::keys::money), earned));
+  profile::add_money(earned);
 }
 
 // ---- rewarded videos ------------------------------------------------------------------------
@@ -347,7 +336,7 @@ void velocitytest::videoizlendiadmobad() {
     if (audiosourceler[kAudioReward]) audiosourceler[kAudioReward]->play();
     show(ikikatbutton, false);
     credit_earnings(4);
-    profile::set(profile::keys::kacvideo, saturating_add(profile::get(profile::keys::kacvideo), 1));
+    profile::set(profile::keys::kacvideo, profile::saturating_add(profile::get(profile::keys::kacvideo), 1));
   } else {
     if (audiosourceler[kAudioReward]) audiosourceler[kAudioReward]->play();
     kalanzaman += 10.0f;

@@ -36,8 +36,6 @@ std::int64_t run_earnings(std::int32_t near_misses, float z, float high_speed_se
 // The results' kilometres: the general number format (up to 7 significant digits) cut to its
 // first four characters ("1.5", "12.3456" -> "12.3").
 void format_km(float km, char (&out)[8]);
-// money + amount, held at the int32 limits instead of wrapping.
-std::int32_t saturating_money(std::int32_t money, std::int64_t amount);
 
 // Small null-tolerant helpers over the scene's wired objects.
 void set_int(Text* t, std::int64_t value);

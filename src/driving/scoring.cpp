@@ -15,6 +15,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/text.h"
+#include "profile/money.h"
 
 namespace nl::game {
 namespace {
@@ -123,9 +124,8 @@ void high_speed(velocitytest& v) {
 }
 
 std::int32_t running_score_value(std::int32_t banked, float z, float high_speed_seconds) {
-  const std::int64_t sum = static_cast<std::int64_t>(banked) + static_cast<std::int64_t>(z / 10.0f) +
-                           static_cast<std::int64_t>(high_speed_seconds * 10.0f);
-  return sum > INT32_MAX ? INT32_MAX : (sum < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(sum));
+  return profile::saturating_add(
+      banked, static_cast<std::int64_t>(z / 10.0f) + static_cast<std::int64_t>(high_speed_seconds * 10.0f));
 }
 
 void running_score(velocitytest& v, float z) {

@@ -75,6 +75,7 @@ float velocitytest::tilt_x() const {
 
 void velocitytest::awake() {
   Instance = this;
+  AdmobAds::add_reward_receiver(kRewardRouteDriving, *this);
 
   if (profile::has(profile::keys::kontrolsensor)) {
     const std::int32_t v = profile::get(profile::keys::kontrolsensor);
@@ -122,6 +123,7 @@ void velocitytest::start() {
 
 void velocitytest::on_destroy() {
   if (Instance == this) Instance = nullptr;
+  AdmobAds::remove_reward_receiver(*this);
 }
 
 // ---- physics step ---------------------------------------------------------------------------

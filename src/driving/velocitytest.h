@@ -25,6 +25,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/sequence.h"
+#include "services/reward_receiver.h"
 
 namespace nl {
 class GameObject;
@@ -51,10 +52,10 @@ struct RayHitInfo {
   float distance = 0;
 };
 
-class velocitytest : public Component {
+// The reward receiver of route 0: it registers with the ads manager at set-up.
+class velocitytest : public Component, public RewardReceiver {
  public:
-  // The live controller of the driving scene, or nullptr outside one. Read by the ads
-  // manager when a rewarded video pays out.
+  // The live controller of the driving scene, or nullptr outside one.
   static velocitytest* Instance;
   static velocitytest* instance() { return Instance; }
 
@@ -260,7 +261,7 @@ class velocitytest : public Component {
   void videoiconartionbutton();
   void ShowRewardedAd();
   void videokapatildi();
-  void videoizlendiadmobad();
+  void videoizlendiadmobad() override;
   void sayim();
 
   // ---- operations: rival race (rival.cpp) ----

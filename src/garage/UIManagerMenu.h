@@ -4,12 +4,19 @@
 // reward goes through, and runs the menu's per-frame loop.
 //
 // The implementation is split by concern:
-//   garage/UIManagerMenu.cpp     set-up, after set-up, frame loop, money, sounds, reflection
+//   garage/UIManagerMenu.cpp     set-up, after set-up, frame loop, money, sounds, the host
+//   garage/UIManagerMenu_reflect.cpp   the reflected fields and operations
 //   garage/menu_navigation.cpp   screen transitions, back button, sub-panels
 //   garage/car_purchase.cpp      ownership, the car switch, buying and unlocks
 //   garage/paint.cpp             colours, the reflection slider, the headlight flash
-//   services/city_launch.cpp     mission texts, city locks, the two launches
-//   services/menu_video.cpp      menu videos, the reward handler, the get-money panel
+//
+// The menu services are units of their own in src/services, owned by the controller and
+// driven through services/menu_host.h, which the controller implements (that header says
+// how a service plugs in). Their fields are the controller's (it derives from each
+// service's field block) and its reflected operations forward to them:
+//   services/city_launch     mission texts, city locks, the two launches
+//   services/menu_videos     menu videos, the reward handler, the get-money panel
+// The controller is the reward receiver of route 2 (services/reward_receiver.h).
 //
 // Every scene reference may be null (a later layout may leave an element out); the
 // controller then skips what would have been played or shown on it.
@@ -23,6 +30,10 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "services/city_launch.h"
+#include "services/menu_host.h"
+#include "services/menu_videos.h"
+#include "services/reward_receiver.h"
 
 namespace nl {
 class Animator;
@@ -38,9 +49,23 @@ namespace nl::game {
 
 class AdmobAds;
 
-class UIManagerMenu : public Component {
+class UIManagerMenu : public Component,
+                      public MenuHost,
+                      public RewardReceiver,
+                      public CityLaunchFields,
+                      public MenuVideoFields {
  public:
   static constexpr int kCarCount = 18;
+  // Slots of the per-car arrays (hangiarabalaracik, aracfiyatlari, arabafiyatlari,
+  // arabarenkmaterials and the showroom's arabalar): car number n sits at slot n - 1.
+  static constexpr size_t car_slot(int car_number) { return static_cast<size_t>(car_number - 1); }
+  // The cars with a way of their own into the garage.
+  static constexpr int kStarterCar = 1;      // owned from the start
+  static constexpr int kVideoUnlockCar = 2;  // one rewarded video may unlock it
+  static constexpr int kVideoCar = 14;       // a hundred rewarded videos; never sold
+  static constexpr int kWheelCar = 18;       // the tenth wheel spin
+  // farlar / farizleri: the shown car's two lamps.
+  static constexpr size_t kHeadlights = 2;
 
   // --- Process-wide state: survives reloads of the menu scene.
   static UIManagerMenu* Instance;
@@ -71,19 +96,17 @@ class UIManagerMenu : public Component {
   bool faryansinmi = false;
   std::int32_t kacarabavar = kCarCount;
   std::int32_t money = 0;
-  std::int32_t kacinciharitaacik = 1;
   std::int32_t menukacincigiris = 0;
-  std::int32_t kacvideoizlendi = 0;
   std::int32_t kacwheelfortune = 0;
   bool muzikacikmi = true, sesacikmi = true, goruntukalitesiiyimi = true;
   std::vector<std::int32_t> aracrenkleriacikolanlar;
   std::string aracrenkleristring = "00000000";
   bool googleplaybaglimi = false;
+  // From the services' field blocks: kacinciharitaacik and the mission texts and city locks
+  // (CityLaunchFields); kacvideoizlendi, the video latches, the video buttons and the
+  // get-money panel (MenuVideoFields).
 
-  // Services' state kept here.
-  bool videoreklambikere = true;
-  std::int32_t hangivideoizlendi = 1;
-  bool arabavideosumuizlendi = false;
+  // The services' fields still waiting for their units (the rival lobby, the wheel, settings).
   std::int32_t kacparalikmulti = 1;
   std::int32_t digeroyuncuzaman = 20;
   float wheelfortunehiz = 3;
@@ -121,8 +144,6 @@ class UIManagerMenu : public Component {
   GameObject* supercarlogo = nullptr;
   GameObject* touchtostart = nullptr;
   GameObject* haritaarkaplan = nullptr;
-  GameObject* menuvideobutton = nullptr;
-  GameObject* menuvideobuttongercek = nullptr;
   Button* boyabutton = nullptr;
   Button* solbuton = nullptr;
   Button* sagbuton = nullptr;
@@ -134,11 +155,6 @@ class UIManagerMenu : public Component {
   GameObject* musicobject = nullptr;
 
   Text* moneytext = nullptr;
-  Text* gorevkonum = nullptr;
-  Text* gorevyol = nullptr;
-  Text* gorevsure = nullptr;
-  Text* gpskacincisehir = nullptr;
-  Text* textvideoust = nullptr;
   GameObject* aracfiyatlaritextobject = nullptr;
   Text* nextbuttontext = nullptr;  // the next button's caption: "garage", then "next"
 
@@ -156,14 +172,6 @@ class UIManagerMenu : public Component {
   Slider* hSlider = nullptr;
   std::vector<GameObject*> farlar;
   std::vector<GameObject*> farizleri;
-
-  // City list: one lock icon per city button, index = city - 1.
-  std::vector<GameObject*> sehirkilitleri;
-
-  // Get-money panel.
-  GameObject* paraalpanel = nullptr;
-  Button* paraalvideobutton = nullptr;
-  Button* hediyevideobutton = nullptr;  // the gift panel's (a later layout adds it)
 
   AdmobAds* admobscript = nullptr;
 
@@ -204,7 +212,7 @@ class UIManagerMenu : public Component {
   void arabadegistir(std::int32_t sayi);
   void buybutton();
   void arabavideosuizle();
-  void unlock_shown_car();
+  void unlock_shown_car() override;
   void unlock_car14();
   void unlock_car18();
   void load_shown_car_colours(bool at_setup);
@@ -237,11 +245,27 @@ class UIManagerMenu : public Component {
   void videoizle();
   void videoizle3000();
   void ShowRewardedAd();
-  void videoizlendiadmobad();
+  void videoizlendiadmobad() override;
   void videokapatildi();
   void paraalpanelac();
   void paraalpanelkapat();
   void paraalvideoizle();
+
+  // --- MenuHost: what the services ask of the controller.
+  void add_money(std::int32_t amount) override { moneydatabase(amount); }
+  void subtract_money(std::int32_t amount) override { moneydatabaseeksilt(amount); }
+  std::int32_t balance() const override { return money; }
+  void refuse_short_of_money() override { errorcal(); }
+  void play_sound(MenuSound sound) override;
+  void play_state(MenuAnimator animator, const char* state) override;
+  AdmobAds* ads() const override;
+  Component& owner() override { return *this; }
+  void show_backdrop(bool on) override;
+  bool city_list_open() const override { return hangimenu == 1; }
+  void set_mode(std::int32_t mode) override;
+  std::int32_t shown_car() const override { return hangiaraba; }
+  std::int32_t highest_open_city() const override { return kacinciharitaacik; }
+  void unlock_car(int car_number) override;
 
  private:
   void buy_colour(int colour_number, int price);
@@ -249,7 +273,11 @@ class UIManagerMenu : public Component {
   void grant_shown_car(bool charge);
   void show_money();
   void error_sound_only();
-  AdmobAds* ads() const;
+  Animator* animator(MenuAnimator which) const;
+
+  // The services, made and ended with the controller (services/menu_host.h).
+  CityLaunch city_launch_{*this, *this};
+  MenuVideos videos_{*this, *this};
 };
 
 // Colour table of the garage: number 1..9.

@@ -13,11 +13,8 @@
 namespace nl::game {
 
 namespace {
-// Car 14 comes only from watching videos, car 18 only from the wheel; car 2 may also be
-// unlocked by one video.
-constexpr int kVideoCar = 14;
-constexpr int kWheelCar = 18;
-constexpr int kVideoUnlockCar = 2;
+// Car 14 (kVideoCar) comes only from watching videos, car 18 (kWheelCar) only from the
+// wheel; car 2 (kVideoUnlockCar) may also be unlocked by one video.
 constexpr int kVideosForCar14 = 100;
 constexpr int kSpinsForCar18 = 10;
 // Cars from this number on keep their own paint: no paint shop for them.
@@ -34,7 +31,7 @@ int cities_needed(int car) { return 2 * car - 2; }
 
 bool UIManagerMenu::is_owned(int car_number) {
   if (car_number < 1 || car_number > static_cast<int>(hangiarabalaracik.size())) return false;
-  return hangiarabalaracik[static_cast<size_t>(car_number - 1)] == 1;
+  return hangiarabalaracik[car_slot(car_number)] == 1;
 }
 
 void UIManagerMenu::load_ownership() {
@@ -47,7 +44,7 @@ void UIManagerMenu::load_ownership() {
     for (int i = 0; i < kacarabavar && i < profile::car_count; ++i)
       hangiarabalaracik[static_cast<size_t>(i)] = owned[static_cast<size_t>(i)];
   } else {
-    hangiarabalaracik[0] = 1;
+    hangiarabalaracik[car_slot(kStarterCar)] = 1;
   }
 }
 
@@ -129,7 +126,7 @@ void UIManagerMenu::arabadegistir(std::int32_t sayi) {
       offer = arabaikivideobutton;
     } else {
       if (aracfiyatlaritext && sayi >= 1 && sayi <= static_cast<int>(aracfiyatlari.size()))
-        aracfiyatlaritext->set_text(aracfiyatlari[static_cast<size_t>(sayi - 1)]);
+        aracfiyatlaritext->set_text(aracfiyatlari[car_slot(sayi)]);
       if (kilitgpssayi) kilitgpssayi->set_text(std::to_string(cities_needed(sayi)));
     }
     for (GameObject* o : {goldimagebuy, arabaikivideobutton, videoimagebuy, sonarabawheelfortune}) show(o, o == offer);
@@ -144,7 +141,7 @@ void UIManagerMenu::arabadegistir(std::int32_t sayi) {
 void UIManagerMenu::grant_shown_car(bool charge) {
   const int n = hangiaraba;
   cashcal();
-  if (n >= 1 && n <= static_cast<int>(hangiarabalaracik.size())) hangiarabalaracik[static_cast<size_t>(n - 1)] = 1;
+  if (n >= 1 && n <= static_cast<int>(hangiarabalaracik.size())) hangiarabalaracik[car_slot(n)] = 1;
   if (n < kFirstUnpaintedCar) {
     // A new car leaves the showroom in white with its factory gloss.
     if (auto m = paint_material(n)) {
@@ -156,7 +153,7 @@ void UIManagerMenu::grant_shown_car(bool charge) {
     profile::set(profile::keys::arabarengi, 1);
   }
   if (charge && n >= 1 && n <= static_cast<int>(arabafiyatlari.size()))
-    moneydatabaseeksilt(arabafiyatlari[static_cast<size_t>(n - 1)]);
+    moneydatabaseeksilt(arabafiyatlari[car_slot(n)]);
   write_ownership();
   show(kilitresmiobject, false);
   play(coloranim, "colorbuttonduzu");
@@ -174,7 +171,7 @@ void UIManagerMenu::buybutton() {
   // A car already owned is not sold twice: the panel is out of view then, but a stray
   // press must not take the money again.
   if (is_owned(n)) return;
-  if (!known || money < arabafiyatlari[static_cast<size_t>(n - 1)] || n == kVideoCar ||
+  if (!known || money < arabafiyatlari[car_slot(n)] || n == kVideoCar ||
       kacinciharitaacik - 1 < cities_needed(n)) {
     errorcal();
     return;
@@ -189,14 +186,13 @@ void UIManagerMenu::arabavideosuizle() {
 
 void UIManagerMenu::unlock_shown_car() { grant_shown_car(false); }
 
-void UIManagerMenu::unlock_car14() {
-  if (hangiarabalaracik.size() > 13) hangiarabalaracik[13] = 1;
+void UIManagerMenu::unlock_car(int car_number) {
+  if (car_number >= 1 && car_number <= static_cast<int>(hangiarabalaracik.size()))
+    hangiarabalaracik[car_slot(car_number)] = 1;
   write_ownership();
 }
 
-void UIManagerMenu::unlock_car18() {
-  if (hangiarabalaracik.size() > 17) hangiarabalaracik[17] = 1;
-  write_ownership();
-}
+void UIManagerMenu::unlock_car14() { unlock_car(kVideoCar); }
+void UIManagerMenu::unlock_car18() { unlock_car(kWheelCar); }
 
 }  // namespace nl::game

@@ -65,8 +65,8 @@ int menudatabase::maximum(int stat) const {
   return stat == 0 ? packed / 10000 : stat == 1 ? (packed / 100) % 100 : packed % 100;
 }
 
-void menudatabase::set_bar(int panel, int v) {
-  RectTransform* rt = panels[static_cast<size_t>(panel)];
+void menudatabase::set_bar(size_t panel, int v) {
+  RectTransform* rt = panels[panel];
   if (rt) rt->scale = {static_cast<float>(v) / kBarFullScale, kBarThickness};
 }
 
@@ -74,25 +74,24 @@ void menudatabase::show_markers(int stat, int v, int m) {
   auto set = [this](size_t i, bool on) {
     if (i < imageler.size() && imageler[i]) imageler[i]->set_active(on);
   };
-  const size_t s = static_cast<size_t>(stat);
   const bool can = v < m;
-  set(2 * s, can);
-  set(6 + s, can);
-  set(2 * s + 1, !can);
+  set(buy_marker(stat), can);
+  set(plus_marker(stat), can);
+  set(max_marker(stat), !can);
 }
 
 void menudatabase::degerdegistir(std::int32_t kacinciaraba) {
   hangiaraba = kacinciaraba;
-  for (int s = 0; s < 3; ++s)
+  for (int s = 0; s < profile::upgrade_stats; ++s)
     if (static_cast<size_t>(s) < fiyatlar.size() && fiyatlar[static_cast<size_t>(s)])
       fiyatlar[static_cast<size_t>(s)]->set_text(std::to_string(step_price(value(s))));
-  set_bar(0, maximum(0));
-  set_bar(1, maximum(2));
-  set_bar(2, maximum(1));
-  set_bar(3, value(0));
-  set_bar(4, value(1));
-  set_bar(5, value(2));
-  for (int s = 0; s < 3; ++s) show_markers(s, value(s), maximum(s));
+  set_bar(kPowerMaxBar, maximum(profile::power));
+  set_bar(kBrakeMaxBar, maximum(profile::brake));
+  set_bar(kHandlingMaxBar, maximum(profile::handling));
+  set_bar(kPowerBar, value(profile::power));
+  set_bar(kHandlingBar, value(profile::handling));
+  set_bar(kBrakeBar, value(profile::brake));
+  for (int s = 0; s < profile::upgrade_stats; ++s) show_markers(s, value(s), maximum(s));
 }
 
 void menudatabase::buy_step(int stat) {
@@ -125,9 +124,9 @@ void menudatabase::buy_step(int stat) {
     fiyatlar[static_cast<size_t>(stat)]->set_text(std::to_string(step_price(nv)));
   profile::set(profile::keys::kayitlidegerler, kayitlidegerlerlong);
 
-  set_bar(3, value(0));
-  set_bar(4, value(1));
-  set_bar(5, value(2));
+  set_bar(kPowerBar, value(profile::power));
+  set_bar(kHandlingBar, value(profile::handling));
+  set_bar(kBrakeBar, value(profile::brake));
   if (nv == max) show_markers(stat, nv, max);
 }
 

@@ -37,7 +37,16 @@ class menudatabase : public Component {
   Transform* panel6 = nullptr;                  // brake
   static std::array<RectTransform*, 6> panels;  // their rectangles, cached at set-up
   std::vector<GameObject*> imageler;            // 9 state markers
-  std::vector<Text*> fiyatlar;                  // 3 price labels
+  std::vector<Text*> fiyatlar;                  // 3 price labels, slot = stat
+
+  // Slots of `panels`, in the order of panel1..panel6.
+  static constexpr size_t kPowerMaxBar = 0, kBrakeMaxBar = 1, kHandlingMaxBar = 2;
+  static constexpr size_t kPowerBar = 3, kHandlingBar = 4, kBrakeBar = 5;
+  // Slots of `imageler` for a stat (0 power, 1 handling, 2 brake): the buy button while a
+  // step is left, the "max" badge once none is, and the "+3" hint beside the bar.
+  static constexpr size_t buy_marker(int stat) { return static_cast<size_t>(2 * stat); }
+  static constexpr size_t max_marker(int stat) { return static_cast<size_t>(2 * stat + 1); }
+  static constexpr size_t plus_marker(int stat) { return static_cast<size_t>(6 + stat); }
 
   void powerbutton();
   void handlingbutton();
@@ -54,7 +63,7 @@ class menudatabase : public Component {
 
  private:
   void buy_step(int stat);
-  void set_bar(int panel, int value);
+  void set_bar(size_t panel, int value);
   void show_markers(int stat, int value, int max);
 };
 

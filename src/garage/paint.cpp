@@ -22,6 +22,7 @@ constexpr ColourEntry kColours[9] = {{255, 255, 255, 0},  {71, 71, 71, 200},   {
                                      {212, 0, 153, 400},  {240, 0, 0, 500},    {96, 17, 233, 600},
                                      {13, 202, 219, 700}, {24, 234, 104, 900}, {223, 234, 24, 800}};
 
+constexpr int kWhite = 1;  // the colour every car owns
 constexpr float kFlashSeconds = 0.3f;
 constexpr float kFlareOn = 0.2f;
 }  // namespace
@@ -45,12 +46,13 @@ void UIManagerMenu::paint(const Color& c) {
 
 void UIManagerMenu::beyazrenk() {
   clickcal();
-  paint(menu_colour(1));
-  profile::set(profile::keys::arabarengi, 1);
+  paint(menu_colour(kWhite));
+  profile::set(profile::keys::arabarengi, kWhite);
 }
 
 void UIManagerMenu::buy_colour(int c, int price) {
-  const int p = c - 2;
+  const int p = profile::colour_slot(c);
+  if (p < 0) return;
   if (aracrenkleriacikolanlar.size() != static_cast<size_t>(profile::colour_slots))
     aracrenkleriacikolanlar.assign(profile::colour_slots, 0);
   if (aracrenkleriacikolanlar[static_cast<size_t>(p)] == 1) {
@@ -94,11 +96,11 @@ void UIManagerMenu::reflectiveslider() {
 void UIManagerMenu::far() {
   if (faryansinmi) {
     farlar = GameObject::find_all_with_tag("farlar");
-    for (size_t i = 0; i < farlar.size() && i < 2; ++i)
+    for (size_t i = 0; i < farlar.size() && i < kHeadlights; ++i)
       if (auto* f = farlar[i]->get<LensFlare>()) f->brightness = kFlareOn;
   }
   farizleri = GameObject::find_all_with_tag("lightbeam");
-  for (size_t i = 0; i < farizleri.size() && i < 2; ++i)
+  for (size_t i = 0; i < farizleri.size() && i < kHeadlights; ++i)
     if (auto* r = farizleri[i]->get<MeshRenderer>()) r->visible = true;
   start_sequence(Example());
 }
@@ -106,10 +108,10 @@ void UIManagerMenu::far() {
 Sequence UIManagerMenu::Example() {
   co_await wait(kFlashSeconds);
   farlar = GameObject::find_all_with_tag("farlar");
-  for (size_t i = 0; i < farlar.size() && i < 2; ++i)
+  for (size_t i = 0; i < farlar.size() && i < kHeadlights; ++i)
     if (auto* f = farlar[i]->get<LensFlare>()) f->brightness = 0;
   // The beams found at the flash; a car switched in between has its own, already dark.
-  for (size_t i = 0; i < farizleri.size() && i < 2; ++i)
+  for (size_t i = 0; i < farizleri.size() && i < kHeadlights; ++i)
     if (farizleri[i])
       if (auto* r = farizleri[i]->get<MeshRenderer>()) r->visible = false;
 }

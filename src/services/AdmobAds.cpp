@@ -1,6 +1,7 @@
 #include "services/AdmobAds.h"
 
 #include <algorithm>
+#include <array>
 
 #include "build_settings.h"
 #include "platform/core/engine.h"
@@ -12,37 +13,20 @@
 namespace nl::game {
 
 AdmobAds* AdmobAds::Instance = nullptr;
-std::string AdmobAds::reward_receiver_driving = "velocitytest";
-std::string AdmobAds::reward_receiver_menu = "UIManagerMenu";
-
 namespace {
-constexpr int kRouteDriving = 0;
-constexpr int kRouteMenu = 2;
+// One receiver per route 0..3 (3 stays empty: nobody is paid for a wheel spin's video).
+constexpr int kRoutes = 4;
+std::array<RewardReceiver*, kRoutes> g_receivers{};
 
-// The live component of a class, by its registered name: the menu and driving controllers
-// are reached this way so the manager needs neither header.
-Component* live_component(std::string_view class_name) {
-  if (!Engine::has_current()) return nullptr;
-  auto& scenes = Engine::current().scenes();
-  for (Scene* s : {&scenes.active(), &scenes.persistent()})
-    for (Component* c : s->components()) {
-      const reflect::TypeInfo* t = reflect::type_of(*c);
-      if (t && t->name == class_name && c->game_object().active_in_hierarchy()) return c;
-    }
-  return nullptr;
-}
-
-bool pay(std::string_view class_name) {
-  Component* c = live_component(class_name);
-  if (!c) {
-    log::debug("ads: no live {} to pay the reward", class_name);
+bool pay(int route) {
+  RewardReceiver* r = AdmobAds::reward_receiver(route);
+  // Receivers are components; one switched off is not live and is not paid.
+  const auto* c = dynamic_cast<const Component*>(r);
+  if (!r || (c && !c->game_object().active_in_hierarchy())) {
+    log::debug("ads: nobody live on route {} to pay the reward", route);
     return false;
   }
-  std::string error;
-  if (!reflect::call_op(*c, "videoizlendiadmobad", {}, &error)) {
-    log::warn("ads: {}.videoizlendiadmobad failed: {}", class_name, error);
-    return false;
-  }
+  r->videoizlendiadmobad();
   return true;
 }
 
@@ -181,13 +165,30 @@ void AdmobAds::HandleOnAdFailedToLoad() {
 void AdmobAds::HandleRewardBasedVideoLoaded() { videohazirmi = true; }
 
 void AdmobAds::HandleRewardBasedVideoRewarded() {
-  if (kacincibolum == kRouteDriving) {
-    if (pay(reward_receiver_driving)) ++rewards_paid_driving;
-  } else if (kacincibolum == kRouteMenu) {
-    if (pay(reward_receiver_menu)) ++rewards_paid_menu;
+  if (kacincibolum == kRewardRouteDriving) {
+    if (pay(kRewardRouteDriving)) ++rewards_paid_driving;
+  } else if (kacincibolum == kRewardRouteMenu) {
+    if (pay(kRewardRouteMenu)) ++rewards_paid_menu;
   }
   videohazirmi = false;
 }
+
+void AdmobAds::add_reward_receiver(int route, RewardReceiver& receiver) {
+  if (route < 0 || route >= kRoutes || route == kRewardRouteNobody) return;
+  g_receivers[static_cast<size_t>(route)] = &receiver;
+}
+
+void AdmobAds::remove_reward_receiver(const RewardReceiver& receiver) {
+  for (RewardReceiver*& r : g_receivers)
+    if (r == &receiver) r = nullptr;
+}
+
+RewardReceiver* AdmobAds::reward_receiver(int route) {
+  if (route < 0 || route >= kRoutes) return nullptr;
+  return g_receivers[static_cast<size_t>(route)];
+}
+
+RewardReceiver::~RewardReceiver() { AdmobAds::remove_reward_receiver(*this); }
 
 void AdmobAds::HandleRewardBasedVideoClosed() {
   requestRewarded = ads::AdRequest{};

@@ -5,9 +5,10 @@
 // manager) switches itself off and is destroyed at the end of the frame, leaving the live
 // manager and its state untouched. Scenes reach it through Instance or the tag "admobads".
 //
-// It routes a finished rewarded video by kacincibolum: 0 pays the driving scene's
-// velocitytest, 2 the menu's UIManagerMenu (each through its reflected videoizlendiadmobad),
-// anything else nobody. SDK events arrive on the main thread in the input phase.
+// It routes a finished rewarded video by kacincibolum to the receiver registered for that
+// route (services/reward_receiver.h): 0 the driving scene's velocitytest, 2 the menu's
+// UIManagerMenu, anything else nobody. SDK events arrive on the main thread in the input
+// phase.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 
 #include "platform/ads/ads.h"
 #include "platform/core/component.h"
+#include "services/reward_receiver.h"
 
 namespace nl {
 class Scene;
@@ -76,10 +78,12 @@ class AdmobAds : public Component {
   void HandleRewardBasedVideoRewarded();
   void HandleRewardBasedVideoClosed();
 
-  // The classes paid on routes 0 and 2, reached by their registered names so the manager
-  // needs neither header. Tests point them at stand-ins.
-  static std::string reward_receiver_driving;  // "velocitytest"
-  static std::string reward_receiver_menu;     // "UIManagerMenu"
+  // The receivers of the reward routes. A receiver registered for a route replaces the one
+  // before it; removing a receiver that is not registered changes nothing. Routes outside
+  // 0..3 are ignored.
+  static void add_reward_receiver(int route, RewardReceiver& receiver);
+  static void remove_reward_receiver(const RewardReceiver& receiver);
+  static RewardReceiver* reward_receiver(int route);  // or nullptr
 
   // Our own read-outs for tools and scenarios.
   bool banner_alive() const;    // a current banner view exists and is not destroyed

@@ -1,13 +1,14 @@
-// UIManagerMenu: the mission texts for the next city, the city list's locks and the two
-// launches. A launch writes the hand-over keys and goes through the driving loading screen.
+#include "services/city_launch.h"
+
 #include <string>
 
-#include "garage/UIManagerMenu.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/text.h"
 #include "profile/profile_keys.h"
 #include "services/AdmobAds.h"
+#include "services/menu_host.h"
+#include "services/reward_receiver.h"
 
 namespace nl::game {
 
@@ -15,7 +16,6 @@ namespace {
 constexpr int kDrivingLoadingScene = 8;
 constexpr int kFirstDrivingScene = 3;
 constexpr int kDrivingScenes = 5;
-constexpr int kRouteDriving = 0;
 
 int driving_scene_of(int city) { return city % kDrivingScenes + kFirstDrivingScene; }
 
@@ -34,57 +34,59 @@ int table_seconds(const AdmobAds* a, int city) {
       city < 1 ? 0 : (city > static_cast<int>(t.seconds.size()) ? static_cast<int>(t.seconds.size()) - 1 : city - 1);
   return t.seconds[static_cast<size_t>(i)];
 }
-
-void launch(UIManagerMenu& m, int city) {
-  namespace k = profile::keys;
-  profile::set(k::kacincisehir, city);
-  m.clickcal();
-  profile::set(k::kacinciaraba, UIManagerMenu::hangiaraba);
-  profile::set(k::hangibolumyuklenecek, driving_scene_of(city));
-  profile::set(k::kacinciharitaoynanan, city);
-}
 }  // namespace
 
-void UIManagerMenu::mission_texts() {
+void CityLaunch::setup() {
+  mission_texts();
+  apply_city_locks();
+}
+
+void CityLaunch::mission_texts() {
   if (profile::has(profile::keys::kacinciharitaacik)) {
-    kacinciharitaacik = profile::get(profile::keys::kacinciharitaacik);
-    if (gpskacincisehir) gpskacincisehir->set_text(std::to_string(kacinciharitaacik - 1));
+    f_.kacinciharitaacik = profile::get(profile::keys::kacinciharitaacik);
+    if (f_.gpskacincisehir) f_.gpskacincisehir->set_text(std::to_string(f_.kacinciharitaacik - 1));
   }
   // Past the end of the tables the mission is the last city's: that is what a run there plays.
   const AdmobAds* a = AdmobAds::Instance;
-  if (gorevkonum) gorevkonum->set_text(std::to_string(kacinciharitaacik));
-  if (gorevyol) gorevyol->set_text(std::to_string(table_km(a, kacinciharitaacik)) + " KM");
-  if (gorevsure) gorevsure->set_text(std::to_string(table_seconds(a, kacinciharitaacik)) + " SECONDS");
+  if (f_.gorevkonum) f_.gorevkonum->set_text(std::to_string(f_.kacinciharitaacik));
+  if (f_.gorevyol) f_.gorevyol->set_text(std::to_string(table_km(a, f_.kacinciharitaacik)) + " KM");
+  if (f_.gorevsure) f_.gorevsure->set_text(std::to_string(table_seconds(a, f_.kacinciharitaacik)) + " SECONDS");
 }
 
-void UIManagerMenu::apply_city_locks() {
-  for (size_t i = 0; i < sehirkilitleri.size(); ++i)
-    if (sehirkilitleri[i]) sehirkilitleri[i]->set_active(static_cast<int>(i) + 1 > kacinciharitaacik);
+void CityLaunch::apply_city_locks() {
+  for (size_t i = 0; i < f_.sehirkilitleri.size(); ++i)
+    if (f_.sehirkilitleri[i]) f_.sehirkilitleri[i]->set_active(static_cast<int>(i) + 1 > f_.kacinciharitaacik);
 }
 
-void UIManagerMenu::citybuttons(std::int32_t kacincisehir) {
-  if (kacinciharitaacik < kacincisehir) {
-    error_sound_only();
+void CityLaunch::launch(int city) {
+  namespace k = profile::keys;
+  profile::set(k::kacincisehir, city);
+  host_.play_sound(MenuSound::click);
+  profile::set(k::kacinciaraba, host_.shown_car());
+  profile::set(k::hangibolumyuklenecek, driving_scene_of(city));
+  profile::set(k::kacinciharitaoynanan, city);
+}
+
+void CityLaunch::citybuttons(std::int32_t kacincisehir) {
+  if (f_.kacinciharitaacik < kacincisehir) {
+    host_.play_sound(MenuSound::error);
     return;
   }
-  profile::set(profile::keys::multiplayeroyunmu, 0);
-  multiplayeroyunmu = 0;
-  AdmobAds* a = ads();
-  if (a) {
-    a->bolumayarla(kRouteDriving);
+  host_.set_mode(0);
+  if (AdmobAds* a = host_.ads()) {
+    a->bolumayarla(kRewardRouteDriving);
     a->bannerac();
   }
-  launch(*this, kacincisehir);
+  launch(kacincisehir);
   Engine::current().scenes().load_scene_async(kDrivingLoadingScene);
 }
 
-void UIManagerMenu::startbutton() {
-  const int n = kacinciharitaacik;
-  AdmobAds* a = ads();
-  if (a) a->bolumayarla(kRouteDriving);
-  profile::set(profile::keys::multiplayeroyunmu, 0);
-  multiplayeroyunmu = 0;
-  launch(*this, n);
+void CityLaunch::startbutton() {
+  const int n = f_.kacinciharitaacik;
+  AdmobAds* a = host_.ads();
+  if (a) a->bolumayarla(kRewardRouteDriving);
+  host_.set_mode(0);
+  launch(n);
   if (a) a->bannerac();
   Engine::current().scenes().load_scene_async(kDrivingLoadingScene);
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "garage/UIManagerMenu.h"
 #include "platform/core/reflect.h"
 #include "platform/ui/rect_transform.h"
+#include "services/menu_host.h"
 
 namespace nl::game {
 
@@ -20,8 +20,8 @@ void CityListFocus::late_update() {
 }
 
 void CityListFocus::focus() {
-  if (!viewport || !content || rows <= 0 || !UIManagerMenu::Instance) return;
-  const int city = std::clamp(UIManagerMenu::Instance->kacinciharitaacik, 1, rows);
+  if (!viewport || !content || rows <= 0 || !menu) return;
+  const int city = std::clamp(menu->highest_open_city(), 1, rows);
   const float length = padding * 2 + row_height * static_cast<float>(rows) + spacing * static_cast<float>(rows - 1);
   const float view = viewport->height();
   const float row_middle = padding + (row_height + spacing) * static_cast<float>(city - 1) + row_height * 0.5f;

@@ -11,8 +11,11 @@ class ScrollView;
 
 namespace nl::game {
 
+class MenuHost;
+
 class CityListFocus : public Component {
  public:
+  MenuHost* menu = nullptr;  // the menu controller, for the highest open city
   RectTransform* viewport = nullptr;
   RectTransform* content = nullptr;
   int rows = 0;

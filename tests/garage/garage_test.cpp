@@ -22,6 +22,7 @@
 #include "platform/render/material.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "profile/encodings.h"
 #include "profile/profile_keys.h"
 #include "scenes/scene_registry.h"
 #include "services/AdmobAds.h"
@@ -87,7 +88,7 @@ TEST_F(MenuScene, SetUpOnAFreshProfileWritesTheFirstEntryKeys) {
   EXPECT_EQ(m.bikeregirismenu, 0);  // the intro waits for a touch
   EXPECT_FALSE(profile::has(k::hangiarabalaracik));
   ASSERT_EQ(UIManagerMenu::hangiarabalaracik.size(), 18u);
-  EXPECT_EQ(UIManagerMenu::hangiarabalaracik[0], 1);
+  EXPECT_EQ(UIManagerMenu::hangiarabalaracik[UIManagerMenu::car_slot(UIManagerMenu::kStarterCar)], 1);
   for (size_t i = 1; i < 18; ++i) EXPECT_EQ(UIManagerMenu::hangiarabalaracik[i], 0) << i;
 }
 
@@ -138,8 +139,8 @@ TEST_F(MenuScene, CarouselEndsDoNothingAndAChangeTellsTheSwitchThenTheUpgrades) 
   EXPECT_EQ(c->suankiaraba, 2);
   EXPECT_EQ(UIManagerMenu::hangiaraba, 2);
   EXPECT_EQ(menudatabase::Instance->hangiaraba, 1);
-  EXPECT_FALSE(c->arabalar[0]->active_self());
-  EXPECT_TRUE(c->arabalar[1]->active_self());
+  EXPECT_FALSE(c->arabalar[UIManagerMenu::car_slot(1)]->active_self());
+  EXPECT_TRUE(c->arabalar[UIManagerMenu::car_slot(2)]->active_self());
 
   c->kullanilanaraciayarla(17);
   EXPECT_EQ(c->suankiaraba, 18);
@@ -175,7 +176,7 @@ TEST_F(MenuScene, FrontWheelsFollowTheTiltAndEaseBack) {
   EXPECT_TRUE(c->ontakimlar.empty());
   run_frames(*engine_, 1);
   ASSERT_EQ(c->ontakimlar.size(), 2u);
-  EXPECT_TRUE(c->ontakimlar[0]->transform().is_child_of(c->arabalar[1]->transform()));
+  EXPECT_TRUE(c->ontakimlar[0]->transform().is_child_of(c->arabalar[UIManagerMenu::car_slot(2)]->transform()));
 }
 
 TEST_F(MenuScene, HeadlightFlagFollowsTheCameraPivotsYaw) {
@@ -221,7 +222,7 @@ TEST_F(MenuScene, PaintLastsAcrossMenuVisits) {
   ASSERT_NEAR(red.r, 240.0f / 255.0f, 1e-4f);
   UIManagerMenu& again = load();
   EXPECT_EQ(UIManagerMenu::paint_material(1)->get_color("_Color"), red);
-  EXPECT_EQ(again.aracrenkleriacikolanlar[3], 1);
+  EXPECT_EQ(again.aracrenkleriacikolanlar[static_cast<size_t>(profile::colour_slot(5))], 1);  // red
 }
 
 TEST_F(MenuScene, CityListHasAButtonForEveryCityOfTheTablesWithItsLock) {

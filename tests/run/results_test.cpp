@@ -4,6 +4,7 @@
 
 #include "build_settings.h"
 #include "driving/run_steps.h"
+#include "profile/money.h"
 #include "run_fixture.h"
 #include "world/trafikolusturma.h"
 
@@ -29,10 +30,10 @@ TEST(RunNumbers, EarningsAndTheDistanceRow) {
 }
 
 TEST(RunNumbers, MoneySaturatesInsteadOfWrapping) {
-  EXPECT_EQ(run_steps::saturating_money(100, 544), 644);
-  EXPECT_EQ(run_steps::saturating_money(INT32_MAX - 10, 544), INT32_MAX);
-  EXPECT_EQ(run_steps::saturating_money(INT32_MAX, 4LL * 544), INT32_MAX);
-  EXPECT_EQ(run_steps::saturating_money(-50, 20), -30);
+  EXPECT_EQ(profile::saturating_add(100, 544), 644);
+  EXPECT_EQ(profile::saturating_add(INT32_MAX - 10, 544), INT32_MAX);
+  EXPECT_EQ(profile::saturating_add(INT32_MAX, 4LL * 544), INT32_MAX);
+  EXPECT_EQ(profile::saturating_add(-50, 20), -30);
 }
 
 TEST(RunNumbers, RunningScore) {

@@ -16,18 +16,18 @@ using nl::test::frames;
 
 namespace {
 
-// Stand-ins for the two reward handlers.
-struct FakeDrive : Component {
+// Stand-ins for the two reward handlers: each registers for its route at set-up, as the
+// driving and menu controllers do.
+template <int Route>
+struct FakeReceiver : Component, nl::game::RewardReceiver {
   int paid = 0;
-  void videoizlendiadmobad() { ++paid; }
+  void awake() override { AdmobAds::add_reward_receiver(Route, *this); }
+  void on_destroy() override { AdmobAds::remove_reward_receiver(*this); }
+  void videoizlendiadmobad() override { ++paid; }
 };
-struct FakeMenu : Component {
-  int paid = 0;
-  void videoizlendiadmobad() { ++paid; }
-};
+using FakeDrive = FakeReceiver<nl::game::kRewardRouteDriving>;
+using FakeMenu = FakeReceiver<nl::game::kRewardRouteMenu>;
 }  // namespace
-NL_REFLECT(FakeDrive) { op("videoizlendiadmobad", &FakeDrive::videoizlendiadmobad); }
-NL_REFLECT(FakeMenu) { op("videoizlendiadmobad", &FakeMenu::videoizlendiadmobad); }
 
 namespace {
 
@@ -52,14 +52,10 @@ void register_test_scenes(SceneManager& sm) {
 class AdmobAdsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AdmobAds::reward_receiver_driving = "FakeDrive";
-    AdmobAds::reward_receiver_menu = "FakeMenu";
     engine = ads_engine(register_test_scenes);
   }
   void TearDown() override {
     engine.reset();
-    AdmobAds::reward_receiver_driving = "velocitytest";
-    AdmobAds::reward_receiver_menu = "UIManagerMenu";
     ads::reset();
   }
   void load(int n) {
@@ -279,6 +275,27 @@ TEST_F(AdmobAdsTest, ClosingEarlyPaysNothingAndTheRouteOutlivesTheVideo) {
   EXPECT_EQ(menu->paid, 0);
   watch_video(*engine, m);
   EXPECT_EQ(menu->paid, 1);
+}
+
+TEST_F(AdmobAdsTest, OnlyALiveRegisteredReceiverIsPaid) {
+  ASSERT_TRUE(engine->scenes().load_scene_now(kMenu));
+  frames(*engine, 1);
+  AdmobAds& m = manager();
+  GameObject* menu_object = GameObject::find("menu");
+  ASSERT_NE(menu_object, nullptr);
+  auto* menu = menu_object->get<FakeMenu>();
+  EXPECT_EQ(AdmobAds::reward_receiver(nl::game::kRewardRouteMenu), menu);
+  m.bolumayarla(nl::game::kRewardRouteMenu);
+  menu_object->set_active(false);  // switched off: not live
+  watch_video(*engine, m);
+  EXPECT_EQ(menu->paid, 0);
+  menu_object->set_active(true);
+  watch_video(*engine, m);
+  EXPECT_EQ(menu->paid, 1);
+  // Leaving the scene takes the receiver off its route.
+  ASSERT_TRUE(engine->scenes().load_scene_now(kSceneA));
+  frames(*engine, 1);
+  EXPECT_EQ(AdmobAds::reward_receiver(nl::game::kRewardRouteMenu), nullptr);
 }
 
 TEST_F(AdmobAdsTest, ShowingWithoutAReadyVideoDoesNothing) {

@@ -84,6 +84,7 @@ void build_menu_city_list(MenuSceneContext& ctx) {
     m.sehirkilitleri[static_cast<size_t>(c - 1)] = &lock_cover;
   }
   auto& focus = p.add<CityListFocus>();
+  focus.menu = &ctx.menu;
   focus.viewport = view.get<RectTransform>();
   focus.content = &crt;
   focus.rows = cities;

@@ -29,25 +29,28 @@ using namespace menu_ui;
 
 namespace {
 
-// The car prices: content, read once per process. A missing or damaged file leaves the
-// cars at the amounts their labels show.
+// The car prices: content, read once per process; the garage's price labels are made from
+// them. Cars from a missing or damaged entry on have no price and are not for sale.
 const std::vector<std::int32_t>& car_prices() {
   static const std::vector<std::int32_t> prices = [] {
-    std::vector<std::int32_t> p = {0,     4000,  7000,  10000,  13000,  20000,  30000,  35000,  50000,
-                                   60000, 70000, 90000, 110000, 120000, 150000, 200000, 250000, 300000};
+    std::vector<std::int32_t> p;
     const std::string path = std::string(NL_ASSETS_DIR) + "/content/prices.json";
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     const auto doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.contains("arabafiyatlari") || !doc["arabafiyatlari"].is_array()) {
-      log::error("menu: {} unreadable; the cars keep their listed prices", path);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("arabafiyatlari") || !doc["arabafiyatlari"].is_array()) {
+      log::error("menu: {} unreadable; no car is for sale", path);
       return p;
     }
-    const auto& a = doc["arabafiyatlari"];
-    for (size_t i = 0; i < a.size() && i < p.size(); ++i)
-      if (a[i].is_number_integer() && a[i].get<std::int64_t>() >= 0 && a[i].get<std::int64_t>() <= INT32_MAX)
-        p[i] = static_cast<std::int32_t>(a[i].get<std::int64_t>());
+    for (const auto& v : doc["arabafiyatlari"]) {
+      if (!v.is_number_integer() || v.get<std::int64_t>() < 0 || v.get<std::int64_t>() > INT32_MAX) {
+        log::error("menu: {}: price of car {} is not a whole amount; it and the cars after it are not for sale",
+                   path, p.size() + 1);
+        break;
+      }
+      p.push_back(static_cast<std::int32_t>(v.get<std::int64_t>()));
+    }
     return p;
   }();
   return prices;

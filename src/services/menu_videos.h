@@ -1,0 +1,54 @@
+// MenuVideos: the menu's rewarded videos (money, or the car-2 unlock), the reward the ads
+// manager hands to the menu, the video counter with car 14 at a hundred, and the get-money
+// panel that opens wherever money is short.
+#pragma once
+
+#include <cstdint>
+
+namespace nl {
+class Button;
+class GameObject;
+class Text;
+}  // namespace nl
+
+namespace nl::game {
+
+class MenuHost;
+
+// The menu controller's fields for the videos and the get-money panel (UIManagerMenu
+// carries them).
+struct MenuVideoFields {
+  std::int32_t kacvideoizlendi = 0;    // rewarded videos paid so far ("kacvideo")
+  bool videoreklambikere = true;       // once per visit: a money video still on offer
+  std::int32_t hangivideoizlendi = 1;  // the offer being watched: 1 or 3 (thousands of money)
+  bool arabavideosumuizlendi = false;  // the video being watched unlocks the shown car
+  Text* textvideoust = nullptr;        // the video counter
+  GameObject* menuvideobutton = nullptr;        // the garage's watch-a-video button
+  GameObject* menuvideobuttongercek = nullptr;  // its live twin, greyed while no video is ready
+  GameObject* paraalpanel = nullptr;            // the get-money panel
+  Button* paraalvideobutton = nullptr;
+  Button* hediyevideobutton = nullptr;  // the gift panel's (a later layout adds it)
+};
+
+class MenuVideos {
+ public:
+  MenuVideos(MenuHost& host, MenuVideoFields& fields) : host_(host), f_(fields) {}
+
+  // Scene set-up, step 16 of the controller's: the video counter, car 14 re-applied past 99.
+  void setup();
+
+  void videoizle();      // a 1000 video
+  void videoizle3000();  // a 3000 video
+  void ShowRewardedAd();
+  void videoizlendiadmobad();  // the reward of a video watched to its end
+  void videokapatildi();
+  void paraalpanelac();
+  void paraalpanelkapat();
+  void paraalvideoizle();
+
+ private:
+  MenuHost& host_;
+  MenuVideoFields& f_;
+};
+
+}  // namespace nl::game
