@@ -47,7 +47,7 @@ class AdmobAds;
 // award2sound.
 enum class MenuSound { click, cash, error, casino, award1, award2 };
 
-// The controller's animation players, by what they move (the spec's field in brackets).
+// The controller's animation players, by what they move (the controller's field in brackets).
 enum class MenuAnimator {
   main_panel,         // anim
   top_bar,            // anim2
