@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_kit.h"
 
 namespace nl::ads::detail {
 
@@ -27,65 +28,41 @@ constexpr Color kAccentDeep{0.88f, 0.24f, 0.05f, 1};
 constexpr Color kInk{1, 1, 1, 1};
 constexpr Color kMuted{1, 1, 1, 0.55f};
 
-GameObject& node(Scene& s, GameObject& parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size) {
-  GameObject& o = s.create(name, &parent.transform());
-  o.add<RectTransform>().place(anchor, {0.5f, 0.5f}, pos, size);
-  return o;
-}
-
-Image& image(Scene& s, GameObject& parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size, Color c,
-             float radius = 0, bool catches = false) {
-  GameObject& o = node(s, parent, name, anchor, pos, size);
-  Image& img = o.add<Image>();
-  img.color = c;
-  img.corner_radius = radius;
-  img.raycast_target = catches;
-  return img;
-}
-
-Text& text(Scene& s, GameObject& parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& t,
-           float font, Color c, bool bold = true) {
-  GameObject& o = node(s, parent, name, anchor, pos, size);
-  Text& tx = o.add<Text>();
-  tx.set_text(t);
-  tx.font_size = font;
-  tx.color = c;
-  tx.bold = bold;
-  return tx;
-}
-
 // The little "Ad" badge every advert carries.
 void badge(Scene& s, GameObject& parent, Vec2 anchor, Vec2 pos, float k = 1) {
-  Image& b = image(s, parent, "adbadge", anchor, pos, {44 * k, 24 * k}, {1.0f, 0.82f, 0.2f, 1}, 5 * k);
-  text(s, b.game_object(), "adbadgetext", {0.5f, 0.5f}, {0, 0}, {44 * k, 24 * k}, "Ad", 16 * k,
-       {0.1f, 0.08f, 0.02f, 1});
+  Image& b = ui::panel(s, parent, "adbadge", anchor, pos, {44 * k, 24 * k},
+                       ui::fill({1.0f, 0.82f, 0.2f, 1}, 5 * k).no_touch());
+  ui::label(s, b.game_object(), "adbadgetext", {0.5f, 0.5f}, {0, 0}, {44 * k, 24 * k},
+            ui::text(16 * k).bold().colour({0.1f, 0.08f, 0.02f, 1}), "Ad");
 }
 
 // A right-pointing triangle drawn from three rounded bars (no glyph needed).
 void play_icon(Scene& s, GameObject& parent, Vec2 pos, float size, Color c) {
-  GameObject& icon = node(s, parent, "playicon", {0.5f, 0.5f}, pos, {size, size});
+  GameObject& icon = ui::node(s, parent, "playicon", {0.5f, 0.5f}, pos, {size, size});
   for (int i = 0; i < 2; ++i) {
-    Image& bar = image(s, icon, "playbar", {0.5f, 0.5f}, {size * 0.05f, (i == 0 ? 1.f : -1.f) * size * 0.2f},
-                       {size * 0.62f, size * 0.16f}, c, size * 0.08f);
+    Image& bar = ui::panel(s, icon, "playbar", {0.5f, 0.5f}, {size * 0.05f, (i == 0 ? 1.f : -1.f) * size * 0.2f},
+                           {size * 0.62f, size * 0.16f}, ui::fill(c, size * 0.08f).no_touch());
     bar.game_object().get<RectTransform>()->rotation = i == 0 ? -33.f : 33.f;
   }
-  image(s, icon, "playback", {0.5f, 0.5f}, {-size * 0.22f, 0}, {size * 0.16f, size * 0.62f}, c, size * 0.08f);
+  ui::panel(s, icon, "playback", {0.5f, 0.5f}, {-size * 0.22f, 0}, {size * 0.16f, size * 0.62f},
+            ui::fill(c, size * 0.08f).no_touch());
 }
 
 void cross(Scene& s, GameObject& parent, float size, Color c) {
   for (int i = 0; i < 2; ++i) {
-    Image& bar = image(s, parent, "crossbar", {0.5f, 0.5f}, {0, 0}, {size, size * 0.16f}, c, size * 0.08f);
+    Image& bar = ui::panel(s, parent, "crossbar", {0.5f, 0.5f}, {0, 0}, {size, size * 0.16f},
+                           ui::fill(c, size * 0.08f).no_touch());
     bar.game_object().get<RectTransform>()->rotation = i == 0 ? 45.f : -45.f;
   }
 }
 
 void tick_mark(Scene& s, GameObject& parent, Vec2 pos, float size, Color c) {
-  GameObject& t = node(s, parent, "tick", {0.5f, 0.5f}, pos, {size, size});
-  Image& a = image(s, t, "tickshort", {0.5f, 0.5f}, {-size * 0.2f, -size * 0.08f}, {size * 0.42f, size * 0.16f}, c,
-                   size * 0.08f);
+  GameObject& t = ui::node(s, parent, "tick", {0.5f, 0.5f}, pos, {size, size});
+  Image& a = ui::panel(s, t, "tickshort", {0.5f, 0.5f}, {-size * 0.2f, -size * 0.08f}, {size * 0.42f, size * 0.16f},
+                       ui::fill(c, size * 0.08f).no_touch());
   a.game_object().get<RectTransform>()->rotation = -45.f;
-  Image& b =
-      image(s, t, "ticklong", {0.5f, 0.5f}, {size * 0.12f, size * 0.06f}, {size * 0.8f, size * 0.16f}, c, size * 0.08f);
+  Image& b = ui::panel(s, t, "ticklong", {0.5f, 0.5f}, {size * 0.12f, size * 0.06f}, {size * 0.8f, size * 0.16f},
+                       ui::fill(c, size * 0.08f).no_touch());
   b.game_object().get<RectTransform>()->rotation = 45.f;
 }
 
@@ -103,7 +80,7 @@ void Overlay::build() {
 
   // Banner: a strip centred at the top edge.
   {
-    Image& strip = image(s, root, "adbanner", {0.5f, 1}, {0, -40}, {640, 72}, kCard, 10, true);
+    Image& strip = ui::panel(s, root, "adbanner", {0.5f, 1}, {0, -40}, {640, 72}, ui::fill(kCard, 10));
     strip.gradient = true;
     strip.gradient_bottom = kCardBottom;
     strip.outline_width = 1.5f;
@@ -111,11 +88,12 @@ void Overlay::build() {
     strip.shadow_size = 12;
     banner_ = &strip.game_object();
     badge(s, *banner_, {0, 0.5f}, {38, 0}, 0.8f);
-    Image& accent = image(s, *banner_, "accent", {0, 0.5f}, {70, 0}, {6, 44}, kAccent, 3);
+    Image& accent = ui::panel(s, *banner_, "accent", {0, 0.5f}, {70, 0}, {6, 44}, ui::fill(kAccent, 3).no_touch());
     (void)accent;
-    text(s, *banner_, "title", {0.5f, 0.5f}, {-30, 8}, {420, 34}, house_title(), 28, kInk);
-    text(s, *banner_, "tagline", {0.5f, 0.5f}, {-30, -18}, {420, 22}, house_tagline(), 16, kMuted, false);
-    Image& go = image(s, *banner_, "go", {1, 0.5f}, {-44, 0}, {56, 44}, kAccent, 10);
+    ui::label(s, *banner_, "title", {0.5f, 0.5f}, {-30, 8}, {420, 34}, ui::text(28).bold().colour(kInk), house_title());
+    ui::label(s, *banner_, "tagline", {0.5f, 0.5f}, {-30, -18}, {420, 22}, ui::text(16).colour(kMuted),
+              house_tagline());
+    Image& go = ui::panel(s, *banner_, "go", {1, 0.5f}, {-44, 0}, {56, 44}, ui::fill(kAccent, 10).no_touch());
     go.gradient = true;
     go.gradient_bottom = kAccentDeep;
     play_icon(s, go.game_object(), {2, 0}, 24, kInk);
@@ -123,11 +101,12 @@ void Overlay::build() {
 
   // Full-screen: a dimmed backdrop that swallows every touch, and one card.
   {
-    Image& dim = image(s, root, "adfullscreen", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.01f, 0.01f, 0.03f, 0.92f}, 0, true);
+    Image& dim =
+        ui::panel(s, root, "adfullscreen", {0.5f, 0.5f}, {0, 0}, {0, 0}, ui::fill({0.01f, 0.01f, 0.03f, 0.92f}));
     dim.game_object().get<RectTransform>()->stretch();
     full_ = &dim.game_object();
 
-    Image& card = image(s, *full_, "adcard", {0.5f, 0.5f}, {0, 0}, {860, 500}, kCard, 22, true);
+    Image& card = ui::panel(s, *full_, "adcard", {0.5f, 0.5f}, {0, 0}, {860, 500}, ui::fill(kCard, 22));
     card.gradient = true;
     card.gradient_bottom = kCardBottom;
     card.outline_width = 2;
@@ -138,67 +117,71 @@ void Overlay::build() {
     badge(s, card.game_object(), {0, 1}, {48, -34});
 
     // The "screen" of the advert: a warm panel with a big play button.
-    Image& screen =
-        image(s, card.game_object(), "adscreen", {0.5f, 0.5f}, {0, 46}, {760, 300}, {0.16f, 0.08f, 0.22f, 1}, 14);
+    Image& screen = ui::panel(s, card.game_object(), "adscreen", {0.5f, 0.5f}, {0, 46}, {760, 300},
+                              ui::fill({0.16f, 0.08f, 0.22f, 1}, 14).no_touch());
     screen.gradient = true;
     screen.gradient_bottom = {0.55f, 0.16f, 0.06f, 1};
     for (int i = 0; i < 6; ++i) {
       const float y = -110.0f + 44.0f * static_cast<float>(i);
       const float w = 160.0f + 70.0f * static_cast<float>((i * 37) % 5);
-      image(s, screen.game_object(), "streak", {0.5f, 0.5f}, {-200.0f + 60.0f * static_cast<float>(i % 3), y}, {w, 3},
-            {1, 1, 1, 0.10f + 0.03f * static_cast<float>(i % 3)}, 1.5f);
+      ui::panel(s, screen.game_object(), "streak", {0.5f, 0.5f}, {-200.0f + 60.0f * static_cast<float>(i % 3), y},
+                {w, 3}, ui::fill({1, 1, 1, 0.10f + 0.03f * static_cast<float>(i % 3)}, 1.5f).no_touch());
     }
-    Image& glow = image(s, screen.game_object(), "playglow", {0.5f, 0.5f}, {0, 10}, {120, 120}, {1, 1, 1, 0.12f}, 60);
+    Image& glow = ui::panel(s, screen.game_object(), "playglow", {0.5f, 0.5f}, {0, 10}, {120, 120},
+                            ui::fill({1, 1, 1, 0.12f}, 60).no_touch());
     glow.shadow_size = 30;
     glow.shadow_offset = {0, 0};
     glow.shadow_color = {1.0f, 0.6f, 0.2f, 0.35f};
     play_glow_ = &glow;
-    Image& disc = image(s, screen.game_object(), "playdisc", {0.5f, 0.5f}, {0, 10}, {96, 96}, kAccent, 48);
+    Image& disc = ui::panel(s, screen.game_object(), "playdisc", {0.5f, 0.5f}, {0, 10}, {96, 96},
+                            ui::fill(kAccent, 48).no_touch());
     disc.gradient = true;
     disc.gradient_bottom = kAccentDeep;
     play_icon(s, disc.game_object(), {4, 0}, 44, kInk);
-    text(s, screen.game_object(), "adtitle", {0.5f, 0}, {0, 44}, {700, 50}, house_title(), 44, kInk);
+    ui::label(s, screen.game_object(), "adtitle", {0.5f, 0}, {0, 44}, {700, 50}, ui::text(44).bold().colour(kInk),
+              house_title());
 
-    interstitial_card_ = &node(s, card.game_object(), "interstitial", {0.5f, 0}, {0, 60}, {760, 70});
-    text(s, *interstitial_card_, "tagline", {0.5f, 0.5f}, {0, 0}, {700, 40}, house_tagline(), 24, kMuted, false);
+    interstitial_card_ = &ui::node(s, card.game_object(), "interstitial", {0.5f, 0}, {0, 60}, {760, 70});
+    ui::label(s, *interstitial_card_, "tagline", {0.5f, 0.5f}, {0, 0}, {700, 40}, ui::text(24).colour(kMuted),
+              house_tagline());
 
-    rewarded_card_ = &node(s, card.game_object(), "rewarded", {0.5f, 0}, {0, 60}, {760, 70});
-    countdown_ = &node(s, *rewarded_card_, "countdown", {0.5f, 0.5f}, {0, 0}, {760, 70});
-    Image& track = image(s, *countdown_, "track", {0.5f, 0.5f}, {-40, 0}, {560, 14}, {1, 1, 1, 0.12f}, 7);
-    GameObject& fill = s.create("fill", &track.game_object().transform());
-    auto& frt = fill.add<RectTransform>();
-    frt.place({0, 0.5f}, {0, 0.5f}, {0, 0}, {0, 14});
-    Image& fimg = fill.add<Image>();
-    fimg.raycast_target = false;
-    fimg.color = {1.0f, 0.70f, 0.28f, 1};
-    fimg.gradient = true;
-    fimg.gradient_bottom = kAccentDeep;
-    fimg.corner_radius = 7;
-    progress_fill_ = &frt;
-    Image& secs_disc = image(s, *countdown_, "secondsdisc", {0.5f, 0.5f}, {300, 0}, {56, 56}, {1, 1, 1, 0.08f}, 28);
+    rewarded_card_ = &ui::node(s, card.game_object(), "rewarded", {0.5f, 0}, {0, 60}, {760, 70});
+    countdown_ = &ui::node(s, *rewarded_card_, "countdown", {0.5f, 0.5f}, {0, 0}, {760, 70});
+    Image& track =
+        ui::panel(s, *countdown_, "track", {0.5f, 0.5f}, {-40, 0}, {560, 14}, ui::fill({1, 1, 1, 0.12f}, 7).no_touch());
+    Image& fill = ui::panel(s, track.game_object(), "fill", {0, 0.5f}, {0, 0}, {0, 14},
+                            ui::fill({1.0f, 0.70f, 0.28f, 1}, 7).gradient(kAccentDeep).no_touch(), {0, 0.5f});
+    progress_fill_ = fill.rect_transform();
+    Image& secs_disc = ui::panel(s, *countdown_, "secondsdisc", {0.5f, 0.5f}, {300, 0}, {56, 56},
+                                 ui::fill({1, 1, 1, 0.08f}, 28).no_touch());
     secs_disc.outline_width = 2;
     secs_disc.outline_color = kAccent;
-    seconds_text_ = &text(s, secs_disc.game_object(), "seconds", {0.5f, 0.5f}, {0, 0}, {56, 56}, "5", 28, kInk);
-    reward_done_ = &node(s, *rewarded_card_, "rewarddone", {0.5f, 0.5f}, {0, 0}, {760, 70});
-    Image& ok = image(s, *reward_done_, "okdisc", {0.5f, 0.5f}, {0, 0}, {64, 64}, {0.2f, 0.78f, 0.42f, 1}, 32);
+    seconds_text_ = &ui::label(s, secs_disc.game_object(), "seconds", {0.5f, 0.5f}, {0, 0}, {56, 56},
+                               ui::text(28).bold().colour(kInk), "5");
+    reward_done_ = &ui::node(s, *rewarded_card_, "rewarddone", {0.5f, 0.5f}, {0, 0}, {760, 70});
+    Image& ok = ui::panel(s, *reward_done_, "okdisc", {0.5f, 0.5f}, {0, 0}, {64, 64},
+                          ui::fill({0.2f, 0.78f, 0.42f, 1}, 32).no_touch());
     ok.shadow_size = 16;
     ok.shadow_offset = {0, 0};
     ok.shadow_color = {0.2f, 0.9f, 0.5f, 0.45f};
     tick_mark(s, ok.game_object(), {2, -2}, 34, kInk);
 
     // Close: a round button in the card's corner; before it may be used, a small timer.
-    Image& close = image(s, card.game_object(), "adclose", {1, 1}, {-36, -36}, {48, 48}, {1, 1, 1, 0.14f}, 24, true);
+    Image& close =
+        ui::panel(s, card.game_object(), "adclose", {1, 1}, {-36, -36}, {48, 48}, ui::fill({1, 1, 1, 0.14f}, 24));
     close.outline_width = 1.5f;
     close.outline_color = {1, 1, 1, 0.35f};
     cross(s, close.game_object(), 22, kInk);
     Button& btn = close.game_object().add<Button>();
     btn.on_click = [] { close_full_screen_advert(); };
     close_ = &close.game_object();
-    Image& timer = image(s, card.game_object(), "adclosetimer", {1, 1}, {-36, -36}, {48, 48}, {1, 1, 1, 0.06f}, 24);
+    Image& timer = ui::panel(s, card.game_object(), "adclosetimer", {1, 1}, {-36, -36}, {48, 48},
+                             ui::fill({1, 1, 1, 0.06f}, 24).no_touch());
     timer.outline_width = 1.5f;
     timer.outline_color = {1, 1, 1, 0.2f};
     close_timer_ = &timer.game_object();
-    close_timer_text_ = &text(s, *close_timer_, "closein", {0.5f, 0.5f}, {0, 0}, {48, 48}, "2", 22, kMuted);
+    close_timer_text_ = &ui::label(s, *close_timer_, "closein", {0.5f, 0.5f}, {0, 0}, {48, 48},
+                                   ui::text(22).bold().colour(kMuted), "2");
   }
   banner_->set_active(false);
   full_->set_active(false);

@@ -1,4 +1,3 @@
-#include "platform/core/scene.h"
 #include "platform/ui/rect_transform.h"
 
 #include <algorithm>
@@ -215,13 +214,6 @@ const RectTransform::Parts& RectTransform::parts() {
     if (dynamic_cast<PointerHandler*>(comp)) parts_.has_handler = true;
   }
   return parts_;
-}
-
-GameObject& ui_element(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 pivot,
-                       Vec2 position, Vec2 size) {
-  GameObject& o = scene.create(name, &parent.transform());
-  o.add<RectTransform>().place(anchor, pivot, position, size);
-  return o;
 }
 
 }  // namespace nl

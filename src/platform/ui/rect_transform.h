@@ -130,8 +130,4 @@ class RectTransform : public Component {
   const Parts& parts();
 };
 
-// Scene builders' one-liner: a child UI element of `parent` with its rect placed.
-GameObject& ui_element(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 pivot,
-                       Vec2 position, Vec2 size);
-
 }  // namespace nl

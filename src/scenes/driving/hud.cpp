@@ -20,48 +20,31 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_kit.h"
 #include "scenes/driving/driving_scene.h"
+#include "scenes/ui_style.h"
 
 namespace nl::game {
 namespace {
+
+using ui_style::road_text;
 
 constexpr Color kPanel{0.04f, 0.05f, 0.08f, 0.55f};
 constexpr Color kAccent{1.0f, 0.72f, 0.12f, 1};
 constexpr Color kNitro{0.25f, 0.7f, 1.0f, 1};
 
-Image& panel(GameObject& o, Color c, float radius) {
-  auto& img = o.add<Image>();
-  img.color = c;
-  img.corner_radius = radius;
-  return img;
-}
-
-Text& label(Scene& s, GameObject& parent, const std::string& name, const std::string& text, float size, bool bold,
-            Color c = Color(1, 1, 1, 1), TextAlign align = TextAlign::center) {
-  GameObject& o = s.create(name, &parent.transform());
-  o.add<RectTransform>().stretch();
-  auto& t = o.add<Text>();
-  t.set_text(text);
-  t.font_size = size;
-  t.bold = bold;
-  t.color = c;
-  t.align = align;
-  t.shadow_offset = Vec2(2, -2);
-  return t;
-}
-
 // A round-cornered control with a caption; `action` binds it to the input table.
 GameObject& control(Scene& s, GameObject& parent, const std::string& name, const std::string& caption, Vec2 anchor,
                     Vec2 pos, Vec2 size, Color fill, const std::string& action) {
-  GameObject& o = ui_element(s, name, parent, anchor, {0.5f, 0.5f}, pos, size);
-  auto& img = panel(o, fill, size.y * 0.3f);
+  GameObject& o = ui::node(s, parent, name, anchor, pos, size);
+  auto& img = ui::panel(o, ui::fill(fill, size.y * 0.3f));
   img.outline_width = 2;
   img.outline_color = Color(1, 1, 1, 0.35f);
   img.shadow_size = 8;
   auto& b = o.add<Button>();
   b.action = action;
   b.pressed_scale = 0.92f;
-  label(s, o, "caption", caption, size.y * 0.32f, true);
+  ui::stretched_label(s, o, "caption", road_text(size.y * 0.32f).bold(), {}, caption);
   return o;
 }
 
@@ -129,60 +112,62 @@ void build_driving_hud(DrivingSceneContext& ctx) {
   hud.add<Canvas>().sort_order = 10;
 
   // Speedometer, bottom centre.
-  GameObject& speedo = ui_element(s, "hiz", hud, {0.5f, 0}, {0.5f, 0}, {0, 18}, {230, 112});
-  panel(speedo, kPanel, 26);
-  Text& speed = label(s, speedo, "hiztext", "0", 64, true);
+  GameObject& speedo = ui::node(s, hud, "hiz", {0.5f, 0}, {0, 18}, {230, 112}, {0.5f, 0});
+  ui::panel(speedo, ui::fill(kPanel, 26));
+  Text& speed = ui::stretched_label(s, speedo, "hiztext", road_text(64).bold(), {}, "0");
   speed.rect_transform()->stretch(0, 26, 0, 0);
-  Text& unit = label(s, speedo, "birim", "km/h", 20, false, Color(1, 1, 1, 0.75f));
+  Text& unit = ui::stretched_label(s, speedo, "birim", road_text(20).colour(Color(1, 1, 1, 0.75f)), {}, "km/h");
   unit.rect_transform()->stretch(0, 6, 0, 80);
 
   // Top corners (the middle of the top edge belongs to the advert banner): distance and
   // time on the left, score on the right; the progress bar under the banner.
-  GameObject& dist = ui_element(s, "mesafe", hud, {0, 1}, {0, 1}, {24, -18}, {220, 64});
-  panel(dist, kPanel, 18);
-  Text& distance = label(s, dist, "mesafetext", "0.00", 34, true);
+  GameObject& dist = ui::node(s, hud, "mesafe", {0, 1}, {24, -18}, {220, 64}, {0, 1});
+  ui::panel(dist, ui::fill(kPanel, 18));
+  Text& distance = ui::stretched_label(s, dist, "mesafetext", road_text(34).bold(), {}, "0.00");
   distance.rect_transform()->stretch(14, 0, 64, 0);
   distance.align = TextAlign::right;
-  label(s, dist, "km", "km", 22, false, Color(1, 1, 1, 0.7f), TextAlign::left).rect_transform()->stretch(164, 0, 8, 0);
+  ui::stretched_label(s, dist, "km", road_text(22).colour(Color(1, 1, 1, 0.7f)).align(TextAlign::left), {164, 0, 8, 0},
+                      "km");
 
-  GameObject& clock = ui_element(s, "zaman", hud, {0, 1}, {0, 1}, {24, -90}, {220, 64});
-  panel(clock, kPanel, 18);
-  Text& time = label(s, clock, "zamantext", "0.00", 36, true, kAccent);
+  GameObject& clock = ui::node(s, hud, "zaman", {0, 1}, {24, -90}, {220, 64}, {0, 1});
+  ui::panel(clock, ui::fill(kPanel, 18));
+  Text& time = ui::stretched_label(s, clock, "zamantext", road_text(36).bold().colour(kAccent), {}, "0.00");
   time.rect_transform()->stretch(14, 0, 64, 0);
   time.align = TextAlign::right;
-  label(s, clock, "sn", "s", 22, false, Color(1, 1, 1, 0.7f), TextAlign::left).rect_transform()->stretch(164, 0, 8, 0);
+  ui::stretched_label(s, clock, "sn", road_text(22).colour(Color(1, 1, 1, 0.7f)).align(TextAlign::left), {164, 0, 8, 0},
+                      "s");
 
-  GameObject& score_box = ui_element(s, "skor", hud, {1, 1}, {1, 1}, {-24, -18}, {240, 64});
-  panel(score_box, kPanel, 18);
-  Text& score = label(s, score_box, "skortext", "0", 34, true);
+  GameObject& score_box = ui::node(s, hud, "skor", {1, 1}, {-24, -18}, {240, 64}, {1, 1});
+  ui::panel(score_box, ui::fill(kPanel, 18));
+  Text& score = ui::stretched_label(s, score_box, "skortext", road_text(34).bold(), {}, "0");
 
   // Progress bar: the player's marker runs from -250 to 250.
-  GameObject& bar = ui_element(s, "ilerleme", hud, {0.5f, 1}, {0.5f, 0.5f}, {0, -122}, {520, 10});
-  panel(bar, Color(1, 1, 1, 0.25f), 5);
-  GameObject& flag = ui_element(s, "bitis", bar, {1, 0.5f}, {0, 0.5f}, {8, 0}, {40, 30});
-  label(s, flag, "bayrak", "\xE2\x9A\x91", 26, true);
-  GameObject& marker = ui_element(s, "arabaimage", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {-250, 18.5f}, {26, 26});
-  panel(marker, kAccent, 13).outline_width = 2;
-  GameObject& rival = ui_element(s, "multiplayerarabaui", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {-250, -18.5f}, {22, 22});
-  panel(rival, Color(0.9f, 0.2f, 0.25f, 1), 11);
+  GameObject& bar = ui::node(s, hud, "ilerleme", {0.5f, 1}, {0, -122}, {520, 10});
+  ui::panel(bar, ui::fill(Color(1, 1, 1, 0.25f), 5));
+  GameObject& flag = ui::node(s, bar, "bitis", {1, 0.5f}, {8, 0}, {40, 30}, {0, 0.5f});
+  ui::stretched_label(s, flag, "bayrak", road_text(26).bold(), {}, "\xE2\x9A\x91");
+  GameObject& marker = ui::node(s, bar, "arabaimage", {0.5f, 0.5f}, {-250, 18.5f}, {26, 26});
+  ui::panel(marker, ui::fill(kAccent, 13)).outline_width = 2;
+  GameObject& rival = ui::node(s, bar, "multiplayerarabaui", {0.5f, 0.5f}, {-250, -18.5f}, {22, 22});
+  ui::panel(rival, ui::fill(Color(0.9f, 0.2f, 0.25f, 1), 11));
   rival.set_active(false);
-  GameObject& rival_gone = ui_element(s, "multiplayercarpiui", bar, {1, 0.5f}, {0, 0.5f}, {12, -18.5f}, {28, 28});
-  label(s, rival_gone, "x", "X", 26, true, Color(0.95f, 0.2f, 0.2f, 1));
+  GameObject& rival_gone = ui::node(s, bar, "multiplayercarpiui", {1, 0.5f}, {12, -18.5f}, {28, 28}, {0, 0.5f});
+  ui::stretched_label(s, rival_gone, "x", road_text(26).bold().colour(Color(0.95f, 0.2f, 0.2f, 1)), {}, "X");
   rival_gone.set_active(false);
 
   // Banners: high speed (left), combo (centre), near-miss indicators beside the car.
-  GameObject& hs = ui_element(s, "highspeed", hud, {0, 1}, {0, 1}, {24, -166}, {220, 58});
-  panel(hs, Color(0.85f, 0.15f, 0.1f, 0.8f), 16);
-  label(s, hs, "baslik", "HIGH SPEED", 18, true).rect_transform()->stretch(12, 30, 12, 2);
-  Text& hs_time = label(s, hs, "sure", "0.0", 26, true);
+  GameObject& hs = ui::node(s, hud, "highspeed", {0, 1}, {24, -166}, {220, 58}, {0, 1});
+  ui::panel(hs, ui::fill(Color(0.85f, 0.15f, 0.1f, 0.8f), 16));
+  ui::stretched_label(s, hs, "baslik", road_text(18).bold(), {12, 30, 12, 2}, "HIGH SPEED");
+  Text& hs_time = ui::stretched_label(s, hs, "sure", road_text(26).bold(), {}, "0.0");
   hs_time.rect_transform()->stretch(12, 2, 12, 22);
   banner(hs, "highspeedanimationduzu", "highspeedanimationtersi", {24, -166}, {-300, -166});
   hs.set_active(false);
 
-  GameObject& combo = ui_element(s, "combo", hud, {0.5f, 1}, {0.5f, 1}, {0, -150}, {260, 70});
-  panel(combo, Color(0.1f, 0.45f, 0.95f, 0.8f), 20);
-  label(s, combo, "baslik", "NEAR MISS", 18, true).rect_transform()->stretch(10, 40, 10, 4);
-  Text& combo_count = label(s, combo, "sayi", "0", 34, true);
+  GameObject& combo = ui::node(s, hud, "combo", {0.5f, 1}, {0, -150}, {260, 70}, {0.5f, 1});
+  ui::panel(combo, ui::fill(Color(0.1f, 0.45f, 0.95f, 0.8f), 20));
+  ui::stretched_label(s, combo, "baslik", road_text(18).bold(), {10, 40, 10, 4}, "NEAR MISS");
+  Text& combo_count = ui::stretched_label(s, combo, "sayi", road_text(34).bold(), {}, "0");
   combo_count.rect_transform()->stretch(10, 2, 10, 26);
   banner(combo, "comboduzu", "combotersi", {0, -150}, {0, 80});
   combo.set_active(false);
@@ -190,9 +175,9 @@ void build_driving_hud(DrivingSceneContext& ctx) {
   Animator* indicators[2];
   for (int side = 0; side < 2; ++side) {
     const float x = side == 0 ? -240.0f : 240.0f;
-    GameObject& ind = ui_element(s, side == 0 ? "nearmisssol" : "nearmisssag", hud, {0.5f, 0.5f}, {0.5f, 0.5f},
-                              {x, -40}, {90, 90});
-    label(s, ind, "ok", side == 0 ? "\xE2\x97\x80" : "\xE2\x96\xB6", 64, true, kAccent);
+    GameObject& ind = ui::node(s, hud, side == 0 ? "nearmisssol" : "nearmisssag", {0.5f, 0.5f}, {x, -40}, {90, 90});
+    ui::stretched_label(s, ind, "ok", road_text(64).bold().colour(kAccent), {},
+                        side == 0 ? "\xE2\x97\x80" : "\xE2\x96\xB6");
     auto& a = ind.add<Animator>();
     Clip flash;
     flash.scale("", {{0, Vec2(0.6f, 0.6f)}, {0.15f, Vec2(1.2f, 1.2f), Ease::out_quad}, {0.5f, Vec2(1, 1)}});
@@ -208,11 +193,16 @@ void build_driving_hud(DrivingSceneContext& ctx) {
   }
 
   // Controls. Right: throttle, nitro, horn; left: brake and steering; top right: camera and pause.
-  GameObject& gas = control(s, hud, "gaz", "\xE2\x96\xB2", {1, 0}, {-110, 120}, {150, 190}, Color(0.1f, 0.6f, 0.25f, 0.7f), "throttle");
-  GameObject& nos = control(s, hud, "nos", "N\xE2\x82\x82O", {1, 0}, {-270, 90}, {130, 130}, Color(0.1f, 0.4f, 0.85f, 0.75f), "nitro");
-  GameObject& horn = control(s, hud, "korna", "HORN", {1, 0}, {-260, 215}, {110, 60}, Color(0.15f, 0.15f, 0.2f, 0.7f), "horn");
-  GameObject& brake = control(s, hud, "fren", "\xE2\x96\xBC", {0, 0}, {345, 90}, {130, 130}, Color(0.75f, 0.15f, 0.1f, 0.7f), "brake");
-  GameObject& brake_tilt = control(s, hud, "frengizli", "\xE2\x96\xBC", {0, 0}, {110, 110}, {150, 160}, Color(0.75f, 0.15f, 0.1f, 0.7f), "brake");
+  GameObject& gas = control(s, hud, "gaz", "\xE2\x96\xB2", {1, 0}, {-110, 120}, {150, 190},
+                            Color(0.1f, 0.6f, 0.25f, 0.7f), "throttle");
+  GameObject& nos = control(s, hud, "nos", "N\xE2\x82\x82O", {1, 0}, {-270, 90}, {130, 130},
+                            Color(0.1f, 0.4f, 0.85f, 0.75f), "nitro");
+  GameObject& horn =
+      control(s, hud, "korna", "HORN", {1, 0}, {-260, 215}, {110, 60}, Color(0.15f, 0.15f, 0.2f, 0.7f), "horn");
+  GameObject& brake =
+      control(s, hud, "fren", "\xE2\x96\xBC", {0, 0}, {345, 90}, {130, 130}, Color(0.75f, 0.15f, 0.1f, 0.7f), "brake");
+  GameObject& brake_tilt = control(s, hud, "frengizli", "\xE2\x96\xBC", {0, 0}, {110, 110}, {150, 160},
+                                   Color(0.75f, 0.15f, 0.1f, 0.7f), "brake");
   GameObject& left = control(s, hud, "sol", "\xE2\x97\x80", {0, 0}, {90, 90}, {130, 130}, kPanel, "left");
   GameObject& right = control(s, hud, "sag", "\xE2\x96\xB6", {0, 0}, {215, 90}, {110, 130}, kPanel, "right");
   GameObject& cam = control(s, hud, "kamera", "CAM", {1, 1}, {-72, -122}, {88, 56}, kPanel, "camera");
@@ -226,8 +216,8 @@ void build_driving_hud(DrivingSceneContext& ctx) {
   brake.set_active(false);
 
   // The 10 s video icon (shown after set-up when a rewarded video is ready).
-  GameObject& video = control(s, hud, "videoiconartion", "+10s", {0, 0.5f}, {80, 60}, {110, 70},
-                              Color(0.85f, 0.55f, 0.05f, 0.85f), "");
+  GameObject& video =
+      control(s, hud, "videoiconartion", "+10s", {0, 0.5f}, {80, 60}, {110, 70}, Color(0.85f, 0.55f, 0.05f, 0.85f), "");
   video.get<Button>()->bind("velocitytest.videoiconartionbutton");
   video.set_active(false);
 

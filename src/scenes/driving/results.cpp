@@ -9,10 +9,10 @@
 // The run controller plays every state by name; the clips are defined here. Players 4 to 16
 // of the controller's animation list are wired here, as are the results texts and buttons.
 #include <array>
-#include <memory>
-#include <vector>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "driving/velocitytest.h"
 #include "platform/core/game_object.h"
@@ -27,7 +27,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_kit.h"
 #include "scenes/driving/driving_scene.h"
+#include "scenes/ui_style.h"
 
 namespace nl::game {
 
@@ -36,7 +38,7 @@ class ResultsHeading : public Component {
  public:
   Text* title = nullptr;
   GameObject* record = nullptr;
-  GameObject* score_star = nullptr;  // a rival race shows no score
+  GameObject* score_star = nullptr;      // a rival race shows no score
   RectTransform* menu_button = nullptr;  // alone in a rival race: centred
   void on_enable() override {
     const velocitytest* v = velocitytest::Instance;
@@ -74,43 +76,18 @@ constexpr Color kGold{1.0f, 0.76f, 0.16f, 1};
 constexpr Color kMuted{1, 1, 1, 0.7f};
 constexpr Color kWhite{1, 1, 1, 1};
 
-GameObject& stretched(Scene& s, const std::string& name, GameObject& parent) {
-  GameObject& o = s.create(name, &parent.transform());
-  o.add<RectTransform>().stretch();
-  return o;
-}
-
-Image& panel(GameObject& o, Color c, float radius) {
-  auto& img = o.add<Image>();
-  img.color = c;
-  img.corner_radius = radius;
-  return img;
-}
-
-Text& label(Scene& s, GameObject& parent, const std::string& name, float size, bool bold, Color c, TextAlign align,
-            Vec4 insets = Vec4(0)) {
-  GameObject& o = s.create(name, &parent.transform());
-  o.add<RectTransform>().stretch(insets.x, insets.y, insets.z, insets.w);
-  auto& t = o.add<Text>();
-  t.font_size = size;
-  t.bold = bold;
-  t.color = c;
-  t.align = align;
-  t.shadow_offset = Vec2(2, -2);
-  t.shrink_to_fit = true;
-  return t;
-}
+using ui_style::card_text;
 
 // A gold coin drawn from a circle and a "$".
 void coin(Scene& s, GameObject& parent, Vec2 anchor, Vec2 pos, float size) {
-  GameObject& c = ui_element(s, "coin", parent, anchor, {0.5f, 0.5f}, pos, {size, size});
-  auto& img = panel(c, kGold, size * 0.5f);
+  GameObject& c = ui::node(s, parent, "coin", anchor, pos, {size, size});
+  auto& img = ui::panel(c, ui::fill(kGold, size * 0.5f));
   img.gradient = true;
   img.gradient_bottom = Color(0.85f, 0.5f, 0.05f, 1);
   img.outline_width = 2;
   img.outline_color = Color(1, 0.92f, 0.6f, 1);
   img.raycast_target = false;
-  Text& t = label(s, c, "dolar", size * 0.62f, true, Color(0.45f, 0.25f, 0, 1), TextAlign::center);
+  Text& t = ui::stretched_label(s, c, "dolar", card_text(size * 0.62f).bold().colour(Color(0.45f, 0.25f, 0, 1)));
   t.set_text("$");
   t.shadow_offset = Vec2(0);
 }
@@ -147,17 +124,21 @@ struct Row {
   Text* money;
 };
 
-Row stat_row(Scene& s, GameObject& card, const std::string& name, const char* caption_key, const char* unit,
-             float y, const char* in_state) {
+Row stat_row(Scene& s, GameObject& card, const std::string& name, const char* caption_key, const char* unit, float y,
+             const char* in_state) {
   const Vec2 at{0, y};
-  GameObject& row = ui_element(s, name, card, {0.5f, 1}, {0.5f, 0.5f}, at, {580, 54});
-  panel(row, kRow, 14).raycast_target = false;
-  Text& caption = label(s, row, "baslik", 22, false, kMuted, TextAlign::left, {22, 0, 320, 0});
+  GameObject& row = ui::node(s, card, name, {0.5f, 1}, at, {580, 54});
+  ui::panel(row, ui::fill(kRow, 14).no_touch());
+  Text& caption =
+      ui::stretched_label(s, row, "baslik", card_text(22).colour(kMuted).align(TextAlign::left), {22, 0, 320, 0});
   caption.set_key(caption_key);
-  Text& value = label(s, row, "deger", 28, true, kWhite, TextAlign::right, {200, 0, 300, 0});
-  label(s, row, "birim", 18, false, kMuted, TextAlign::left, {286, 0, 250, 0}).set_text(unit);
-  Text& money = label(s, row, "para", 28, true, kGold, TextAlign::right, {330, 0, 58, 0});
-  label(s, row, "arti", 24, true, kGold, TextAlign::left, {330, 0, 200, 0}).set_text("+");
+  Text& value = ui::stretched_label(s, row, "deger", card_text(28).bold().align(TextAlign::right), {200, 0, 300, 0});
+  ui::stretched_label(s, row, "birim", card_text(18).colour(kMuted).align(TextAlign::left), {286, 0, 250, 0})
+      .set_text(unit);
+  Text& money =
+      ui::stretched_label(s, row, "para", card_text(28).bold().colour(kGold).align(TextAlign::right), {330, 0, 58, 0});
+  ui::stretched_label(s, row, "arti", card_text(24).bold().colour(kGold).align(TextAlign::left), {330, 0, 200, 0})
+      .set_text("+");
   coin(s, row, {1, 0.5f}, {-32, 0}, 30);
   animator(row).add_state(in_state, slide_in({160, y}, at, 0.35f));
   row.set_active(false);
@@ -166,8 +147,8 @@ Row stat_row(Scene& s, GameObject& card, const std::string& name, const char* ca
 
 GameObject& card_button(Scene& s, GameObject& parent, const std::string& name, const char* caption_key,
                         const char* icon, Vec2 anchor, Vec2 pos, Vec2 size, Color fill, const std::string& op) {
-  GameObject& b = ui_element(s, name, parent, anchor, {0.5f, 0.5f}, pos, size);
-  auto& img = panel(b, fill, size.y * 0.3f);
+  GameObject& b = ui::node(s, parent, name, anchor, pos, size);
+  auto& img = ui::panel(b, ui::fill(fill, size.y * 0.3f));
   img.gradient = true;
   img.gradient_bottom = Color(fill.r * 0.6f, fill.g * 0.6f, fill.b * 0.6f, fill.a);
   img.outline_width = 2;
@@ -176,10 +157,10 @@ GameObject& card_button(Scene& s, GameObject& parent, const std::string& name, c
   auto& button = b.add<Button>();
   button.pressed_scale = 0.93f;
   button.bind(op);
-  Text& t = label(s, b, "yazi", size.y * 0.36f, true, kWhite, TextAlign::center, {size.y * 0.75f, 0, 12, 0});
+  Text& t = ui::stretched_label(s, b, "yazi", card_text(size.y * 0.36f).bold(), {size.y * 0.75f, 0, 12, 0});
   t.set_key(caption_key);
-  GameObject& ic = ui_element(s, "ikon", b, {0, 0.5f}, {0.5f, 0.5f}, {size.y * 0.5f, 0}, {size.y * 0.7f, size.y * 0.7f});
-  label(s, ic, "isaret", size.y * 0.42f, true, kWhite, TextAlign::center).set_text(icon);
+  GameObject& ic = ui::node(s, b, "ikon", {0, 0.5f}, {size.y * 0.5f, 0}, {size.y * 0.7f, size.y * 0.7f});
+  ui::stretched_label(s, ic, "isaret", card_text(size.y * 0.42f).bold()).set_text(icon);
   return b;
 }
 
@@ -187,7 +168,7 @@ GameObject& card_button(Scene& s, GameObject& parent, const std::string& name, c
 // rings of a spider web. Made of thin bars so it scales to any window; fixed numbers, so
 // every crash cracks the same way.
 void cracks(Scene& s, GameObject& glass, Vec2 impact) {
-  GameObject& web = ui_element(s, "catlak", glass, {0.5f, 0.5f}, {0.5f, 0.5f}, impact, {2, 2});
+  GameObject& web = ui::node(s, glass, "catlak", {0.5f, 0.5f}, impact, {2, 2});
   constexpr int kCracks = 15;
   constexpr std::array<float, 8> kRings{0, 34, 80, 150, 245, 380, 600, 980};
   // Angle jitter per crack and ring, degrees, and which web segments are missing.
@@ -208,9 +189,9 @@ void cracks(Scene& s, GameObject& glass, Vec2 impact) {
     const Vec2 d = b - a;
     const float len = glm::length(d);
     if (len < 1) return;
-    GameObject& o = ui_element(s, "c" + std::to_string(n++), web, {0.5f, 0.5f}, {0, 0.5f}, a, {len, thick});
+    GameObject& o = ui::node(s, web, "c" + std::to_string(n++), {0.5f, 0.5f}, a, {len, thick}, {0, 0.5f});
     o.get<RectTransform>()->rotation = glm::degrees(std::atan2(d.y, d.x));
-    auto& img = panel(o, Color(0.92f, 0.96f, 1.0f, alpha), thick * 0.5f);
+    auto& img = ui::panel(o, ui::fill(Color(0.92f, 0.96f, 1.0f, alpha), thick * 0.5f));
     img.raycast_target = false;
     img.shadow_size = 3;
     img.shadow_offset = Vec2(1, -1);
@@ -220,7 +201,8 @@ void cracks(Scene& s, GameObject& glass, Vec2 impact) {
     // Some cracks stop short, so the web is uneven like real glass.
     const size_t reach = (i % 4 == 1) ? 5 : (i % 3 == 2 ? 6 : kRings.size() - 1);
     for (size_t k = 0; k < reach; ++k)
-      bar(pts[static_cast<size_t>(i)][k], pts[static_cast<size_t>(i)][k + 1], k < 2 ? 4.0f : 2.6f, k < 3 ? 0.85f : 0.6f);
+      bar(pts[static_cast<size_t>(i)][k], pts[static_cast<size_t>(i)][k + 1], k < 2 ? 4.0f : 2.6f,
+          k < 3 ? 0.85f : 0.6f);
   }
   for (size_t k = 1; k <= 4; ++k) {
     for (int i = 0; i < kCracks; ++i) {
@@ -230,8 +212,8 @@ void cracks(Scene& s, GameObject& glass, Vec2 impact) {
     }
   }
   // The white star where the stone, or the car, met the glass.
-  GameObject& star = ui_element(s, "darbe", web, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40});
-  auto& core = panel(star, Color(1, 1, 1, 0.8f), 20);
+  GameObject& star = ui::node(s, web, "darbe", {0.5f, 0.5f}, {0, 0}, {40, 40});
+  auto& core = ui::panel(star, ui::fill(Color(1, 1, 1, 0.8f), 20));
   core.raycast_target = false;
   core.shadow_size = 18;
   core.shadow_offset = Vec2(0);
@@ -255,7 +237,8 @@ GameObject& finish_line(Scene& s) {
   box({18.2f, 2.1f, 0.5f}, {0, -1.05f, 0}, kBar);
   for (int row = 0; row < 2; ++row)
     for (int col = 0; col < 18; ++col)
-      box({0.9f, 0.9f, 0.04f}, {-7.65f + 0.9f * static_cast<float>(col), -0.6f - 0.9f * static_cast<float>(row), -0.27f},
+      box({0.9f, 0.9f, 0.04f},
+          {-7.65f + 0.9f * static_cast<float>(col), -0.6f - 0.9f * static_cast<float>(row), -0.27f},
           (row + col) % 2 ? kBlack : kWhiteSquare);
   for (int row = 0; row < 2; ++row)
     for (int col = 0; col < 16; ++col)
@@ -283,8 +266,8 @@ void build_driving_results(DrivingSceneContext& ctx) {
   results.add<RectTransform>();
   results.add<Canvas>().sort_order = 20;
 
-  GameObject& backdrop = stretched(s, "gameoverbackground", results);
-  auto& blur = panel(backdrop, Color(0.42f, 0.46f, 0.56f, 1), 0);
+  GameObject& backdrop = ui::stretched(s, results, "gameoverbackground");
+  auto& blur = ui::panel(backdrop, ui::fill(Color(0.42f, 0.46f, 0.56f, 1)));
   blur.blurred_backdrop = true;
   {
     Clip in;
@@ -294,9 +277,9 @@ void build_driving_results(DrivingSceneContext& ctx) {
   }
 
   // Low enough that the advert banner across the top never covers the heading or its badge.
-  GameObject& card = ui_element(s, "gameoverpanel", results, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kCardY}, {640, 610});
+  GameObject& card = ui::node(s, results, "gameoverpanel", {0.5f, 0.5f}, {0, kCardY}, {640, 610});
   {
-    auto& img = panel(card, kCard, 30);
+    auto& img = ui::panel(card, ui::fill(kCard, 30));
     img.gradient = true;
     img.gradient_bottom = kCardBottom;
     img.outline_width = 2;
@@ -308,27 +291,29 @@ void build_driving_results(DrivingSceneContext& ctx) {
   }
 
   // Heading: the ending, and the record badge.
-  GameObject& head = ui_element(s, "baslik", card, {0.5f, 1}, {0.5f, 1}, {0, -18}, {600, 58});
-  Text& title = label(s, head, "yazi", 42, true, kGold, TextAlign::center);
+  GameObject& head = ui::node(s, card, "baslik", {0.5f, 1}, {0, -18}, {600, 58}, {0.5f, 1});
+  Text& title = ui::stretched_label(s, head, "yazi", card_text(42).bold().colour(kGold));
   title.outline_width = 2;
   title.outline_color = Color(0, 0, 0, 0.6f);
-  GameObject& record = ui_element(s, "rekor", card, {1, 1}, {0.5f, 0.5f}, {-70, -12}, {128, 36});
-  panel(record, Color(0.85f, 0.12f, 0.2f, 1), 18).raycast_target = false;
+  GameObject& record = ui::node(s, card, "rekor", {1, 1}, {-70, -12}, {128, 36});
+  ui::panel(record, ui::fill(Color(0.85f, 0.12f, 0.2f, 1), 18).no_touch());
   record.get<RectTransform>()->rotation = -12;
-  label(s, record, "yazi", 17, true, kWhite, TextAlign::center, {6, 0, 6, 0}).set_key("new_record");
+  ui::stretched_label(s, record, "yazi", card_text(17).bold(), {6, 0, 6, 0}).set_key("new_record");
   record.set_active(false);
   auto& heading = card.add<ResultsHeading>();
   heading.title = &title;
   heading.record = &record;
-  GameObject& rule = ui_element(s, "cizgi", card, {0.5f, 1}, {0.5f, 0.5f}, {0, -84}, {560, 2});
-  panel(rule, Color(1, 1, 1, 0.15f), 1).raycast_target = false;
+  GameObject& rule = ui::node(s, card, "cizgi", {0.5f, 1}, {0, -84}, {560, 2});
+  ui::panel(rule, ui::fill(Color(1, 1, 1, 0.15f), 1).no_touch());
 
   // Score: the banked combo points.
-  GameObject& score = ui_element(s, "gameoverscore", card, {0.5f, 1}, {0.5f, 0.5f}, {0, -114}, {580, 44});
-  Text& star = label(s, score, "yildiz", 30, true, kGold, TextAlign::left, {200, 0, 0, 0});
+  GameObject& score = ui::node(s, card, "gameoverscore", {0.5f, 1}, {0, -114}, {580, 44});
+  Text& star = ui::stretched_label(s, score, "yildiz", card_text(30).bold().colour(kGold).align(TextAlign::left),
+                                   {200, 0, 0, 0});
   star.set_text("\xE2\x98\x85");
   heading.score_star = &star.game_object();
-  Text& score_text = label(s, score, "skor", 32, true, kWhite, TextAlign::left, {240, 0, 100, 0});
+  Text& score_text =
+      ui::stretched_label(s, score, "skor", card_text(32).bold().align(TextAlign::left), {240, 0, 100, 0});
   animator(score).add_state("gameoverscoreduzu", pop_in(0.3f));
   score.set_active(false);
 
@@ -339,18 +324,20 @@ void build_driving_results(DrivingSceneContext& ctx) {
   Row opposite = stat_row(s, card, "gameoveropposite", "distance", "km", -296, "gameoveroppositeduzu");
 
   // The total, counted up.
-  GameObject& money = ui_element(s, "gameovermoney", card, {0.5f, 1}, {0.5f, 0.5f}, {0, -372}, {580, 78});
+  GameObject& money = ui::node(s, card, "gameovermoney", {0.5f, 1}, {0, -372}, {580, 78});
   {
-    auto& img = panel(money, Color(kGold.r, kGold.g, kGold.b, 0.2f), 20);
+    auto& img = ui::panel(money, ui::fill(Color(kGold.r, kGold.g, kGold.b, 0.2f), 20));
     img.outline_width = 2;
     img.outline_color = Color(kGold.r, kGold.g, kGold.b, 0.7f);
     img.raycast_target = false;
-    label(s, money, "baslik", 26, true, kWhite, TextAlign::left, {24, 0, 330, 0}).set_key("earnings");
+    ui::stretched_label(s, money, "baslik", card_text(26).bold().align(TextAlign::left), {24, 0, 330, 0})
+        .set_key("earnings");
     coin(s, money, {1, 0.5f}, {-40, 0}, 42);
     animator(money).add_state("gameovermoneyduzu", pop_in(0.4f));
     money.set_active(false);
   }
-  Text& money_text = label(s, money, "para", 46, true, kGold, TextAlign::right, {220, 0, 74, 0});
+  Text& money_text = ui::stretched_label(s, money, "para", card_text(46).bold().colour(kGold).align(TextAlign::right),
+                                         {220, 0, 74, 0});
   money_text.outline_width = 2;
   money_text.outline_color = Color(0.3f, 0.15f, 0, 0.8f);
 
@@ -359,30 +346,32 @@ void build_driving_results(DrivingSceneContext& ctx) {
   GameObject* rival_rows[2] = {nullptr, nullptr};
   for (int i = 0; i < 2; ++i) {
     const float y = -180.0f - 82.0f * static_cast<float>(i);
-    GameObject& row = ui_element(s, i == 0 ? "multiplayerarac1" : "multiplayerarac2", card, {0.5f, 1}, {0.5f, 0.5f},
-                              {0, y}, {580, 70});
-    panel(row, kRow, 18).raycast_target = false;
-    GameObject& dot = ui_element(s, "arac", row, {0, 0.5f}, {0.5f, 0.5f}, {44, 0}, {34, 34});
-    panel(dot, i == 0 ? kGold : Color(0.9f, 0.2f, 0.25f, 1), 17).raycast_target = false;
-    label(s, row, "baslik", 26, true, kWhite, TextAlign::left, {82, 0, 300, 0}).set_key(i == 0 ? "you" : "rival");
-    rival_counters[i] = &label(s, row, "para", 38, true, kGold, TextAlign::right, {260, 0, 74, 0});
+    GameObject& row = ui::node(s, card, i == 0 ? "multiplayerarac1" : "multiplayerarac2", {0.5f, 1}, {0, y}, {580, 70});
+    ui::panel(row, ui::fill(kRow, 18).no_touch());
+    GameObject& dot = ui::node(s, row, "arac", {0, 0.5f}, {44, 0}, {34, 34});
+    ui::panel(dot, ui::fill(i == 0 ? kGold : Color(0.9f, 0.2f, 0.25f, 1), 17).no_touch());
+    ui::stretched_label(s, row, "baslik", card_text(26).bold().align(TextAlign::left), {82, 0, 300, 0})
+        .set_key(i == 0 ? "you" : "rival");
+    rival_counters[i] = &ui::stretched_label(s, row, "para", card_text(38).bold().colour(kGold).align(TextAlign::right),
+                                             {260, 0, 74, 0});
     coin(s, row, {1, 0.5f}, {-40, 0}, 38);
     animator(row).add_state("multiplayeraracduzu", slide_in({i == 0 ? -180.0f : 180.0f, y}, {0, y}, 0.4f));
     row.set_active(false);
     rival_rows[i] = &row;
   }
-  GameObject& outcome = ui_element(s, "sonuc", card, {0.5f, 1}, {0.5f, 0.5f}, {0, -372}, {580, 70});
-  Text& outcome_text = label(s, outcome, "yazi", 54, true, kGold, TextAlign::center);
+  GameObject& outcome = ui::node(s, card, "sonuc", {0.5f, 1}, {0, -372}, {580, 70});
+  Text& outcome_text = ui::stretched_label(s, outcome, "yazi", card_text(54).bold().colour(kGold));
   outcome_text.outline_width = 3;
   outcome_text.outline_color = Color(0, 0, 0, 0.6f);
 
   // The four-times offer, and the two ways out.
-  GameObject& twice = card_button(s, card, "ikikatbutton", "watch_x4", "\xE2\x96\xB6", {0.5f, 0}, {0, 150},
-                                  {330, 62}, Color(0.95f, 0.45f, 0.05f, 1), "velocitytest.ikikatkazan");
+  GameObject& twice = card_button(s, card, "ikikatbutton", "watch_x4", "\xE2\x96\xB6", {0.5f, 0}, {0, 150}, {330, 62},
+                                  Color(0.95f, 0.45f, 0.05f, 1), "velocitytest.ikikatkazan");
   {
     Clip pulse;
     pulse.loop = true;
-    pulse.scale("", {{0, Vec2(1, 1)}, {0.45f, Vec2(1.07f, 1.07f), Ease::in_out_quad}, {0.9f, Vec2(1, 1), Ease::in_out_quad}});
+    pulse.scale(
+        "", {{0, Vec2(1, 1)}, {0.45f, Vec2(1.07f, 1.07f), Ease::in_out_quad}, {0.9f, Vec2(1, 1), Ease::in_out_quad}});
     auto& a = animator(twice);
     a.add_state("nabiz", std::move(pulse));
     a.play("nabiz");
@@ -398,9 +387,10 @@ void build_driving_results(DrivingSceneContext& ctx) {
   animator(again).add_state("gameoverrestartduzu", pop_in());
   again.set_active(false);
   // The chequered flag on the restart button after a finish.
-  GameObject& next = ui_element(s, "nexticon", again, {1, 1}, {0.5f, 0.5f}, {-8, -4}, {40, 40});
-  panel(next, kGold, 20).raycast_target = false;
-  label(s, next, "bayrak", 24, true, Color(0.2f, 0.12f, 0, 1), TextAlign::center).set_text("\xE2\x9A\x91");
+  GameObject& next = ui::node(s, again, "nexticon", {1, 1}, {-8, -4}, {40, 40});
+  ui::panel(next, ui::fill(kGold, 20).no_touch());
+  ui::stretched_label(s, next, "bayrak", card_text(24).bold().colour(Color(0.2f, 0.12f, 0, 1)))
+      .set_text("\xE2\x9A\x91");
 
   results.set_active(false);
 
@@ -411,15 +401,15 @@ void build_driving_results(DrivingSceneContext& ctx) {
   auto& crash_group = crash.add<CanvasGroup>();
   crash_group.blocks_raycasts = false;  // the results' buttons stay pressable through the glass
   crash_group.interactable = false;
-  GameObject& glass = stretched(s, "kirikcam", crash);
-  GameObject& tint = stretched(s, "golge", glass);
+  GameObject& glass = ui::stretched(s, crash, "kirikcam");
+  GameObject& tint = ui::stretched(s, glass, "golge");
   {
-    auto& img = panel(tint, Color(0.35f, 0.02f, 0.02f, 0.18f), 0);
+    auto& img = ui::panel(tint, ui::fill(Color(0.35f, 0.02f, 0.02f, 0.18f)));
     img.raycast_target = false;
   }
   cracks(s, glass, {-395, 165});
-  GameObject& flash = stretched(s, "flas", glass);  // the glass animator flashes it
-  panel(flash, Color(1, 1, 1, 1), 0).raycast_target = false;
+  GameObject& flash = ui::stretched(s, glass, "flas");  // the glass animator flashes it
+  ui::panel(flash, ui::fill(Color(1, 1, 1, 1)).no_touch());
   flash.add<CanvasGroup>().alpha = 0;
   {
     Clip in;
@@ -436,18 +426,18 @@ void build_driving_results(DrivingSceneContext& ctx) {
   GameObject& pause = s.create("pausecanvas");
   pause.add<RectTransform>();
   pause.add<Canvas>().sort_order = 30;
-  GameObject& pause_back = stretched(s, "arka", pause);
-  panel(pause_back, Color(0.38f, 0.42f, 0.52f, 1), 0).blurred_backdrop = true;
-  GameObject& pause_card = ui_element(s, "pausepanel", pause, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {440, 420});
+  GameObject& pause_back = ui::stretched(s, pause, "arka");
+  ui::panel(pause_back, ui::fill(Color(0.38f, 0.42f, 0.52f, 1)).blurred());
+  GameObject& pause_card = ui::node(s, pause, "pausepanel", {0.5f, 0.5f}, {0, 0}, {440, 420});
   {
-    auto& img = panel(pause_card, kCard, 28);
+    auto& img = ui::panel(pause_card, ui::fill(kCard, 28));
     img.gradient = true;
     img.gradient_bottom = kCardBottom;
     img.outline_width = 2;
     img.outline_color = Color(1, 1, 1, 0.2f);
     img.shadow_size = 26;
-    GameObject& t = ui_element(s, "baslik", pause_card, {0.5f, 1}, {0.5f, 1}, {0, -22}, {400, 60});
-    label(s, t, "yazi", 44, true, kWhite, TextAlign::center).set_key("paused");
+    GameObject& t = ui::node(s, pause_card, "baslik", {0.5f, 1}, {0, -22}, {400, 60}, {0.5f, 1});
+    ui::stretched_label(s, t, "yazi", card_text(44).bold()).set_key("paused");
     Clip in;
     in.scale("", {{0, Vec2(0.85f, 0.85f)}, {0.22f, Vec2(1, 1), Ease::out_back}});
     in.alpha("", {{0, 0}, {0.15f, 1}});
@@ -455,8 +445,9 @@ void build_driving_results(DrivingSceneContext& ctx) {
   }
   card_button(s, pause_card, "pausecontinue", "resume", "\xE2\x96\xB6", {0.5f, 1}, {0, -140}, {340, 68},
               Color(0.12f, 0.6f, 0.3f, 1), "velocitytest.pausecontiune");
-  GameObject& pause_restart = card_button(s, pause_card, "pauserestart", "restart", "\xE2\x86\xBB", {0.5f, 1},
-                                          {0, -224}, {340, 68}, Color(0.2f, 0.32f, 0.55f, 1), "velocitytest.pauserestart");
+  GameObject& pause_restart =
+      card_button(s, pause_card, "pauserestart", "restart", "\xE2\x86\xBB", {0.5f, 1}, {0, -224}, {340, 68},
+                  Color(0.2f, 0.32f, 0.55f, 1), "velocitytest.pauserestart");
   card_button(s, pause_card, "pausemainmenu", "main_menu", "\xE2\x8C\x82", {0.5f, 1}, {0, -308}, {340, 68},
               Color(0.45f, 0.16f, 0.2f, 1), "velocitytest.pausemainmenu");
   auto& pause_panel = pause.add<PausePanel>();

@@ -6,6 +6,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_kit.h"
 #include "scenes/loading/screen_ui.h"
 
 namespace nl::game {
@@ -13,8 +14,8 @@ namespace nl::game {
 LoadingScreenParts build_loading_screen(Scene& s) {
   LoadingScreenParts parts;
   screen::ensure_texts_loaded();
-  GameObject& ui = screen::canvas(s, "Canvas");
-  Image& bg = screen::stretched_image(s, ui, "background", {0.07f, 0.09f, 0.15f, 1});
+  GameObject& ui = ui::canvas(s, "Canvas");
+  Image& bg = ui::stretched_panel(s, ui, "background", ui::fill({0.07f, 0.09f, 0.15f, 1}).no_touch());
   bg.gradient = true;
   bg.gradient_bottom = {0.02f, 0.02f, 0.04f, 1};
 
@@ -39,14 +40,14 @@ LoadingScreenParts build_loading_screen(Scene& s) {
 
   screen::wordmark(s, ui, {0, 1}, {170, -58}, 40);
 
-  Text& word = screen::text(s, ui, "loadingtext", {0.5f, 0.5f}, {0, 120}, {600, 60}, "", 40, screen::white, true);
+  Text& word = ui::label(s, ui, "loadingtext", {0.5f, 0.5f}, {0, 120}, {600, 60}, ui::text(40).bold());
   word.shadow_offset = {0, -2};
   word.set_key("loading");
   parts.loadingtext = &word;
 
   Image& track =
-      screen::image(s, ui, "loadingbartrack", {0.5f, 0.5f}, {0, 62}, {loading_bar_full + 8, loading_bar_height + 8},
-                    {0.12f, 0.13f, 0.18f, 1}, (loading_bar_height + 8) * 0.5f);
+      ui::panel(s, ui, "loadingbartrack", {0.5f, 0.5f}, {0, 62}, {loading_bar_full + 8, loading_bar_height + 8},
+                ui::fill({0.12f, 0.13f, 0.18f, 1}, (loading_bar_height + 8) * 0.5f).no_touch());
   track.outline_width = 1.5f;
   track.outline_color = {1, 1, 1, 0.14f};
   GameObject& fill = s.create("loadingbar", &track.game_object().transform());

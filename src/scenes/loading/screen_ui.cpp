@@ -8,6 +8,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_kit.h"
 
 namespace nl::game::screen {
 
@@ -27,46 +28,6 @@ void ensure_texts_loaded() {
   if (!Localization::loaded()) Localization::load(std::string(NL_ASSETS_DIR) + "/i18n");
 }
 
-GameObject& canvas(Scene& s, std::string name, int sort_order) {
-  GameObject& c = s.create(std::move(name));
-  c.add<RectTransform>();
-  c.add<Canvas>().sort_order = sort_order;
-  return c;
-}
-
-GameObject& node(Scene& s, GameObject& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot) {
-  return ui_element(s, name, parent, anchor, pivot, pos, size);
-}
-
-Image& image(Scene& s, GameObject& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size, Color c, float radius) {
-  GameObject& o = node(s, parent, std::move(name), anchor, pos, size);
-  Image& img = o.add<Image>();
-  img.color = c;
-  img.corner_radius = radius;
-  img.raycast_target = false;
-  return img;
-}
-
-Image& stretched_image(Scene& s, GameObject& parent, std::string name, Color c) {
-  GameObject& o = s.create(std::move(name), &parent.transform());
-  o.add<RectTransform>().stretch();
-  Image& img = o.add<Image>();
-  img.color = c;
-  img.raycast_target = false;
-  return img;
-}
-
-Text& text(Scene& s, GameObject& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size, std::string_view utf8,
-           float font_size, Color c, bool bold) {
-  GameObject& o = node(s, parent, std::move(name), anchor, pos, size);
-  Text& t = o.add<Text>();
-  t.set_text(utf8);
-  t.font_size = font_size;
-  t.color = c;
-  t.bold = bold;
-  return t;
-}
-
 GameObject& wordmark(Scene& s, GameObject& parent, Vec2 anchor, Vec2 pos, float font_size) {
   // Measure both halves so the pair sits centred whatever the font's metrics; fall back to
   // an estimate when no font is loaded (headless runs without the UI module).
@@ -77,27 +38,28 @@ GameObject& wordmark(Scene& s, GameObject& parent, Vec2 anchor, Vec2 pos, float 
   const float total = w_nitro + w_lane;
   const float h = font_size * 1.3f;
 
-  GameObject& root = node(s, parent, "wordmark", anchor, pos, {total + font_size, h + font_size * 0.5f});
+  GameObject& root = ui::node(s, parent, "wordmark", anchor, pos, {total + font_size, h + font_size * 0.5f});
   const Vec2 mid{0.5f, 0.5f};
   const Vec2 shadow{0, -font_size * 0.045f};
 
-  Text& nitro =
-      text(s, root, "nitro", mid, {-total * 0.5f + w_nitro * 0.5f, 0}, {w_nitro + 4, h}, "nitro", font_size, white);
+  Text& nitro = ui::label(s, root, "nitro", mid, {-total * 0.5f + w_nitro * 0.5f, 0}, {w_nitro + 4, h},
+                          ui::text(font_size).bold(), "nitro");
   nitro.shadow_offset = shadow;
   nitro.shadow_color = {0, 0, 0, 0.55f};
-  Text& lane =
-      text(s, root, "lane", mid, {total * 0.5f - w_lane * 0.5f, 0}, {w_lane + 4, h}, "lane", font_size, nitro_orange);
+  Text& lane = ui::label(s, root, "lane", mid, {total * 0.5f - w_lane * 0.5f, 0}, {w_lane + 4, h},
+                         ui::text(font_size).bold().colour(nitro_orange), "lane");
   lane.shadow_offset = shadow;
   lane.shadow_color = {0.25f, 0.04f, 0, 0.6f};
 
   // Underline: a short orange stroke under "lane" with a faint white lead-in under "nitro",
   // like a light trail.
   const float uy = -h * 0.5f - font_size * 0.02f;
-  Image& trail = image(s, root, "trail", mid, {-total * 0.5f + w_nitro * 0.55f, uy},
-                       {w_nitro * 0.9f, font_size * 0.035f}, {1, 1, 1, 0.35f}, font_size * 0.02f);
+  Image& trail =
+      ui::panel(s, root, "trail", mid, {-total * 0.5f + w_nitro * 0.55f, uy}, {w_nitro * 0.9f, font_size * 0.035f},
+                ui::fill({1, 1, 1, 0.35f}, font_size * 0.02f).no_touch());
   (void)trail;
-  Image& stroke = image(s, root, "stroke", mid, {total * 0.5f - w_lane * 0.5f, uy}, {w_lane, font_size * 0.06f},
-                        nitro_orange, font_size * 0.03f);
+  Image& stroke = ui::panel(s, root, "stroke", mid, {total * 0.5f - w_lane * 0.5f, uy}, {w_lane, font_size * 0.06f},
+                            ui::fill(nitro_orange, font_size * 0.03f).no_touch());
   stroke.shadow_size = font_size * 0.12f;
   stroke.shadow_offset = {0, 0};
   stroke.shadow_color = {1.0f, 0.45f, 0.1f, 0.55f};
@@ -106,59 +68,65 @@ GameObject& wordmark(Scene& s, GameObject& parent, Vec2 anchor, Vec2 pos, float 
 
 GameObject& car_silhouette(Scene& s, GameObject& parent, Vec2 anchor, Vec2 pos, float k, Color paint,
                            Color paint_dark) {
-  GameObject& root = node(s, parent, "car", anchor, pos, {420 * k, 200 * k});
+  GameObject& root = ui::node(s, parent, "car", anchor, pos, {420 * k, 200 * k});
   const Vec2 c{0.5f, 0.5f};
   auto P = [k](float x, float y) { return Vec2{x * k, y * k}; };
 
-  Image& shadow = image(s, root, "shadow", c, P(0, -78), P(400, 26), {0, 0, 0, 0.45f}, 13 * k);
+  Image& shadow = ui::panel(s, root, "shadow", c, P(0, -78), P(400, 26), ui::fill({0, 0, 0, 0.45f}, 13 * k).no_touch());
   shadow.shadow_size = 14 * k;
   shadow.shadow_offset = {0, 0};
   shadow.shadow_color = {0, 0, 0, 0.35f};
 
   // The body bobs on its springs; the wheels stay on the road.
-  GameObject& body = node(s, root, "body", c, P(0, 0), P(420, 200));
+  GameObject& body = ui::node(s, root, "body", c, P(0, 0), P(420, 200));
   body.add<ScreenBob>().amplitude = 1.6f * k;
 
-  Image& cabin = image(s, body, "cabin", c, P(-24, 34), P(214, 70), paint_dark, 30 * k);
+  Image& cabin = ui::panel(s, body, "cabin", c, P(-24, 34), P(214, 70), ui::fill(paint_dark, 30 * k).no_touch());
   cabin.gradient = true;
   cabin.gradient_bottom = paint_dark;
-  Image& glass = image(s, body, "glass", c, P(-22, 38), P(184, 48), {0.62f, 0.80f, 0.98f, 1}, 22 * k);
+  Image& glass =
+      ui::panel(s, body, "glass", c, P(-22, 38), P(184, 48), ui::fill({0.62f, 0.80f, 0.98f, 1}, 22 * k).no_touch());
   glass.gradient = true;
   glass.gradient_bottom = {0.16f, 0.26f, 0.42f, 1};
-  image(s, body, "pillar", c, P(-18, 38), P(9, 50), paint_dark);
+  ui::panel(s, body, "pillar", c, P(-18, 38), P(9, 50), ui::fill(paint_dark).no_touch());
 
-  Image& hull = image(s, body, "hull", c, P(0, -18), P(370, 66), paint, 24 * k);
+  Image& hull = ui::panel(s, body, "hull", c, P(0, -18), P(370, 66), ui::fill(paint, 24 * k).no_touch());
   hull.gradient = true;
   hull.gradient_bottom = paint_dark;
   hull.shadow_size = 6 * k;
   hull.shadow_offset = P(0, -3);
-  image(s, body, "stripe", c, P(-8, -12), P(300, 5), {1, 1, 1, 0.75f}, 2.5f * k);
-  image(s, body, "sill", c, P(0, -46), P(330, 10), {0.06f, 0.06f, 0.08f, 0.85f}, 5 * k);
+  ui::panel(s, body, "stripe", c, P(-8, -12), P(300, 5), ui::fill({1, 1, 1, 0.75f}, 2.5f * k).no_touch());
+  ui::panel(s, body, "sill", c, P(0, -46), P(330, 10), ui::fill({0.06f, 0.06f, 0.08f, 0.85f}, 5 * k).no_touch());
 
-  Image& lamp = image(s, body, "headlight", c, P(176, -8), P(24, 13), {1.0f, 0.96f, 0.78f, 1}, 6 * k);
+  Image& lamp =
+      ui::panel(s, body, "headlight", c, P(176, -8), P(24, 13), ui::fill({1.0f, 0.96f, 0.78f, 1}, 6 * k).no_touch());
   lamp.shadow_size = 22 * k;
   lamp.shadow_offset = {0, 0};
   lamp.shadow_color = {1.0f, 0.92f, 0.55f, 0.75f};
-  Image& tail = image(s, body, "taillight", c, P(-180, -6), P(14, 14), {1.0f, 0.15f, 0.12f, 1}, 5 * k);
+  Image& tail =
+      ui::panel(s, body, "taillight", c, P(-180, -6), P(14, 14), ui::fill({1.0f, 0.15f, 0.12f, 1}, 5 * k).no_touch());
   tail.shadow_size = 16 * k;
   tail.shadow_offset = {0, 0};
   tail.shadow_color = {1.0f, 0.1f, 0.05f, 0.7f};
 
   for (int side = 0; side < 2; ++side) {
     const float x = side == 0 ? -118.0f : 118.0f;
-    GameObject& wheel = node(s, root, side == 0 ? "wheel_rear" : "wheel_front", c, P(x, -50), P(78, 78));
-    Image& tyre = image(s, wheel, "tyre", c, {0, 0}, P(78, 78), {0.07f, 0.07f, 0.08f, 1}, 39 * k);
+    GameObject& wheel = ui::node(s, root, side == 0 ? "wheel_rear" : "wheel_front", c, P(x, -50), P(78, 78));
+    Image& tyre =
+        ui::panel(s, wheel, "tyre", c, {0, 0}, P(78, 78), ui::fill({0.07f, 0.07f, 0.08f, 1}, 39 * k).no_touch());
     (void)tyre;
-    Image& rim = image(s, wheel, "rim", c, {0, 0}, P(46, 46), {0.78f, 0.80f, 0.84f, 1}, 23 * k);
+    Image& rim =
+        ui::panel(s, wheel, "rim", c, {0, 0}, P(46, 46), ui::fill({0.78f, 0.80f, 0.84f, 1}, 23 * k).no_touch());
     rim.gradient = true;
     rim.gradient_bottom = {0.48f, 0.50f, 0.55f, 1};
-    GameObject& spokes = node(s, wheel, "spokes", c, {0, 0}, P(46, 46));
+    GameObject& spokes = ui::node(s, wheel, "spokes", c, {0, 0}, P(46, 46));
     spokes.add<ScreenSpin>().degrees_per_second = -720;
     for (int i = 0; i < 3; ++i) {
-      Image& sp = image(s, spokes, "spoke", c, {0, 0}, P(42, 6), {0.30f, 0.31f, 0.36f, 1}, 3 * k);
+      Image& sp =
+          ui::panel(s, spokes, "spoke", c, {0, 0}, P(42, 6), ui::fill({0.30f, 0.31f, 0.36f, 1}, 3 * k).no_touch());
       sp.game_object().get<RectTransform>()->rotation = 60.0f * static_cast<float>(i);
     }
-    image(s, wheel, "hub", c, {0, 0}, P(12, 12), {0.20f, 0.20f, 0.24f, 1}, 6 * k);
+    ui::panel(s, wheel, "hub", c, {0, 0}, P(12, 12), ui::fill({0.20f, 0.20f, 0.24f, 1}, 6 * k).no_touch());
   }
   return root;
 }
@@ -192,13 +160,13 @@ GameObject& road_strip(Scene& s, GameObject& parent, float centre_y, float heigh
   edge("edge_bottom", -height * 0.5f + 10);
 
   // Centre dashes, 2560 units of them so they wrap unseen even on an ultra-wide window.
-  GameObject& dashes = node(s, road, "dashes", {0.5f, 0.5f}, {0, 0}, {2560, 8});
+  GameObject& dashes = ui::node(s, road, "dashes", {0.5f, 0.5f}, {0, 0}, {2560, 8});
   auto& scroll = dashes.add<ScreenScroll>();
   scroll.speed = dash_speed;
   scroll.span = 2560;
   for (int i = 0; i < 16; ++i)
-    image(s, dashes, "dash", {0.5f, 0.5f}, {-1280.0f + 160.0f * static_cast<float>(i), 0}, {90, 7},
-          {0.95f, 0.95f, 0.9f, 0.9f}, 2);
+    ui::panel(s, dashes, "dash", {0.5f, 0.5f}, {-1280.0f + 160.0f * static_cast<float>(i), 0}, {90, 7},
+              ui::fill({0.95f, 0.95f, 0.9f, 0.9f}, 2).no_touch());
   return road;
 }
 
@@ -247,7 +215,7 @@ GameObject& skyline(Scene& s, GameObject& parent, float base_y, float max_height
 
 GameObject& speed_lines(Scene& s, GameObject& parent, float centre_y, float band_height, int count, float speed,
                         float alpha) {
-  GameObject& band = node(s, parent, "speedlines", {0.5f, 0.5f}, {0, centre_y}, {2600, band_height});
+  GameObject& band = ui::node(s, parent, "speedlines", {0.5f, 0.5f}, {0, centre_y}, {2600, band_height});
   auto& scroll = band.add<ScreenScroll>();
   scroll.speed = speed;
   scroll.span = 2600;
@@ -257,7 +225,8 @@ GameObject& speed_lines(Scene& s, GameObject& parent, float centre_y, float band
     const float y = (rng.next() - 0.5f) * band_height;
     const float w = 90.0f + 260.0f * rng.next();
     const float a = alpha * (0.35f + 0.65f * rng.next());
-    image(s, band, "streak", {0.5f, 0.5f}, {x, y}, {w, 2.0f + 2.0f * rng.next()}, {1, 1, 1, a}, 1.5f);
+    ui::panel(s, band, "streak", {0.5f, 0.5f}, {x, y}, {w, 2.0f + 2.0f * rng.next()},
+              ui::fill({1, 1, 1, a}, 1.5f).no_touch());
   }
   return band;
 }

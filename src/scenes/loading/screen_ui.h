@@ -1,5 +1,5 @@
-// Building blocks shared by the boot screen and the two loading screens: UI nodes, the
-// game's wordmark, a side-view car drawn from rounded shapes, and the road strip.
+// Building blocks shared by the boot screen and the two loading screens (made with the UI
+// kit, platform/ui/ui_kit.h): the game's wordmark, a side-view car drawn from rounded shapes, and the road strip.
 #pragma once
 
 #include <string>
@@ -28,18 +28,6 @@ inline constexpr Color white{1, 1, 1, 1};
 // Loads the localisation table if nothing has yet: the boot scene is the first thing a
 // launch builds, and a loading screen may be started on its own.
 void ensure_texts_loaded();
-
-// A canvas filling the window.
-GameObject& canvas(Scene& s, std::string name, int sort_order = 0);
-// A node with a RectTransform placed at a point anchor (x, y in 0..1 of the parent),
-// centred on its pivot, at pos with size.
-GameObject& node(Scene& s, GameObject& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size,
-                 Vec2 pivot = {0.5f, 0.5f});
-Image& image(Scene& s, GameObject& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size, Color c,
-             float radius = 0);
-Image& stretched_image(Scene& s, GameObject& parent, std::string name, Color c);
-Text& text(Scene& s, GameObject& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size, std::string_view utf8,
-           float font_size, Color c, bool bold = true);
 
 // The "nitrolane" wordmark centred on pos: "nitro" in white, "lane" in orange, with an
 // underline. font_size sets its scale.

@@ -25,13 +25,13 @@ void build_menu_city_list(MenuSceneContext& ctx) {
 
   Image& panel = card(s, *ctx.canvas, "scroolview", {0.5f, 0.5f}, {0, -20}, {660, 560}, {0.06f, 0.07f, 0.11f, 0.96f});
   GameObject& p = panel.game_object();
-  Text& title = label(s, p, "baslik", {0.5f, 1}, {0, -36}, {400, 40}, 30);
+  Text& title = ui::label(s, p, "baslik", {0.5f, 1}, {0, -36}, {400, 40}, menu_text(30));
   title.set_key("cities");
   Image& stripe = card(s, p, "serit", {0.5f, 1}, {0, -64}, {120, 5}, kOrange, 2.5f);
   stripe.shadow_size = 0;
   stripe.outline_width = 0;
 
-  GameObject& view = node(s, p, "liste", {0.5f, 0}, {0, 20}, {620, 456}, {0.5f, 0});
+  GameObject& view = ui::node(s, p, "liste", {0.5f, 0}, {0, 20}, {620, 456}, {0.5f, 0});
   Image& vi = view.add<Image>();
   vi.color = {0, 0, 0, 0.25f};
   vi.corner_radius = 12;
@@ -64,18 +64,18 @@ void build_menu_city_list(MenuSceneContext& ctx) {
     auto& b = row.add<Button>();
     b.pressed_scale = 0.97f;
     b.bind("UIManagerMenu.citybuttons", c);
-    Text& num = label(s, row, "numara", {0, 0.5f}, {46, 0}, {60, 44}, 30, kOrange);
+    Text& num = ui::label(s, row, "numara", {0, 0.5f}, {46, 0}, {60, 44}, menu_text(30).colour(kOrange));
     num.set_text(std::to_string(c));
-    Text& name = label(s, row, "isim", {0, 0.5f}, {150, 0}, {120, 30}, 20, kMuted, false);
+    Text& name = ui::label(s, row, "isim", {0, 0.5f}, {150, 0}, {120, 30}, menu_text(20).bold(false).colour(kMuted));
     name.set_key("city");
     name.align = TextAlign::left;
-    Text& km = label(s, row, "km", {0.5f, 0.5f}, {40, 0}, {120, 30}, 22);
+    Text& km = ui::label(s, row, "km", {0.5f, 0.5f}, {40, 0}, {120, 30}, menu_text(22));
     km.set_text(std::to_string(tables.km[static_cast<size_t>(c - 1)]) + " KM");
-    Text& sec = label(s, row, "sure", {0.5f, 0.5f}, {160, 0}, {120, 30}, 22, kMuted);
+    Text& sec = ui::label(s, row, "sure", {0.5f, 0.5f}, {160, 0}, {120, 30}, menu_text(22).colour(kMuted));
     sec.set_text(std::to_string(tables.seconds[static_cast<size_t>(c - 1)]) + " s");
-    Text& go = label(s, row, "git", {1, 0.5f}, {-36, 0}, {40, 40}, 30, kGreen);
+    Text& go = ui::label(s, row, "git", {1, 0.5f}, {-36, 0}, {40, 40}, menu_text(30).colour(kGreen));
     go.set_text("\u25B6");
-    GameObject& lock_cover = node(s, row, "kilit", {0.5f, 0.5f}, {0, 0}, {590, 66});
+    GameObject& lock_cover = ui::node(s, row, "kilit", {0.5f, 0.5f}, {0, 0}, {590, 66});
     Image& lc = lock_cover.add<Image>();
     lc.color = {0.02f, 0.02f, 0.04f, 0.62f};
     lc.corner_radius = 14;
@@ -103,11 +103,11 @@ void build_menu_overlays(MenuSceneContext& ctx) {
   {
     Image& panel = card(s, root, "paraalpanel", {0.5f, 0.5f}, {0, 0}, {520, 330}, {0.07f, 0.08f, 0.13f, 0.97f});
     GameObject& p = panel.game_object();
-    Text& title = label(s, p, "baslik", {0.5f, 1}, {0, -42}, {440, 40}, 30, kGold);
+    Text& title = ui::label(s, p, "baslik", {0.5f, 1}, {0, -42}, {440, 40}, menu_text(30).colour(kGold));
     title.set_key("not_enough_money");
     coin(s, p, {0.5f, 0.5f}, {-40, 40}, 70);
     coin(s, p, {0.5f, 0.5f}, {30, 30}, 56);
-    Text& sub = label(s, p, "alt", {0.5f, 0.5f}, {0, -28}, {440, 30}, 20, kMuted, false);
+    Text& sub = ui::label(s, p, "alt", {0.5f, 0.5f}, {0, -28}, {440, 30}, menu_text(20).bold(false).colour(kMuted));
     sub.set_key("free_coins");
     Button& watch = button(s, p, "paraalvideobutton", {0.5f, 0}, {0, 66}, {320, 64}, {0.85f, 0.2f, 0.32f, 1},
                            "watch_a_video", true, "UIManagerMenu.paraalvideoizle");
@@ -123,7 +123,7 @@ void build_menu_overlays(MenuSceneContext& ctx) {
     Image& pill = card(s, root, "para", {1, 1}, {-150, -42}, {260, 52}, {0.05f, 0.06f, 0.10f, 0.92f}, 26);
     GameObject& p = pill.game_object();
     coin(s, p, {0, 0.5f}, {30, 0}, 36);
-    m.moneytext = &label(s, p, "moneytext", {0, 0.5f}, {122, 0}, {140, 38}, 28, kGold);
+    m.moneytext = &ui::label(s, p, "moneytext", {0, 0.5f}, {122, 0}, {140, 38}, menu_text(28).colour(kGold));
     m.moneytext->align = TextAlign::right;
     m.moneytext->set_text("0");
     round_button(s, p, "paraekle", {1, 0.5f}, {-26, 0}, 38, kGreen, "+", "UIManagerMenu.paraalpanelac");

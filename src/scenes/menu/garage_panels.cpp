@@ -40,32 +40,33 @@ void build_lock_panel(MenuSceneContext& ctx) {
     p.add<PlayOnEnable>().state = "kilitacilis";
   }
   padlock(s, p, "kilit", {0, 0.5f}, {62, 8}, 64);
-  Text& locked = label(s, p, "baslik", {0, 1}, {200, -30}, {200, 30}, 20, kMuted);
+  Text& locked = ui::label(s, p, "baslik", {0, 1}, {200, -30}, {200, 30}, menu_text(20).colour(kMuted));
   locked.set_key("locked");
   locked.align = TextAlign::left;
 
   // Bought with money: price, cities needed, buy.
   {
-    GameObject& gold = node(s, p, "goldimagebuy", {0.5f, 0.5f}, {40, -10}, {420, 140});
+    GameObject& gold = ui::node(s, p, "goldimagebuy", {0.5f, 0.5f}, {40, -10}, {420, 140});
     coin(s, gold, {0, 0.5f}, {44, 16}, 34);
-    m.aracfiyatlaritextobject = &node(s, gold, "aracfiyatlaritext", {0, 0.5f}, {168, 16}, {180, 40});
+    m.aracfiyatlaritextobject = &ui::node(s, gold, "aracfiyatlaritext", {0, 0.5f}, {168, 16}, {180, 40});
     Text& price = m.aracfiyatlaritextobject->add<Text>();
     price.font_size = 32;
     price.bold = true;
     price.color = kGold;
     price.align = TextAlign::left;
     price.raycast_target = false;
-    Text& cities = label(s, gold, "sehir_baslik", {0, 0.5f}, {150, -30}, {200, 26}, 17, kMuted, false);
+    Text& cities =
+        ui::label(s, gold, "sehir_baslik", {0, 0.5f}, {150, -30}, {200, 26}, menu_text(17).bold(false).colour(kMuted));
     cities.set_key("cities_needed");
     cities.align = TextAlign::left;
-    m.kilitgpssayi = &label(s, gold, "kilitgpssayi", {0, 0.5f}, {268, -30}, {50, 28}, 22);
+    m.kilitgpssayi = &ui::label(s, gold, "kilitgpssayi", {0, 0.5f}, {268, -30}, {50, 28}, menu_text(22));
     m.kilitgpssayi->align = TextAlign::left;
     button(s, gold, "buybutton", {1, 0.5f}, {-70, 0}, {130, 60}, kGreen, "buy", true, "UIManagerMenu.buybutton");
     m.goldimagebuy = &gold;
   }
   // Car 2 with a video ready.
   {
-    GameObject& v = node(s, p, "arabaikivideobutton", {0.5f, 0.5f}, {40, -10}, {420, 140});
+    GameObject& v = ui::node(s, p, "arabaikivideobutton", {0.5f, 0.5f}, {40, -10}, {420, 140});
     Button& b = button(s, v, "izle", {0.5f, 0.5f}, {0, 0}, {340, 64}, {0.85f, 0.2f, 0.32f, 1}, "unlock_with_video",
                        true, "UIManagerMenu.arabavideosuizle");
     (void)b;
@@ -74,23 +75,23 @@ void build_lock_panel(MenuSceneContext& ctx) {
   }
   // Car 14: videos watched.
   {
-    GameObject& v = node(s, p, "videoimagebuy", {0.5f, 0.5f}, {40, -10}, {420, 140});
-    Text& icon = label(s, v, "ikon", {0, 0.5f}, {60, 0}, {60, 60}, 40, {0.95f, 0.3f, 0.4f, 1});
+    GameObject& v = ui::node(s, p, "videoimagebuy", {0.5f, 0.5f}, {40, -10}, {420, 140});
+    Text& icon = ui::label(s, v, "ikon", {0, 0.5f}, {60, 0}, {60, 60}, menu_text(40).colour({0.95f, 0.3f, 0.4f, 1}));
     icon.set_text("\u25B6");
-    Text& cap = label(s, v, "baslik", {0.5f, 0.5f}, {40, 26}, {260, 30}, 18, kMuted, false);
+    Text& cap = ui::label(s, v, "baslik", {0.5f, 0.5f}, {40, 26}, {260, 30}, menu_text(18).bold(false).colour(kMuted));
     cap.set_key("watch_a_video");
-    m.videoimagetext = &label(s, v, "videoimagetext", {0.5f, 0.5f}, {40, -14}, {260, 44}, 36, kWhite);
+    m.videoimagetext = &ui::label(s, v, "videoimagetext", {0.5f, 0.5f}, {40, -14}, {260, 44}, menu_text(36));
     m.videoimagebuy = &v;
     v.set_active(false);
   }
   // Car 18: wheel spins.
   {
-    GameObject& v = node(s, p, "sonarabawheelfortune", {0.5f, 0.5f}, {40, -10}, {420, 140});
-    Text& icon = label(s, v, "ikon", {0, 0.5f}, {60, 0}, {60, 60}, 44, kGold);
+    GameObject& v = ui::node(s, p, "sonarabawheelfortune", {0.5f, 0.5f}, {40, -10}, {420, 140});
+    Text& icon = ui::label(s, v, "ikon", {0, 0.5f}, {60, 0}, {60, 60}, menu_text(44).colour(kGold));
     icon.set_text("\u2738");
-    Text& cap = label(s, v, "baslik", {0.5f, 0.5f}, {40, 26}, {260, 30}, 18, kMuted, false);
+    Text& cap = ui::label(s, v, "baslik", {0.5f, 0.5f}, {40, 26}, {260, 30}, menu_text(18).bold(false).colour(kMuted));
     cap.set_key("spins_needed");
-    m.sonarabawheeltext = &label(s, v, "sonarabawheeltext", {0.5f, 0.5f}, {40, -14}, {260, 44}, 36, kWhite);
+    m.sonarabawheeltext = &ui::label(s, v, "sonarabawheeltext", {0.5f, 0.5f}, {40, -14}, {260, 44}, menu_text(36));
     m.sonarabawheelfortune = &v;
     v.set_active(false);
   }
@@ -101,13 +102,13 @@ void build_paint(MenuSceneContext& ctx) {
   UIManagerMenu& m = ctx.menu;
   Image& panel = card(s, *ctx.canvas, "renkler", {0, 0}, kSubPanelPos + Vec2(30, 0), {620, 130});
   GameObject& p = panel.game_object();
-  Text& title = label(s, p, "baslik", {0, 1}, {80, -20}, {140, 26}, 18, kMuted);
+  Text& title = ui::label(s, p, "baslik", {0, 1}, {80, -20}, {140, 26}, menu_text(18).colour(kMuted));
   title.set_key("paint");
   static const std::array<const char*, 9> ops = {"beyazrenk", "siyahrenk",   "turuncurenk", "pemberenk", "kirmizirenk",
                                                  "mavirenk",  "turkuazrenk", "yesilrenk",   "sarirenk"};
   for (int c = 1; c <= 9; ++c) {
     const float x = 50.0f + 65.0f * static_cast<float>(c - 1);
-    GameObject& sw = node(s, p, "renk" + std::to_string(c), {0, 0.5f}, {x, 0}, {52, 52});
+    GameObject& sw = ui::node(s, p, "renk" + std::to_string(c), {0, 0.5f}, {x, 0}, {52, 52});
     Image& img = sw.add<Image>();
     const Color col = menu_colour(c);
     img.color = col;
@@ -119,7 +120,8 @@ void build_paint(MenuSceneContext& ctx) {
     img.shadow_size = 8;
     auto& b = sw.add<Button>();
     b.bind(std::string("UIManagerMenu.") + ops[static_cast<size_t>(c - 1)]);
-    Text& price = label(s, p, "fiyat" + std::to_string(c), {0, 0.5f}, {x, -42}, {64, 22}, 15, kGold, false);
+    Text& price = ui::label(s, p, "fiyat" + std::to_string(c), {0, 0.5f}, {x, -42}, {64, 22},
+                            menu_text(15).bold(false).colour(kGold));
     price.set_text(c == 1 ? "" : std::to_string(menu_colour_price(c)));
     if (c >= 2) {
       GameObject& lock = padlock(s, sw, "kilit", {1, 1}, {-6, -6}, 24);
@@ -131,13 +133,13 @@ void build_paint(MenuSceneContext& ctx) {
   // The reflection slider sits on its own small card at the right.
   Image& rcard = card(s, *ctx.canvas, "reflective", {1, 0}, {-200, 220}, {330, 96});
   GameObject& r = rcard.game_object();
-  Text& rt = label(s, r, "baslik", {0.5f, 1}, {0, -20}, {300, 26}, 18, kMuted);
+  Text& rt = ui::label(s, r, "baslik", {0.5f, 1}, {0, -20}, {300, 26}, menu_text(18).colour(kMuted));
   rt.set_key("reflection");
-  GameObject& track = node(s, r, "hSlider", {0.5f, 0}, {0, 30}, {270, 18});
+  GameObject& track = ui::node(s, r, "hSlider", {0.5f, 0}, {0, 30}, {270, 18});
   Image& ti = track.add<Image>();
   ti.color = {0.2f, 0.22f, 0.28f, 1};
   ti.corner_radius = 9;
-  GameObject& fill = node(s, track, "fill", {0, 0.5f}, {0, 0}, {270, 18}, {0, 0.5f});
+  GameObject& fill = ui::node(s, track, "fill", {0, 0.5f}, {0, 0}, {270, 18}, {0, 0.5f});
   auto* frt = fill.get<RectTransform>();
   frt->anchor_min = {0, 0};
   frt->anchor_max = {1, 1};
@@ -148,7 +150,7 @@ void build_paint(MenuSceneContext& ctx) {
   fi.gradient_bottom = kOrangeDeep;
   fi.corner_radius = 9;
   fi.raycast_target = false;
-  GameObject& handle = node(s, track, "handle", {0.5f, 0.5f}, {0, 0}, {34, 34});
+  GameObject& handle = ui::node(s, track, "handle", {0.5f, 0.5f}, {0, 0}, {34, 34});
   Image& hi = handle.add<Image>();
   hi.color = kWhite;
   hi.corner_radius = 17;
@@ -181,21 +183,22 @@ void build_upgrades(MenuSceneContext& ctx) {
   constexpr float kBarWidth = 300;
   for (int st = 0; st < 3; ++st) {
     const float y = 58.0f - 58.0f * static_cast<float>(st);
-    Text& name = label(s, p, keys[static_cast<size_t>(st)], {0, 0.5f}, {70, y + 14}, {120, 24}, 17, kMuted);
+    Text& name = ui::label(s, p, keys[static_cast<size_t>(st)], {0, 0.5f}, {70, y + 14}, {120, 24},
+                           menu_text(17).colour(kMuted));
     name.set_key(keys[static_cast<size_t>(st)]);
-    GameObject& track = node(s, p, std::string("bar") + keys[static_cast<size_t>(st)], {0, 0.5f}, {140, y - 8},
-                             {kBarWidth, 16}, {0, 0.5f});
+    GameObject& track = ui::node(s, p, std::string("bar") + keys[static_cast<size_t>(st)], {0, 0.5f}, {140, y - 8},
+                                 {kBarWidth, 16}, {0, 0.5f});
     Image& ti = track.add<Image>();
     ti.color = {0.16f, 0.18f, 0.24f, 1};
     ti.corner_radius = 8;
     ti.raycast_target = false;
     // The bars are the full track's width at 60 points; their scale sets their length.
-    GameObject& maxbar = node(s, track, "max", {0, 0.5f}, {0, 0}, {kBarWidth, 16}, {0, 0.5f});
+    GameObject& maxbar = ui::node(s, track, "max", {0, 0.5f}, {0, 0}, {kBarWidth, 16}, {0, 0.5f});
     Image& mi = maxbar.add<Image>();
     mi.color = {1, 1, 1, 0.16f};
     mi.corner_radius = 8;
     mi.raycast_target = false;
-    GameObject& cur = node(s, track, "deger", {0, 0.5f}, {0, 0}, {kBarWidth, 16}, {0, 0.5f});
+    GameObject& cur = ui::node(s, track, "deger", {0, 0.5f}, {0, 0}, {kBarWidth, 16}, {0, 0.5f});
     Image& ci = cur.add<Image>();
     const Color c = colours[static_cast<size_t>(st)];
     ci.color = c;
@@ -210,19 +213,19 @@ void build_upgrades(MenuSceneContext& ctx) {
                          kGreen, "", false, ops[static_cast<size_t>(st)]);
     GameObject& bg = buy.game_object();
     // Can-upgrade marker: a coin and the price on the button; at the maximum a "MAX" badge.
-    GameObject& can = node(s, bg, "artirilabilir", {0.5f, 0.5f}, {0, 0}, {104, 48});
+    GameObject& can = ui::node(s, bg, "artirilabilir", {0.5f, 0.5f}, {0, 0}, {104, 48});
     coin(s, can, {0, 0.5f}, {20, 0}, 22);
-    Text& price = label(s, can, "fiyat", {0.5f, 0.5f}, {12, 0}, {70, 30}, 20);
+    Text& price = ui::label(s, can, "fiyat", {0.5f, 0.5f}, {12, 0}, {70, 30}, menu_text(20));
     db.fiyatlar.push_back(&price);
     GameObject& max_badge =
-        node(s, p, std::string("maks") + keys[static_cast<size_t>(st)], {1, 0.5f}, {-66, y}, {104, 48});
+        ui::node(s, p, std::string("maks") + keys[static_cast<size_t>(st)], {1, 0.5f}, {-66, y}, {104, 48});
     Image& mb = max_badge.add<Image>();
     mb.color = {0.22f, 0.24f, 0.3f, 1};
     mb.corner_radius = 24;
-    Text& mt = label(s, max_badge, "yazi", {0.5f, 0.5f}, {0, 0}, {90, 30}, 20, kGold);
+    Text& mt = ui::label(s, max_badge, "yazi", {0.5f, 0.5f}, {0, 0}, {90, 30}, menu_text(20).colour(kGold));
     mt.set_key("max");
-    GameObject& plus =
-        node(s, p, std::string("arti") + keys[static_cast<size_t>(st)], {0, 0.5f}, {kBarWidth + 150, y + 14}, {40, 24});
+    GameObject& plus = ui::node(s, p, std::string("arti") + keys[static_cast<size_t>(st)], {0, 0.5f},
+                                {kBarWidth + 150, y + 14}, {40, 24});
     Text& pt = plus.add<Text>();
     pt.set_text("+3");
     pt.font_size = 16;
@@ -260,7 +263,7 @@ void build_lights(MenuSceneContext& ctx) {
     if (menuaracsesleri::Instance) menuaracsesleri::Instance->motorsesikapat();
   };
   // The engine's loudness is this little meter's alpha: "motorsesiduzu" fades both in.
-  GameObject& meter = node(s, rev.game_object(), "motorsesi", {0.5f, 1}, {0, 14}, {80, 10});
+  GameObject& meter = ui::node(s, rev.game_object(), "motorsesi", {0.5f, 1}, {0, 14}, {80, 10});
   Image& mi = meter.add<Image>();
   mi.color = kOrange;
   mi.corner_radius = 5;

@@ -24,10 +24,11 @@ namespace {
 
 // "12 KM" under a caption: one row of the mission card.
 Text& mission_row(Scene& s, GameObject& card, const char* name, const char* caption_key, float y, Color c) {
-  Text& cap = label(s, card, std::string(name) + "_baslik", {0, 1}, {120, y}, {200, 30}, 19, kMuted, false);
+  Text& cap = ui::label(s, card, std::string(name) + "_baslik", {0, 1}, {120, y}, {200, 30},
+                        menu_text(19).bold(false).colour(kMuted));
   cap.align = TextAlign::left;
   cap.set_key(caption_key);
-  Text& v = label(s, card, name, {0, 1}, {300, y}, {170, 36}, 28, c);
+  Text& v = ui::label(s, card, name, {0, 1}, {300, y}, {170, 36}, menu_text(28).colour(c));
   v.align = TextAlign::right;
   return v;
 }
@@ -41,13 +42,13 @@ void build_menu_layout(MenuSceneContext& ctx) {
 
   // Soft vignette at the top and bottom so white text reads over the bright studio.
   {
-    GameObject& top = node(s, root, "ust_golge", {0.5f, 1}, {0, 0}, {3000, 170}, {0.5f, 1});
+    GameObject& top = ui::node(s, root, "ust_golge", {0.5f, 1}, {0, 0}, {3000, 170}, {0.5f, 1});
     Image& t = top.add<Image>();
     t.gradient = true;
     t.color = {0, 0, 0, 0.55f};
     t.gradient_bottom = {0, 0, 0, 0};
     t.raycast_target = false;
-    GameObject& bottom = node(s, root, "alt_golge", {0.5f, 0}, {0, 0}, {3000, 220}, {0.5f, 0});
+    GameObject& bottom = ui::node(s, root, "alt_golge", {0.5f, 0}, {0, 0}, {3000, 220}, {0.5f, 0});
     Image& b = bottom.add<Image>();
     b.gradient = true;
     b.color = {0, 0, 0, 0};
@@ -57,23 +58,27 @@ void build_menu_layout(MenuSceneContext& ctx) {
 
   // Top bar: the game's mark on the left, progress counters in the middle.
   {
-    GameObject& bar = node(s, root, "ustimage", {0.5f, 1}, {0, -10}, {1240, 64}, {0.5f, 1});
+    GameObject& bar = ui::node(s, root, "ustimage", {0.5f, 1}, {0, -10}, {1240, 64}, {0.5f, 1});
     screen::wordmark(s, bar, {0, 0.5f}, {130, 0}, 34);
     Image& gps = card(s, bar, "gps", {0.5f, 0.5f}, {-150, 0}, {230, 44}, {0.09f, 0.12f, 0.19f, 0.85f}, 22);
     gps.shadow_size = 8;
-    Text& gcap = label(s, gps.game_object(), "baslik", {0, 0.5f}, {78, 0}, {140, 30}, 17, kMuted, false);
+    Text& gcap = ui::label(s, gps.game_object(), "baslik", {0, 0.5f}, {78, 0}, {140, 30},
+                           menu_text(17).bold(false).colour(kMuted));
     gcap.set_key("cities_completed");
     gcap.align = TextAlign::left;
-    m.gpskacincisehir = &label(s, gps.game_object(), "gpskacincisehir", {1, 0.5f}, {-40, 0}, {70, 34}, 24, kWhite);
+    m.gpskacincisehir =
+        &ui::label(s, gps.game_object(), "gpskacincisehir", {1, 0.5f}, {-40, 0}, {70, 34}, menu_text(24));
     m.gpskacincisehir->set_text("0");
     Image& vid = card(s, bar, "videolar", {0.5f, 0.5f}, {100, 0}, {210, 44}, {0.09f, 0.12f, 0.19f, 0.85f}, 22);
     vid.shadow_size = 8;
-    Text& play_icon = label(s, vid.game_object(), "ikon", {0, 0.5f}, {26, 0}, {30, 30}, 20, kOrange);
+    Text& play_icon =
+        ui::label(s, vid.game_object(), "ikon", {0, 0.5f}, {26, 0}, {30, 30}, menu_text(20).colour(kOrange));
     play_icon.set_text("\u25B6");
-    Text& vcap = label(s, vid.game_object(), "baslik", {0, 0.5f}, {88, 0}, {100, 30}, 17, kMuted, false);
+    Text& vcap = ui::label(s, vid.game_object(), "baslik", {0, 0.5f}, {88, 0}, {100, 30},
+                           menu_text(17).bold(false).colour(kMuted));
     vcap.set_key("videos_watched");
     vcap.align = TextAlign::left;
-    m.textvideoust = &label(s, vid.game_object(), "textvideoust", {1, 0.5f}, {-36, 0}, {64, 34}, 24, kWhite);
+    m.textvideoust = &ui::label(s, vid.game_object(), "textvideoust", {1, 0.5f}, {-36, 0}, {64, 34}, menu_text(24));
     m.textvideoust->set_text("0");
     m.anim2 = &slide_pair(bar, "ustimageduzu", "ustimagetersi", {0, 110});
   }
@@ -85,13 +90,14 @@ void build_menu_layout(MenuSceneContext& ctx) {
     Image& stripe = card(s, p, "serit", {0.5f, 1}, {0, -8}, {404, 6}, kOrange, 3);
     stripe.shadow_size = 0;
     stripe.outline_width = 0;
-    Text& title = label(s, p, "baslik", {0, 1}, {150, -42}, {260, 34}, 22, kOrange);
+    Text& title = ui::label(s, p, "baslik", {0, 1}, {150, -42}, {260, 34}, menu_text(22).colour(kOrange));
     title.set_key("goal");
     title.align = TextAlign::left;
-    Text& city_cap = label(s, p, "sehir_baslik", {0, 1}, {120, -86}, {200, 30}, 19, kMuted, false);
+    Text& city_cap =
+        ui::label(s, p, "sehir_baslik", {0, 1}, {120, -86}, {200, 30}, menu_text(19).bold(false).colour(kMuted));
     city_cap.set_key("city");
     city_cap.align = TextAlign::left;
-    m.gorevkonum = &label(s, p, "gorevkonum", {0, 1}, {300, -88}, {170, 46}, 40);
+    m.gorevkonum = &ui::label(s, p, "gorevkonum", {0, 1}, {300, -88}, {170, 46}, menu_text(40));
     m.gorevkonum->align = TextAlign::right;
     m.gorevyol = &mission_row(s, p, "gorevyol", "distance", -136, kWhite);
     m.gorevsure = &mission_row(s, p, "gorevsure", "time", -178, kWhite);
@@ -103,7 +109,7 @@ void build_menu_layout(MenuSceneContext& ctx) {
 
   // Garage buttons: paint, upgrades, horn and lights.
   {
-    GameObject& row = node(s, root, "garajbutonlari", {0, 0}, {250, 62}, {460, 80});
+    GameObject& row = ui::node(s, root, "garajbutonlari", {0, 0}, {250, 62}, {460, 80});
     Button& paint = button(s, row, "boyabutton", {0.5f, 0.5f}, {-150, 0}, {140, 62}, kOrangeDeep, "paint", true,
                            "UIManagerMenu.renkbutton");
     m.boyabutton = &paint;
@@ -129,7 +135,7 @@ void build_menu_layout(MenuSceneContext& ctx) {
   // The garage's video offer: the real button sits in a holder, so a paid video can take
   // the offer away for the rest of the visit while the holder follows the navigation.
   {
-    GameObject& holder = node(s, root, "menuvideobutton", {1, 1}, {-150, -150}, {250, 58});
+    GameObject& holder = ui::node(s, root, "menuvideobutton", {1, 1}, {-150, -150}, {250, 58});
     Button& b = button(s, holder, "menuvideobuttongercek", {0.5f, 0.5f}, {0, 0}, {250, 58}, {0.85f, 0.2f, 0.32f, 1},
                        "\u25B6  +3000", false, "UIManagerMenu.videoizle3000");
     Image* img = b.game_object().get<Image>();
@@ -147,30 +153,30 @@ void build_menu_layout(MenuSceneContext& ctx) {
     img->shadow_color = {1.0f, 0.45f, 0.1f, 0.5f};
     img->shadow_size = 22;
     m.nextbuttontext = next.game_object().transform().find("yazi")->game_object().get<Text>();
-    Text& arrow = label(s, next.game_object(), "ok", {1, 0.5f}, {-30, 2}, {30, 40}, 34);
+    Text& arrow = ui::label(s, next.game_object(), "ok", {1, 0.5f}, {-30, 2}, {30, 40}, menu_text(34));
     arrow.set_text("\u203A");
     m.nextanim = &slide_pair(next.game_object(), "nextbuttonduzu", "nextbuttontersi", {420, 0});
   }
 
   // The shown car's name over the stage while the garage is open.
   {
-    GameObject& cap = node(s, root, "arabaadi", {0.5f, 1}, {0, -120}, {420, 80});
+    GameObject& cap = ui::node(s, root, "arabaadi", {0.5f, 1}, {0, -120}, {420, 80});
     cap.add<CanvasGroup>();
     auto& c = cap.add<ShowroomCaption>();
-    c.name = &label(s, cap, "isim", {0.5f, 0.5f}, {0, 12}, {420, 50}, 40);
+    c.name = &ui::label(s, cap, "isim", {0.5f, 0.5f}, {0, 12}, {420, 50}, menu_text(40));
     c.name->shadow_offset = {0, -2};
-    c.place = &label(s, cap, "sira", {0.5f, 0.5f}, {0, -26}, {200, 26}, 18, kOrange);
+    c.place = &ui::label(s, cap, "sira", {0.5f, 0.5f}, {0, -26}, {200, 26}, menu_text(18).colour(kOrange));
   }
 
   // Intro: the big mark and the touch-to-start prompt over the showroom.
   {
-    GameObject& logo = node(s, root, "supercarlogo", {0.5f, 1}, {0, -150}, {800, 160});
+    GameObject& logo = ui::node(s, root, "supercarlogo", {0.5f, 1}, {0, -150}, {800, 160});
     screen::wordmark(s, logo, {0.5f, 0.5f}, {0, 0}, 96);
     m.supercarlogo = &logo;
-    GameObject& prompt = node(s, root, "touchtostart", {0.5f, 0}, {0, 70}, {640, 60});
+    GameObject& prompt = ui::node(s, root, "touchtostart", {0.5f, 0}, {0, 70}, {640, 60});
     prompt.add<CanvasGroup>();
     prompt.add<ScreenPulse>().period = 1.6f;
-    Text& t = label(s, prompt, "yazi", {0.5f, 0.5f}, {0, 0}, {640, 60}, 32);
+    Text& t = ui::label(s, prompt, "yazi", {0.5f, 0.5f}, {0, 0}, {640, 60}, menu_text(32));
     t.set_key("click_to_start");
     t.shadow_offset = {0, -2};
     m.touchtostart = &prompt;

@@ -88,7 +88,7 @@ void build_menu_scene(Scene& s) {
   MenuSceneContext ctx{s, m};
   build_menu_showroom(ctx);
 
-  GameObject& canvas = screen::canvas(s, "menucanvas", 0);
+  GameObject& canvas = ui::canvas(s, "menucanvas", 0);
   ctx.canvas = &canvas;
   build_menu_layout(ctx);
   build_menu_garage_panels(ctx);
@@ -110,7 +110,7 @@ void build_menu_scene(Scene& s) {
   {
     Button& back = button(s, canvas, "backbutton", {0, 1}, {120, -110}, {170, 56}, {0.16f, 0.19f, 0.27f, 0.95f}, "back",
                           true, "UIManagerMenu.backbutton");
-    Text& arrow = label(s, back.game_object(), "ok", {0, 0.5f}, {26, 2}, {30, 40}, 32);
+    Text& arrow = ui::label(s, back.game_object(), "ok", {0, 0.5f}, {26, 2}, {30, 40}, menu_text(32));
     arrow.set_text("\u2039");
     m.backbutonanim = &slide_pair(back.game_object(), "backbuttonduzu", "backbuttontersi", {-300, 0});
   }

@@ -9,6 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
+#include "scenes/ui_style.h"
 
 namespace nl {
 class Animator;
@@ -40,27 +41,13 @@ void build_menu_city_list(MenuSceneContext& ctx);
 // The pop-ups drawn over everything: the backdrop, the get-money panel, the money pill.
 void build_menu_overlays(MenuSceneContext& ctx);
 
-// --- Shared look of the menu.
+// --- The menu's own widgets, made with the UI kit (platform/ui/ui_kit.h).
 namespace menu_ui {
-inline constexpr Color kCard{0.07f, 0.09f, 0.14f, 0.90f};
-inline constexpr Color kCardEdge{1, 1, 1, 0.10f};
-inline constexpr Color kOrange{1.0f, 0.50f, 0.12f, 1};
-inline constexpr Color kOrangeDeep{0.86f, 0.26f, 0.05f, 1};
-inline constexpr Color kBlue{0.16f, 0.48f, 0.95f, 1};
-inline constexpr Color kGreen{0.16f, 0.72f, 0.38f, 1};
-inline constexpr Color kGold{1.0f, 0.80f, 0.22f, 1};
-inline constexpr Color kMuted{0.66f, 0.71f, 0.80f, 1};
-inline constexpr Color kWhite{1, 1, 1, 1};
-inline constexpr Color kDark{0.04f, 0.05f, 0.08f, 1};
+using namespace ui_style;  // the palette and menu_text
 
-// A UI node placed at a point anchor of its parent.
-GameObject& node(Scene& s, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
-                 Vec2 pivot = {0.5f, 0.5f});
 // A rounded card with a soft shadow and a faint edge.
 Image& card(Scene& s, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Color fill = kCard,
             float radius = 18);
-Text& label(Scene& s, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, float font_size,
-            Color c = kWhite, bool bold = true);
 // A pill button with a caption key (localised) or a fixed caption, bound to an operation.
 Button& button(Scene& s, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Color fill,
                const std::string& caption, bool caption_is_key, const std::string& op, int arg = -1);

@@ -7,64 +7,33 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_kit.h"
 #include "scenes/menu/menu_scene.h"
 
 namespace nl::game::menu_ui {
 
-GameObject& node(Scene& s, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivot) {
-  return ui_element(s, name, parent, anchor, pivot, pos, size);
-}
-
 Image& card(Scene& s, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Color fill,
             float radius) {
-  GameObject& o = node(s, parent, name, anchor, pos, size);
-  Image& img = o.add<Image>();
-  img.color = fill;
-  img.gradient = true;
-  img.gradient_bottom = Color(fill.r * 0.7f, fill.g * 0.7f, fill.b * 0.75f, fill.a);
-  img.corner_radius = radius;
-  img.outline_width = 1.5f;
-  img.outline_color = kCardEdge;
-  img.shadow_size = 18;
-  img.shadow_offset = {0, -6};
-  img.shadow_color = {0, 0, 0, 0.45f};
-  return img;
-}
-
-Text& label(Scene& s, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, float font_size,
-            Color c, bool bold) {
-  GameObject& o = node(s, parent, name, anchor, pos, size);
-  Text& t = o.add<Text>();
-  t.font_size = font_size;
-  t.color = c;
-  t.bold = bold;
-  t.shrink_to_fit = true;
-  t.raycast_target = false;
-  return t;
+  const Color bottom(fill.r * 0.7f, fill.g * 0.7f, fill.b * 0.75f, fill.a);
+  return ui::panel(s, parent, name, anchor, pos, size,
+                   ui::fill(fill, radius).gradient(bottom).outline(1.5f, kCardEdge).shadow(18, {0, -6}));
 }
 
 Button& button(Scene& s, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Color fill,
                const std::string& caption, bool caption_is_key, const std::string& op, int arg) {
-  GameObject& o = node(s, parent, name, anchor, pos, size);
-  Image& img = o.add<Image>();
-  img.color = fill;
-  img.gradient = true;
-  img.gradient_bottom = Color(fill.r * 0.62f, fill.g * 0.62f, fill.b * 0.62f, fill.a);
-  img.corner_radius = size.y * 0.5f;
-  img.outline_width = 2;
-  img.outline_color = {1, 1, 1, 0.28f};
-  img.shadow_size = 12;
-  img.shadow_offset = {0, -4};
-  auto& b = o.add<Button>();
-  b.pressed_scale = 0.94f;
+  const Color bottom(fill.r * 0.62f, fill.g * 0.62f, fill.b * 0.62f, fill.a);
+  Image& face = ui::panel(s, parent, name, anchor, pos, size,
+                          ui::fill(fill, size.y * 0.5f).gradient(bottom).outline(2, {1, 1, 1, 0.28f}).shadow(12));
+  GameObject& o = face.game_object();
+  Button& b = ui::button(o, 0.94f);
   if (!op.empty()) {
     if (arg >= 0)
       b.bind(op, arg);
     else
       b.bind(op);
   }
-  Text& t = label(s, o, "yazi", {0.5f, 0.5f}, {0, 1}, {size.x - size.y * 0.5f, size.y * 0.8f}, size.y * 0.4f);
-  t.shadow_offset = {0, -1.5f};
+  Text& t = ui::label(s, o, "yazi", {0.5f, 0.5f}, {0, 1}, {size.x - size.y * 0.5f, size.y * 0.8f},
+                      menu_text(size.y * 0.4f).shadow({0, -1.5f}));
   if (caption_is_key)
     t.set_key(caption);
   else
@@ -83,48 +52,29 @@ Button& round_button(Scene& s, GameObject& parent, const std::string& name, Vec2
 }
 
 GameObject& coin(Scene& s, GameObject& parent, Vec2 anchor, Vec2 pos, float size) {
-  GameObject& c = node(s, parent, "coin", anchor, pos, {size, size});
-  Image& rim = c.add<Image>();
-  rim.color = {1.0f, 0.86f, 0.35f, 1};
-  rim.gradient = true;
-  rim.gradient_bottom = {0.85f, 0.55f, 0.08f, 1};
-  rim.corner_radius = size * 0.5f;
-  rim.raycast_target = false;
-  rim.shadow_size = size * 0.25f;
-  rim.shadow_offset = {0, 0};
-  rim.shadow_color = {1.0f, 0.7f, 0.1f, 0.35f};
-  GameObject& face = node(s, c, "face", {0.5f, 0.5f}, {0, 0}, {size * 0.7f, size * 0.7f});
-  Image& f = face.add<Image>();
-  f.color = {0.98f, 0.70f, 0.12f, 1};
-  f.corner_radius = size * 0.35f;
-  f.raycast_target = false;
-  Text& t = label(s, face, "n", {0.5f, 0.5f}, {0, 0}, {size, size}, size * 0.5f, {1.0f, 0.93f, 0.6f, 1});
-  t.set_text("N");
+  Image& rim = ui::panel(s, parent, "coin", anchor, pos, {size, size},
+                         ui::fill({1.0f, 0.86f, 0.35f, 1}, size * 0.5f)
+                             .gradient({0.85f, 0.55f, 0.08f, 1})
+                             .no_touch()
+                             .shadow(size * 0.25f, {0, 0}, {1.0f, 0.7f, 0.1f, 0.35f}));
+  GameObject& c = rim.game_object();
+  Image& face = ui::panel(s, c, "face", {0.5f, 0.5f}, {0, 0}, {size * 0.7f, size * 0.7f},
+                          ui::fill({0.98f, 0.70f, 0.12f, 1}, size * 0.35f).no_touch());
+  ui::label(s, face.game_object(), "n", {0.5f, 0.5f}, {0, 0}, {size, size},
+            menu_text(size * 0.5f).colour({1.0f, 0.93f, 0.6f, 1}), "N");
   return c;
 }
 
 GameObject& padlock(Scene& s, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, float size) {
-  GameObject& root = node(s, parent, name, anchor, pos, {size, size});
-  GameObject& shackle = node(s, root, "shackle", {0.5f, 0.5f}, {0, size * 0.18f}, {size * 0.56f, size * 0.6f});
-  Image& sh = shackle.add<Image>();
-  sh.color = {0.85f, 0.87f, 0.9f, 0.02f};
-  sh.corner_radius = size * 0.28f;
-  sh.outline_width = size * 0.1f;
-  sh.outline_color = {0.85f, 0.87f, 0.9f, 1};
-  sh.raycast_target = false;
-  GameObject& body = node(s, root, "body", {0.5f, 0.5f}, {0, -size * 0.16f}, {size * 0.8f, size * 0.56f});
-  Image& b = body.add<Image>();
-  b.color = {1.0f, 0.74f, 0.2f, 1};
-  b.gradient = true;
-  b.gradient_bottom = {0.85f, 0.45f, 0.05f, 1};
-  b.corner_radius = size * 0.1f;
-  b.raycast_target = false;
-  b.shadow_size = size * 0.15f;
-  GameObject& hole = node(s, body, "hole", {0.5f, 0.5f}, {0, 0}, {size * 0.12f, size * 0.22f});
-  Image& h = hole.add<Image>();
-  h.color = {0.3f, 0.15f, 0.02f, 1};
-  h.corner_radius = size * 0.06f;
-  h.raycast_target = false;
+  GameObject& root = ui::node(s, parent, name, anchor, pos, {size, size});
+  ui::panel(
+      s, root, "shackle", {0.5f, 0.5f}, {0, size * 0.18f}, {size * 0.56f, size * 0.6f},
+      ui::fill({0.85f, 0.87f, 0.9f, 0.02f}, size * 0.28f).outline(size * 0.1f, {0.85f, 0.87f, 0.9f, 1}).no_touch());
+  Image& body = ui::panel(
+      s, root, "body", {0.5f, 0.5f}, {0, -size * 0.16f}, {size * 0.8f, size * 0.56f},
+      ui::fill({1.0f, 0.74f, 0.2f, 1}, size * 0.1f).gradient({0.85f, 0.45f, 0.05f, 1}).no_touch().shadow(size * 0.15f));
+  ui::panel(s, body.game_object(), "hole", {0.5f, 0.5f}, {0, 0}, {size * 0.12f, size * 0.22f},
+            ui::fill({0.3f, 0.15f, 0.02f, 1}, size * 0.06f).no_touch());
   return root;
 }
 
