@@ -172,12 +172,13 @@ void build_driving_hud(DrivingSceneContext& ctx) {
   banner(combo, "comboduzu", "combotersi", {0, -150}, {0, 80});
   combo.set_active(false);
 
+  constexpr size_t kLeft = 0, kRight = 1;  // slots of `indicators`
   Animator* indicators[2];
-  for (int side = 0; side < 2; ++side) {
-    const float x = side == 0 ? -240.0f : 240.0f;
-    GameObject& ind = ui::node(s, hud, side == 0 ? "nearmisssol" : "nearmisssag", {0.5f, 0.5f}, {x, -40}, {90, 90});
-    ui::stretched_label(s, ind, "ok", road_text(64).bold().colour(kAccent), {},
-                        side == 0 ? "\xE2\x97\x80" : "\xE2\x96\xB6");
+  for (const size_t side : {kLeft, kRight}) {
+    const bool left = side == kLeft;
+    const float x = left ? -240.0f : 240.0f;
+    GameObject& ind = ui::node(s, hud, left ? "nearmisssol" : "nearmisssag", {0.5f, 0.5f}, {x, -40}, {90, 90});
+    ui::stretched_label(s, ind, "ok", road_text(64).bold().colour(kAccent), {}, left ? "\xE2\x97\x80" : "\xE2\x96\xB6");
     auto& a = ind.add<Animator>();
     Clip flash;
     flash.scale("", {{0, Vec2(0.6f, 0.6f)}, {0.15f, Vec2(1.2f, 1.2f), Ease::out_quad}, {0.5f, Vec2(1, 1)}});
@@ -249,8 +250,8 @@ void build_driving_hud(DrivingSceneContext& ctx) {
     v.canvaslar[velocitytest::kCanvasHud] = &hud;
     v.animasyonlar[velocitytest::kAnimHighSpeed] = hs.get<Animator>();
     v.animasyonlar[velocitytest::kAnimCombo] = combo.get<Animator>();
-    v.animasyonlar[velocitytest::kAnimNearMissLeft] = indicators[0];
-    v.animasyonlar[velocitytest::kAnimNearMissRight] = indicators[1];
+    v.animasyonlar[velocitytest::kAnimNearMissLeft] = indicators[kLeft];
+    v.animasyonlar[velocitytest::kAnimNearMissRight] = indicators[kRight];
   }
 
   ctx.named["gameplaycanvas"] = &hud;

@@ -195,19 +195,20 @@ void results_rows(Scene& s, ResultsCanvas& r, ResultsHeading& heading) {
 
 // A rival race: the two stake counters and the outcome.
 void rival_rows(Scene& s, ResultsCanvas& r) {
-  for (int i = 0; i < 2; ++i) {
+  for (const size_t i : {ResultsCanvas::kPlayerRow, ResultsCanvas::kRivalRow}) {
+    const bool player = i == ResultsCanvas::kPlayerRow;
     const float y = -180.0f - 82.0f * static_cast<float>(i);
-    Image& face = ui::panel(s, *r.card, i == 0 ? "multiplayerarac1" : "multiplayerarac2", {0.5f, 1}, {0, y}, {580, 70},
+    Image& face = ui::panel(s, *r.card, player ? "multiplayerarac1" : "multiplayerarac2", {0.5f, 1}, {0, y}, {580, 70},
                             ui::fill(kRow, 18).no_touch());
     GameObject& row = face.game_object();
     ui::panel(s, row, "arac", {0, 0.5f}, {44, 0}, {34, 34},
-              ui::fill(i == 0 ? kGold : Color(0.9f, 0.2f, 0.25f, 1), 17).no_touch());
+              ui::fill(player ? kGold : Color(0.9f, 0.2f, 0.25f, 1), 17).no_touch());
     ui::stretched_label(s, row, "baslik", card_text(26).bold().align(TextAlign::left), {82, 0, 300, 0})
-        .set_key(i == 0 ? "you" : "rival");
+        .set_key(player ? "you" : "rival");
     r.rival_counters[i] = &ui::stretched_label(
         s, row, "para", card_text(38).bold().colour(kGold).align(TextAlign::right), {260, 0, 74, 0});
     coin(s, row, {1, 0.5f}, {-40, 0}, 38);
-    animator(row).add_state("multiplayeraracduzu", slide_in({i == 0 ? -180.0f : 180.0f, y}, {0, y}, 0.4f));
+    animator(row).add_state("multiplayeraracduzu", slide_in({player ? -180.0f : 180.0f, y}, {0, y}, 0.4f));
     row.set_active(false);
     r.rival_rows[i] = &row;
   }
@@ -263,6 +264,8 @@ ResultsCanvas build_results_canvas(Scene& s) {
 
 namespace {
 
+using results_ui::ResultsCanvas;
+
 // The run controller's slots for the three canvases.
 void wire_results(velocitytest& v, const ResultsCanvas& r, const results_ui::CrashCanvas& crash, GameObject& pause) {
   using V = velocitytest;
@@ -283,8 +286,8 @@ void wire_results(velocitytest& v, const ResultsCanvas& r, const results_ui::Cra
   texts[V::kResultRival] = r.outcome_text;
   v.ikikatbutton = r.twice;
   v.nexticon = r.next;
-  v.multiaraba1text = r.rival_counters[0];
-  v.multiaraba2text = r.rival_counters[1];
+  v.multiaraba1text = r.rival_counters[ResultsCanvas::kPlayerRow];
+  v.multiaraba2text = r.rival_counters[ResultsCanvas::kRivalRow];
   auto& players = v.animasyonlar;
   if (players.size() < V::kAnimCount) players.resize(V::kAnimCount, nullptr);
   players[V::kAnimResultScore] = r.score->get<Animator>();
@@ -298,8 +301,8 @@ void wire_results(velocitytest& v, const ResultsCanvas& r, const results_ui::Cra
   players[V::kAnimResultBackdrop] = r.backdrop->get<Animator>();
   players[V::kAnimResultCard] = r.card->get<Animator>();
   players[V::kAnimCrackedGlass] = crash.glass->get<Animator>();
-  players[V::kAnimRivalPlayer] = r.rival_rows[0]->get<Animator>();
-  players[V::kAnimRivalOpponent] = r.rival_rows[1]->get<Animator>();
+  players[V::kAnimRivalPlayer] = r.rival_rows[ResultsCanvas::kPlayerRow]->get<Animator>();
+  players[V::kAnimRivalOpponent] = r.rival_rows[ResultsCanvas::kRivalRow]->get<Animator>();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // built by its own function and hands back what the run controller is wired to.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/core/game_object.h"
@@ -53,7 +54,9 @@ struct ResultsCanvas {
   Row distance, nearmiss, highspeed, opposite;
   GameObject* money = nullptr;
   Text* money_text = nullptr;
-  GameObject* rival_rows[2] = {nullptr, nullptr};  // the player's, the rival's
+  // A rival race's two rows and their stake counters, in slots kPlayerRow and kRivalRow.
+  static constexpr size_t kPlayerRow = 0, kRivalRow = 1;
+  GameObject* rival_rows[2] = {nullptr, nullptr};
   Text* rival_counters[2] = {nullptr, nullptr};
   Text* outcome_text = nullptr;
   GameObject* twice = nullptr;  // the four-times video offer

@@ -173,6 +173,8 @@ void build_upgrades(MenuSceneContext& ctx) {
   GameObject& db_obj = s.create("menudatabase");
   auto& db = db_obj.add<menudatabase>();
   ctx.upgrades = &db;
+  // One row per stat, top to bottom; every table below is in this order.
+  constexpr size_t kRowPower = 0, kRowHandling = 1, kRowBrake = 2;
   static const std::array<const char*, 3> keys = {"power", "handling", "brake"};
   static const std::array<const char*, 3> ops = {"menudatabase.powerbutton", "menudatabase.handlingbutton",
                                                  "menudatabase.brakebutton"};
@@ -232,16 +234,16 @@ void build_upgrades(MenuSceneContext& ctx) {
     pt.bold = true;
     pt.color = c;
     pt.raycast_target = false;
-    db.imageler[static_cast<size_t>(2 * st)] = &can;
-    db.imageler[static_cast<size_t>(2 * st + 1)] = &max_badge;
-    db.imageler[static_cast<size_t>(6 + st)] = &plus;
+    db.imageler[menudatabase::buy_marker(st)] = &can;
+    db.imageler[menudatabase::max_marker(st)] = &max_badge;
+    db.imageler[menudatabase::plus_marker(st)] = &plus;
   }
-  db.panel1 = max_bars[0];
-  db.panel2 = max_bars[2];
-  db.panel3 = max_bars[1];
-  db.panel4 = bars[0];
-  db.panel5 = bars[1];
-  db.panel6 = bars[2];
+  db.panel1 = max_bars[kRowPower];
+  db.panel2 = max_bars[kRowBrake];
+  db.panel3 = max_bars[kRowHandling];
+  db.panel4 = bars[kRowPower];
+  db.panel5 = bars[kRowHandling];
+  db.panel6 = bars[kRowBrake];
   m.manevraanim = &slide_pair(p, "manevraduzu", "manevratersi", {-700, 0});
 }
 
