@@ -80,12 +80,8 @@ void Overlay::build() {
 
   // Banner: a strip centred at the top edge.
   {
-    Image& strip = ui::panel(s, root, "adbanner", {0.5f, 1}, {0, -40}, {640, 72}, ui::fill(kCard, 10));
-    strip.gradient = true;
-    strip.gradient_bottom = kCardBottom;
-    strip.outline_width = 1.5f;
-    strip.outline_color = {1, 1, 1, 0.12f};
-    strip.shadow_size = 12;
+    Image& strip = ui::panel(s, root, "adbanner", {0.5f, 1}, {0, -40}, {640, 72},
+                             ui::fill(kCard, 10).gradient(kCardBottom).outline(1.5f, {1, 1, 1, 0.12f}).shadow(12));
     banner_ = &strip.game_object();
     badge(s, *banner_, {0, 0.5f}, {38, 0}, 0.8f);
     Image& accent = ui::panel(s, *banner_, "accent", {0, 0.5f}, {70, 0}, {6, 44}, ui::fill(kAccent, 3).no_touch());
@@ -93,9 +89,8 @@ void Overlay::build() {
     ui::label(s, *banner_, "title", {0.5f, 0.5f}, {-30, 8}, {420, 34}, ui::text(28).bold().colour(kInk), house_title());
     ui::label(s, *banner_, "tagline", {0.5f, 0.5f}, {-30, -18}, {420, 22}, ui::text(16).colour(kMuted),
               house_tagline());
-    Image& go = ui::panel(s, *banner_, "go", {1, 0.5f}, {-44, 0}, {56, 44}, ui::fill(kAccent, 10).no_touch());
-    go.gradient = true;
-    go.gradient_bottom = kAccentDeep;
+    Image& go = ui::panel(s, *banner_, "go", {1, 0.5f}, {-44, 0}, {56, 44},
+                          ui::fill(kAccent, 10).no_touch().gradient(kAccentDeep));
     play_icon(s, go.game_object(), {2, 0}, 24, kInk);
   }
 
@@ -106,21 +101,14 @@ void Overlay::build() {
     dim.game_object().get<RectTransform>()->stretch();
     full_ = &dim.game_object();
 
-    Image& card = ui::panel(s, *full_, "adcard", {0.5f, 0.5f}, {0, 0}, {860, 500}, ui::fill(kCard, 22));
-    card.gradient = true;
-    card.gradient_bottom = kCardBottom;
-    card.outline_width = 2;
-    card.outline_color = {1, 1, 1, 0.10f};
-    card.shadow_size = 40;
-    card.shadow_offset = {0, -10};
-    card.shadow_color = {0, 0, 0, 0.6f};
+    Image& card = ui::panel(
+        s, *full_, "adcard", {0.5f, 0.5f}, {0, 0}, {860, 500},
+        ui::fill(kCard, 22).gradient(kCardBottom).outline(2, {1, 1, 1, 0.10f}).shadow(40, {0, -10}, {0, 0, 0, 0.6f}));
     badge(s, card.game_object(), {0, 1}, {48, -34});
 
     // The "screen" of the advert: a warm panel with a big play button.
     Image& screen = ui::panel(s, card.game_object(), "adscreen", {0.5f, 0.5f}, {0, 46}, {760, 300},
-                              ui::fill({0.16f, 0.08f, 0.22f, 1}, 14).no_touch());
-    screen.gradient = true;
-    screen.gradient_bottom = {0.55f, 0.16f, 0.06f, 1};
+                              ui::fill({0.16f, 0.08f, 0.22f, 1}, 14).no_touch().gradient({0.55f, 0.16f, 0.06f, 1}));
     for (int i = 0; i < 6; ++i) {
       const float y = -110.0f + 44.0f * static_cast<float>(i);
       const float w = 160.0f + 70.0f * static_cast<float>((i * 37) % 5);
@@ -128,15 +116,10 @@ void Overlay::build() {
                 {w, 3}, ui::fill({1, 1, 1, 0.10f + 0.03f * static_cast<float>(i % 3)}, 1.5f).no_touch());
     }
     Image& glow = ui::panel(s, screen.game_object(), "playglow", {0.5f, 0.5f}, {0, 10}, {120, 120},
-                            ui::fill({1, 1, 1, 0.12f}, 60).no_touch());
-    glow.shadow_size = 30;
-    glow.shadow_offset = {0, 0};
-    glow.shadow_color = {1.0f, 0.6f, 0.2f, 0.35f};
+                            ui::fill({1, 1, 1, 0.12f}, 60).no_touch().shadow(30, {0, 0}, {1.0f, 0.6f, 0.2f, 0.35f}));
     play_glow_ = &glow;
     Image& disc = ui::panel(s, screen.game_object(), "playdisc", {0.5f, 0.5f}, {0, 10}, {96, 96},
-                            ui::fill(kAccent, 48).no_touch());
-    disc.gradient = true;
-    disc.gradient_bottom = kAccentDeep;
+                            ui::fill(kAccent, 48).no_touch().gradient(kAccentDeep));
     play_icon(s, disc.game_object(), {4, 0}, 44, kInk);
     ui::label(s, screen.game_object(), "adtitle", {0.5f, 0}, {0, 44}, {700, 50}, ui::text(44).bold().colour(kInk),
               house_title());
@@ -153,32 +136,24 @@ void Overlay::build() {
                             ui::fill({1.0f, 0.70f, 0.28f, 1}, 7).gradient(kAccentDeep).no_touch(), {0, 0.5f});
     progress_fill_ = fill.rect_transform();
     Image& secs_disc = ui::panel(s, *countdown_, "secondsdisc", {0.5f, 0.5f}, {300, 0}, {56, 56},
-                                 ui::fill({1, 1, 1, 0.08f}, 28).no_touch());
-    secs_disc.outline_width = 2;
-    secs_disc.outline_color = kAccent;
+                                 ui::fill({1, 1, 1, 0.08f}, 28).no_touch().outline(2, kAccent));
     seconds_text_ = &ui::label(s, secs_disc.game_object(), "seconds", {0.5f, 0.5f}, {0, 0}, {56, 56},
                                ui::text(28).bold().colour(kInk), "5");
     reward_done_ = &ui::node(s, *rewarded_card_, "rewarddone", {0.5f, 0.5f}, {0, 0}, {760, 70});
-    Image& ok = ui::panel(s, *reward_done_, "okdisc", {0.5f, 0.5f}, {0, 0}, {64, 64},
-                          ui::fill({0.2f, 0.78f, 0.42f, 1}, 32).no_touch());
-    ok.shadow_size = 16;
-    ok.shadow_offset = {0, 0};
-    ok.shadow_color = {0.2f, 0.9f, 0.5f, 0.45f};
+    Image& ok =
+        ui::panel(s, *reward_done_, "okdisc", {0.5f, 0.5f}, {0, 0}, {64, 64},
+                  ui::fill({0.2f, 0.78f, 0.42f, 1}, 32).no_touch().shadow(16, {0, 0}, {0.2f, 0.9f, 0.5f, 0.45f}));
     tick_mark(s, ok.game_object(), {2, -2}, 34, kInk);
 
     // Close: a round button in the card's corner; before it may be used, a small timer.
-    Image& close =
-        ui::panel(s, card.game_object(), "adclose", {1, 1}, {-36, -36}, {48, 48}, ui::fill({1, 1, 1, 0.14f}, 24));
-    close.outline_width = 1.5f;
-    close.outline_color = {1, 1, 1, 0.35f};
+    Image& close = ui::panel(s, card.game_object(), "adclose", {1, 1}, {-36, -36}, {48, 48},
+                             ui::fill({1, 1, 1, 0.14f}, 24).outline(1.5f, {1, 1, 1, 0.35f}));
     cross(s, close.game_object(), 22, kInk);
     Button& btn = close.game_object().add<Button>();
     btn.on_click = [] { close_full_screen_advert(); };
     close_ = &close.game_object();
     Image& timer = ui::panel(s, card.game_object(), "adclosetimer", {1, 1}, {-36, -36}, {48, 48},
-                             ui::fill({1, 1, 1, 0.06f}, 24).no_touch());
-    timer.outline_width = 1.5f;
-    timer.outline_color = {1, 1, 1, 0.2f};
+                             ui::fill({1, 1, 1, 0.06f}, 24).no_touch().outline(1.5f, {1, 1, 1, 0.2f}));
     close_timer_ = &timer.game_object();
     close_timer_text_ = &ui::label(s, *close_timer_, "closein", {0.5f, 0.5f}, {0, 0}, {48, 48},
                                    ui::text(22).bold().colour(kMuted), "2");

@@ -37,10 +37,7 @@ constexpr Color kNitro{0.25f, 0.7f, 1.0f, 1};
 GameObject& control(Scene& s, GameObject& parent, const std::string& name, const std::string& caption, Vec2 anchor,
                     Vec2 pos, Vec2 size, Color fill, const std::string& action) {
   GameObject& o = ui::node(s, parent, name, anchor, pos, size);
-  auto& img = ui::panel(o, ui::fill(fill, size.y * 0.3f));
-  img.outline_width = 2;
-  img.outline_color = Color(1, 1, 1, 0.35f);
-  img.shadow_size = 8;
+  ui::panel(o, ui::fill(fill, size.y * 0.3f).outline(2, Color(1, 1, 1, 0.35f)).shadow(8));
   auto& b = o.add<Button>();
   b.action = action;
   b.pressed_scale = 0.92f;

@@ -27,11 +27,7 @@ LoadingScreenParts build_loading_screen(Scene& s) {
   hrt.pivot = {0.5f, 0};
   hrt.anchored_position = {0, -112};
   hrt.size_delta = {0, 200};
-  Image& glow = horizon.add<Image>();
-  glow.raycast_target = false;
-  glow.gradient = true;
-  glow.color = {1.0f, 0.45f, 0.12f, 0.0f};
-  glow.gradient_bottom = {1.0f, 0.42f, 0.12f, 0.16f};
+  ui::panel(horizon, ui::fill({1.0f, 0.45f, 0.12f, 0.0f}).gradient({1.0f, 0.42f, 0.12f, 0.16f}).no_touch());
   screen::skyline(s, ui, -112, 130);
 
   screen::road_strip(s, ui, -215, 210, 900);
@@ -45,23 +41,16 @@ LoadingScreenParts build_loading_screen(Scene& s) {
   word.set_key("loading");
   parts.loadingtext = &word;
 
-  Image& track =
-      ui::panel(s, ui, "loadingbartrack", {0.5f, 0.5f}, {0, 62}, {loading_bar_full + 8, loading_bar_height + 8},
-                ui::fill({0.12f, 0.13f, 0.18f, 1}, (loading_bar_height + 8) * 0.5f).no_touch());
-  track.outline_width = 1.5f;
-  track.outline_color = {1, 1, 1, 0.14f};
+  Image& track = ui::panel(
+      s, ui, "loadingbartrack", {0.5f, 0.5f}, {0, 62}, {loading_bar_full + 8, loading_bar_height + 8},
+      ui::fill({0.12f, 0.13f, 0.18f, 1}, (loading_bar_height + 8) * 0.5f).no_touch().outline(1.5f, {1, 1, 1, 0.14f}));
   GameObject& fill = s.create("loadingbar", &track.game_object().transform());
   auto& rt = fill.add<RectTransform>();
   rt.place({0, 0.5f}, {0, 0.5f}, {4, 0}, {0, loading_bar_height});
-  Image& fill_img = fill.add<Image>();
-  fill_img.raycast_target = false;
-  fill_img.gradient = true;
-  fill_img.color = {1.0f, 0.66f, 0.25f, 1};
-  fill_img.gradient_bottom = screen::nitro_orange_deep;
-  fill_img.corner_radius = loading_bar_height * 0.5f;
-  fill_img.shadow_size = 10;
-  fill_img.shadow_offset = {0, 0};
-  fill_img.shadow_color = {1.0f, 0.45f, 0.1f, 0.5f};
+  ui::panel(fill, ui::fill({1.0f, 0.66f, 0.25f, 1}, loading_bar_height * 0.5f)
+                      .gradient(screen::nitro_orange_deep)
+                      .shadow(10, {0, 0}, {1.0f, 0.45f, 0.1f, 0.5f})
+                      .no_touch());
   fill.add<ScreenBarFill>();
   parts.loadingbar = &rt;
   return parts;

@@ -58,11 +58,10 @@ GameObject& wordmark(Scene& s, GameObject& parent, Vec2 anchor, Vec2 pos, float 
       ui::panel(s, root, "trail", mid, {-total * 0.5f + w_nitro * 0.55f, uy}, {w_nitro * 0.9f, font_size * 0.035f},
                 ui::fill({1, 1, 1, 0.35f}, font_size * 0.02f).no_touch());
   (void)trail;
-  Image& stroke = ui::panel(s, root, "stroke", mid, {total * 0.5f - w_lane * 0.5f, uy}, {w_lane, font_size * 0.06f},
-                            ui::fill(nitro_orange, font_size * 0.03f).no_touch());
-  stroke.shadow_size = font_size * 0.12f;
-  stroke.shadow_offset = {0, 0};
-  stroke.shadow_color = {1.0f, 0.45f, 0.1f, 0.55f};
+  ui::panel(s, root, "stroke", mid, {total * 0.5f - w_lane * 0.5f, uy}, {w_lane, font_size * 0.06f},
+            ui::fill(nitro_orange, font_size * 0.03f)
+                .no_touch()
+                .shadow(font_size * 0.12f, {0, 0}, {1.0f, 0.45f, 0.1f, 0.55f}));
   return root;
 }
 
@@ -72,42 +71,27 @@ GameObject& car_silhouette(Scene& s, GameObject& parent, Vec2 anchor, Vec2 pos, 
   const Vec2 c{0.5f, 0.5f};
   auto P = [k](float x, float y) { return Vec2{x * k, y * k}; };
 
-  Image& shadow = ui::panel(s, root, "shadow", c, P(0, -78), P(400, 26), ui::fill({0, 0, 0, 0.45f}, 13 * k).no_touch());
-  shadow.shadow_size = 14 * k;
-  shadow.shadow_offset = {0, 0};
-  shadow.shadow_color = {0, 0, 0, 0.35f};
+  ui::panel(s, root, "shadow", c, P(0, -78), P(400, 26),
+            ui::fill({0, 0, 0, 0.45f}, 13 * k).no_touch().shadow(14 * k, {0, 0}, {0, 0, 0, 0.35f}));
 
   // The body bobs on its springs; the wheels stay on the road.
   GameObject& body = ui::node(s, root, "body", c, P(0, 0), P(420, 200));
   body.add<ScreenBob>().amplitude = 1.6f * k;
 
-  Image& cabin = ui::panel(s, body, "cabin", c, P(-24, 34), P(214, 70), ui::fill(paint_dark, 30 * k).no_touch());
-  cabin.gradient = true;
-  cabin.gradient_bottom = paint_dark;
-  Image& glass =
-      ui::panel(s, body, "glass", c, P(-22, 38), P(184, 48), ui::fill({0.62f, 0.80f, 0.98f, 1}, 22 * k).no_touch());
-  glass.gradient = true;
-  glass.gradient_bottom = {0.16f, 0.26f, 0.42f, 1};
+  ui::panel(s, body, "cabin", c, P(-24, 34), P(214, 70), ui::fill(paint_dark, 30 * k).no_touch().gradient(paint_dark));
+  ui::panel(s, body, "glass", c, P(-22, 38), P(184, 48),
+            ui::fill({0.62f, 0.80f, 0.98f, 1}, 22 * k).no_touch().gradient({0.16f, 0.26f, 0.42f, 1}));
   ui::panel(s, body, "pillar", c, P(-18, 38), P(9, 50), ui::fill(paint_dark).no_touch());
 
-  Image& hull = ui::panel(s, body, "hull", c, P(0, -18), P(370, 66), ui::fill(paint, 24 * k).no_touch());
-  hull.gradient = true;
-  hull.gradient_bottom = paint_dark;
-  hull.shadow_size = 6 * k;
-  hull.shadow_offset = P(0, -3);
+  ui::panel(s, body, "hull", c, P(0, -18), P(370, 66),
+            ui::fill(paint, 24 * k).no_touch().gradient(paint_dark).shadow(6 * k, P(0, -3)));
   ui::panel(s, body, "stripe", c, P(-8, -12), P(300, 5), ui::fill({1, 1, 1, 0.75f}, 2.5f * k).no_touch());
   ui::panel(s, body, "sill", c, P(0, -46), P(330, 10), ui::fill({0.06f, 0.06f, 0.08f, 0.85f}, 5 * k).no_touch());
 
-  Image& lamp =
-      ui::panel(s, body, "headlight", c, P(176, -8), P(24, 13), ui::fill({1.0f, 0.96f, 0.78f, 1}, 6 * k).no_touch());
-  lamp.shadow_size = 22 * k;
-  lamp.shadow_offset = {0, 0};
-  lamp.shadow_color = {1.0f, 0.92f, 0.55f, 0.75f};
-  Image& tail =
-      ui::panel(s, body, "taillight", c, P(-180, -6), P(14, 14), ui::fill({1.0f, 0.15f, 0.12f, 1}, 5 * k).no_touch());
-  tail.shadow_size = 16 * k;
-  tail.shadow_offset = {0, 0};
-  tail.shadow_color = {1.0f, 0.1f, 0.05f, 0.7f};
+  ui::panel(s, body, "headlight", c, P(176, -8), P(24, 13),
+            ui::fill({1.0f, 0.96f, 0.78f, 1}, 6 * k).no_touch().shadow(22 * k, {0, 0}, {1.0f, 0.92f, 0.55f, 0.75f}));
+  ui::panel(s, body, "taillight", c, P(-180, -6), P(14, 14),
+            ui::fill({1.0f, 0.15f, 0.12f, 1}, 5 * k).no_touch().shadow(16 * k, {0, 0}, {1.0f, 0.1f, 0.05f, 0.7f}));
 
   for (int side = 0; side < 2; ++side) {
     const float x = side == 0 ? -118.0f : 118.0f;
@@ -115,10 +99,8 @@ GameObject& car_silhouette(Scene& s, GameObject& parent, Vec2 anchor, Vec2 pos, 
     Image& tyre =
         ui::panel(s, wheel, "tyre", c, {0, 0}, P(78, 78), ui::fill({0.07f, 0.07f, 0.08f, 1}, 39 * k).no_touch());
     (void)tyre;
-    Image& rim =
-        ui::panel(s, wheel, "rim", c, {0, 0}, P(46, 46), ui::fill({0.78f, 0.80f, 0.84f, 1}, 23 * k).no_touch());
-    rim.gradient = true;
-    rim.gradient_bottom = {0.48f, 0.50f, 0.55f, 1};
+    ui::panel(s, wheel, "rim", c, {0, 0}, P(46, 46),
+              ui::fill({0.78f, 0.80f, 0.84f, 1}, 23 * k).no_touch().gradient({0.48f, 0.50f, 0.55f, 1}));
     GameObject& spokes = ui::node(s, wheel, "spokes", c, {0, 0}, P(46, 46));
     spokes.add<ScreenSpin>().degrees_per_second = -720;
     for (int i = 0; i < 3; ++i) {
@@ -139,11 +121,7 @@ GameObject& road_strip(Scene& s, GameObject& parent, float centre_y, float heigh
   rt.pivot = {0.5f, 0.5f};
   rt.anchored_position = {0, centre_y};
   rt.size_delta = {0, height};
-  Image& asphalt = road.add<Image>();
-  asphalt.gradient = true;
-  asphalt.color = {0.16f, 0.17f, 0.20f, 1};
-  asphalt.gradient_bottom = {0.09f, 0.09f, 0.11f, 1};
-  asphalt.raycast_target = false;
+  ui::panel(road, ui::fill({0.16f, 0.17f, 0.20f, 1}).gradient({0.09f, 0.09f, 0.11f, 1}).no_touch());
 
   auto edge = [&](const char* name, float y) {
     GameObject& e = s.create(name, &road.transform());
@@ -152,9 +130,7 @@ GameObject& road_strip(Scene& s, GameObject& parent, float centre_y, float heigh
     er.anchor_max = {1, 0.5f};
     er.anchored_position = {0, y};
     er.size_delta = {0, 5};
-    Image& img = e.add<Image>();
-    img.color = {0.92f, 0.92f, 0.88f, 0.85f};
-    img.raycast_target = false;
+    ui::panel(e, ui::fill({0.92f, 0.92f, 0.88f, 0.85f}).no_touch());
   };
   edge("edge_top", height * 0.5f - 10);
   edge("edge_bottom", -height * 0.5f + 10);
@@ -191,21 +167,18 @@ GameObject& skyline(Scene& s, GameObject& parent, float base_y, float max_height
       GameObject& b = s.create("building", &city.transform());
       auto& br = b.add<RectTransform>();
       br.place({0, 0}, {0, 0}, {x, 0}, {w, h});
-      Image& img = b.add<Image>();
-      img.raycast_target = false;
-      img.color = row == 0 ? block_far : block;
-      img.gradient = true;
-      img.gradient_bottom = row == 0 ? Color{0.05f, 0.05f, 0.09f, 1} : Color{0.07f, 0.07f, 0.12f, 1};
+      ui::panel(b, ui::fill(row == 0 ? block_far : block)
+                       .gradient(row == 0 ? Color{0.05f, 0.05f, 0.09f, 1} : Color{0.07f, 0.07f, 0.12f, 1})
+                       .no_touch());
       // Windows on a grid, a few of them lit.
       for (float wy = h - 14; wy > 10; wy -= 16)
         for (float wx = 8; wx < w - 10; wx += 13) {
           if (rng.next() > (row == 0 ? 0.12f : 0.2f)) continue;
           GameObject& win = s.create("window", &b.transform());
           win.add<RectTransform>().place({0, 0}, {0, 0}, {wx, wy}, {5, 7});
-          Image& wi = win.add<Image>();
-          wi.raycast_target = false;
           const float warm = rng.next();
-          wi.color = {1.0f, 0.78f + 0.15f * warm, 0.45f + 0.3f * warm, row == 0 ? 0.35f : 0.6f};
+          ui::panel(win,
+                    ui::fill({1.0f, 0.78f + 0.15f * warm, 0.45f + 0.3f * warm, row == 0 ? 0.35f : 0.6f}).no_touch());
         }
       x += w + (row == 0 ? 4 : 18) + 30 * rng.next();
     }

@@ -32,9 +32,7 @@ void build_menu_city_list(MenuSceneContext& ctx) {
   stripe.outline_width = 0;
 
   GameObject& view = ui::node(s, p, "liste", {0.5f, 0}, {0, 20}, {620, 456}, {0.5f, 0});
-  Image& vi = view.add<Image>();
-  vi.color = {0, 0, 0, 0.25f};
-  vi.corner_radius = 12;
+  ui::panel(view, ui::fill({0, 0, 0, 0.25f}, 12));
   auto& scroll = view.add<ScrollView>();
   GameObject& content = s.create("icerik", &view.transform());
   auto& crt = content.add<RectTransform>();
@@ -54,13 +52,8 @@ void build_menu_city_list(MenuSceneContext& ctx) {
   for (int c = 1; c <= cities; ++c) {
     GameObject& row = s.create("sehir" + std::to_string(c), &content.transform());
     row.add<RectTransform>().set_size(590, 66);
-    Image& ri = row.add<Image>();
-    ri.color = {0.13f, 0.16f, 0.24f, 1};
-    ri.gradient = true;
-    ri.gradient_bottom = {0.09f, 0.11f, 0.17f, 1};
-    ri.corner_radius = 14;
-    ri.outline_width = 1.5f;
-    ri.outline_color = {1, 1, 1, 0.08f};
+    ui::panel(
+        row, ui::fill({0.13f, 0.16f, 0.24f, 1}, 14).gradient({0.09f, 0.11f, 0.17f, 1}).outline(1.5f, {1, 1, 1, 0.08f}));
     auto& b = row.add<Button>();
     b.pressed_scale = 0.97f;
     b.bind("UIManagerMenu.citybuttons", c);
@@ -76,10 +69,7 @@ void build_menu_city_list(MenuSceneContext& ctx) {
     Text& go = ui::label(s, row, "git", {1, 0.5f}, {-36, 0}, {40, 40}, menu_text(30).colour(kGreen));
     go.set_text("\u25B6");
     GameObject& lock_cover = ui::node(s, row, "kilit", {0.5f, 0.5f}, {0, 0}, {590, 66});
-    Image& lc = lock_cover.add<Image>();
-    lc.color = {0.02f, 0.02f, 0.04f, 0.62f};
-    lc.corner_radius = 14;
-    lc.raycast_target = false;
+    ui::panel(lock_cover, ui::fill({0.02f, 0.02f, 0.04f, 0.62f}, 14).no_touch());
     padlock(s, lock_cover, "ikon", {1, 0.5f}, {-36, 0}, 34);
     m.sehirkilitleri[static_cast<size_t>(c - 1)] = &lock_cover;
   }

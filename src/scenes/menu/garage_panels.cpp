@@ -49,12 +49,7 @@ void build_lock_panel(MenuSceneContext& ctx) {
     GameObject& gold = ui::node(s, p, "goldimagebuy", {0.5f, 0.5f}, {40, -10}, {420, 140});
     coin(s, gold, {0, 0.5f}, {44, 16}, 34);
     m.aracfiyatlaritextobject = &ui::node(s, gold, "aracfiyatlaritext", {0, 0.5f}, {168, 16}, {180, 40});
-    Text& price = m.aracfiyatlaritextobject->add<Text>();
-    price.font_size = 32;
-    price.bold = true;
-    price.color = kGold;
-    price.align = TextAlign::left;
-    price.raycast_target = false;
+    ui::label(*m.aracfiyatlaritextobject, ui::text(32).bold().colour(kGold).align(TextAlign::left));
     Text& cities =
         ui::label(s, gold, "sehir_baslik", {0, 0.5f}, {150, -30}, {200, 26}, menu_text(17).bold(false).colour(kMuted));
     cities.set_key("cities_needed");
@@ -109,15 +104,9 @@ void build_paint(MenuSceneContext& ctx) {
   for (int c = 1; c <= 9; ++c) {
     const float x = 50.0f + 65.0f * static_cast<float>(c - 1);
     GameObject& sw = ui::node(s, p, "renk" + std::to_string(c), {0, 0.5f}, {x, 0}, {52, 52});
-    Image& img = sw.add<Image>();
     const Color col = menu_colour(c);
-    img.color = col;
-    img.gradient = true;
-    img.gradient_bottom = Color(col.r * 0.7f, col.g * 0.7f, col.b * 0.7f, 1);
-    img.corner_radius = 26;
-    img.outline_width = 3;
-    img.outline_color = {1, 1, 1, 0.85f};
-    img.shadow_size = 8;
+    const Color col_bottom(col.r * 0.7f, col.g * 0.7f, col.b * 0.7f, 1);
+    ui::panel(sw, ui::fill(col, 26).gradient(col_bottom).outline(3, {1, 1, 1, 0.85f}).shadow(8));
     auto& b = sw.add<Button>();
     b.bind(std::string("UIManagerMenu.") + ops[static_cast<size_t>(c - 1)]);
     Text& price = ui::label(s, p, "fiyat" + std::to_string(c), {0, 0.5f}, {x, -42}, {64, 22},
@@ -136,26 +125,15 @@ void build_paint(MenuSceneContext& ctx) {
   Text& rt = ui::label(s, r, "baslik", {0.5f, 1}, {0, -20}, {300, 26}, menu_text(18).colour(kMuted));
   rt.set_key("reflection");
   GameObject& track = ui::node(s, r, "hSlider", {0.5f, 0}, {0, 30}, {270, 18});
-  Image& ti = track.add<Image>();
-  ti.color = {0.2f, 0.22f, 0.28f, 1};
-  ti.corner_radius = 9;
+  ui::panel(track, ui::fill({0.2f, 0.22f, 0.28f, 1}, 9));
   GameObject& fill = ui::node(s, track, "fill", {0, 0.5f}, {0, 0}, {270, 18}, {0, 0.5f});
   auto* frt = fill.get<RectTransform>();
   frt->anchor_min = {0, 0};
   frt->anchor_max = {1, 1};
   frt->size_delta = {0, 0};
-  Image& fi = fill.add<Image>();
-  fi.color = kOrange;
-  fi.gradient = true;
-  fi.gradient_bottom = kOrangeDeep;
-  fi.corner_radius = 9;
-  fi.raycast_target = false;
+  ui::panel(fill, ui::fill(kOrange, 9).gradient(kOrangeDeep).no_touch());
   GameObject& handle = ui::node(s, track, "handle", {0.5f, 0.5f}, {0, 0}, {34, 34});
-  Image& hi = handle.add<Image>();
-  hi.color = kWhite;
-  hi.corner_radius = 17;
-  hi.shadow_size = 8;
-  hi.raycast_target = false;
+  ui::panel(handle, ui::fill(kWhite, 17).shadow(8).no_touch());
   auto& slider = track.add<Slider>();
   slider.fill = frt;
   slider.handle = handle.get<RectTransform>();
@@ -190,24 +168,13 @@ void build_upgrades(MenuSceneContext& ctx) {
     name.set_key(keys[static_cast<size_t>(st)]);
     GameObject& track = ui::node(s, p, std::string("bar") + keys[static_cast<size_t>(st)], {0, 0.5f}, {140, y - 8},
                                  {kBarWidth, 16}, {0, 0.5f});
-    Image& ti = track.add<Image>();
-    ti.color = {0.16f, 0.18f, 0.24f, 1};
-    ti.corner_radius = 8;
-    ti.raycast_target = false;
+    ui::panel(track, ui::fill({0.16f, 0.18f, 0.24f, 1}, 8).no_touch());
     // The bars are the full track's width at 60 points; their scale sets their length.
     GameObject& maxbar = ui::node(s, track, "max", {0, 0.5f}, {0, 0}, {kBarWidth, 16}, {0, 0.5f});
-    Image& mi = maxbar.add<Image>();
-    mi.color = {1, 1, 1, 0.16f};
-    mi.corner_radius = 8;
-    mi.raycast_target = false;
+    ui::panel(maxbar, ui::fill({1, 1, 1, 0.16f}, 8).no_touch());
     GameObject& cur = ui::node(s, track, "deger", {0, 0.5f}, {0, 0}, {kBarWidth, 16}, {0, 0.5f});
-    Image& ci = cur.add<Image>();
     const Color c = colours[static_cast<size_t>(st)];
-    ci.color = c;
-    ci.gradient = true;
-    ci.gradient_bottom = Color(c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, 1);
-    ci.corner_radius = 8;
-    ci.raycast_target = false;
+    ui::panel(cur, ui::fill(c, 8).gradient(Color(c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, 1)).no_touch());
     max_bars[static_cast<size_t>(st)] = &maxbar.transform();
     bars[static_cast<size_t>(st)] = &cur.transform();
 
@@ -221,19 +188,12 @@ void build_upgrades(MenuSceneContext& ctx) {
     db.fiyatlar.push_back(&price);
     GameObject& max_badge =
         ui::node(s, p, std::string("maks") + keys[static_cast<size_t>(st)], {1, 0.5f}, {-66, y}, {104, 48});
-    Image& mb = max_badge.add<Image>();
-    mb.color = {0.22f, 0.24f, 0.3f, 1};
-    mb.corner_radius = 24;
+    ui::panel(max_badge, ui::fill({0.22f, 0.24f, 0.3f, 1}, 24));
     Text& mt = ui::label(s, max_badge, "yazi", {0.5f, 0.5f}, {0, 0}, {90, 30}, menu_text(20).colour(kGold));
     mt.set_key("max");
     GameObject& plus = ui::node(s, p, std::string("arti") + keys[static_cast<size_t>(st)], {0, 0.5f},
                                 {kBarWidth + 150, y + 14}, {40, 24});
-    Text& pt = plus.add<Text>();
-    pt.set_text("+3");
-    pt.font_size = 16;
-    pt.bold = true;
-    pt.color = c;
-    pt.raycast_target = false;
+    ui::label(plus, ui::text(16).bold().colour(c), "+3");
     db.imageler[menudatabase::buy_marker(st)] = &can;
     db.imageler[menudatabase::max_marker(st)] = &max_badge;
     db.imageler[menudatabase::plus_marker(st)] = &plus;
@@ -266,10 +226,7 @@ void build_lights(MenuSceneContext& ctx) {
   };
   // The engine's loudness is this little meter's alpha: "motorsesiduzu" fades both in.
   GameObject& meter = ui::node(s, rev.game_object(), "motorsesi", {0.5f, 1}, {0, 14}, {80, 10});
-  Image& mi = meter.add<Image>();
-  mi.color = kOrange;
-  mi.corner_radius = 5;
-  mi.raycast_target = false;
+  ui::panel(meter, ui::fill(kOrange, 5).no_touch());
   auto& group = meter.add<CanvasGroup>();
   group.alpha = 0;
   auto& a = meter.add<Animator>();

@@ -43,17 +43,9 @@ void build_menu_layout(MenuSceneContext& ctx) {
   // Soft vignette at the top and bottom so white text reads over the bright studio.
   {
     GameObject& top = ui::node(s, root, "ust_golge", {0.5f, 1}, {0, 0}, {3000, 170}, {0.5f, 1});
-    Image& t = top.add<Image>();
-    t.gradient = true;
-    t.color = {0, 0, 0, 0.55f};
-    t.gradient_bottom = {0, 0, 0, 0};
-    t.raycast_target = false;
+    ui::panel(top, ui::fill({0, 0, 0, 0.55f}).gradient({0, 0, 0, 0}).no_touch());
     GameObject& bottom = ui::node(s, root, "alt_golge", {0.5f, 0}, {0, 0}, {3000, 220}, {0.5f, 0});
-    Image& b = bottom.add<Image>();
-    b.gradient = true;
-    b.color = {0, 0, 0, 0};
-    b.gradient_bottom = {0, 0, 0, 0.6f};
-    b.raycast_target = false;
+    ui::panel(bottom, ui::fill({0, 0, 0, 0}).gradient({0, 0, 0, 0.6f}).no_touch());
   }
 
   // Top bar: the game's mark on the left, progress counters in the middle.

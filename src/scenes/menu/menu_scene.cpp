@@ -98,9 +98,7 @@ void build_menu_scene(Scene& s) {
   {
     GameObject& back = s.create("haritaarkaplan", &canvas.transform());
     back.add<RectTransform>().stretch(-400, -400, -400, -400);
-    Image& img = back.add<Image>();
-    img.color = {0.02f, 0.03f, 0.06f, 0.72f};
-    img.blurred_backdrop = true;
+    ui::panel(back, ui::fill({0.02f, 0.03f, 0.06f, 0.72f}).blurred());
     m.haritaarkaplan = &back;
     back.set_active(false);
   }
