@@ -152,7 +152,8 @@ class RenderBackend {
 
 enum WindowEvent : unsigned { window_toggle_fullscreen = 1, window_screenshot = 2, window_focus_lost = 4 };
 
-// The backends (render_null.cpp, render_gl.cpp). make_gl returns nullptr with error set.
+// The backends: the null one (render_system.cpp) and the GL one (gl_backend.h: gl_window.cpp,
+// gl_resources.cpp, gl_draw.cpp). make_gl_backend returns nullptr with error set.
 std::unique_ptr<RenderBackend> make_null_backend();
 std::unique_ptr<RenderBackend> make_gl_backend(const RenderSystem::Options& o, bool offscreen, std::string& error);
 

@@ -139,6 +139,299 @@ Scratch& scratch() {
   static Scratch s;
   return s;
 }
+
+// The frame's phases, in the order render() runs them. Each fills its part of the scratch
+// frame; nothing here allocates once the scratch vectors are warm.
+
+// Empties last frame's lists and takes the UI's draw list.
+void reset_frame(FrameData& f, int width, int height, const UiDrawList* ui) {
+  f.width = width;
+  f.height = height;
+  f.passes.clear();
+  f.batches.clear();
+  f.instances.clear();
+  f.sprite_batches.clear();
+  f.sprites.clear();
+  f.ui = ui;
+  f.ui_wants_backdrop = false;
+  if (ui)
+    for (const UiDrawCmd& c : ui->commands) f.ui_wants_backdrop |= c.blurred_backdrop;
+}
+
+// Scene-wide values: sun, ambient, fog, sky, and the quality level's effects.
+void gather_globals(FrameGlobals& g) {
+  if (Light* sun = Light::sun()) {
+    g.sun_dir = sun->direction();
+    g.sun_color = {sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1};
+  } else {
+    g.sun_dir = glm::normalize(Vec3(-0.35f, -0.8f, 0.45f));
+    g.sun_color = {0.9f, 0.87f, 0.8f, 1};
+  }
+  g.ambient = RenderSettings::ambient_sky_color;
+  g.fog = RenderSettings::fog;
+  g.fog_color = RenderSettings::fog_color;
+  g.fog_start = RenderSettings::fog_start_distance;
+  g.fog_end = RenderSettings::fog_end_distance;
+  g.sky = RenderSettings::skybox && RenderSettings::skybox->kind == ShaderKind::sky ? RenderSettings::skybox.get()
+                                                                                    : nullptr;
+  g.msaa = QualitySettings::msaa_samples();
+  g.blur_downsample = QualitySettings::blur_downsample();
+  g.blur_iterations = QualitySettings::blur_iterations();
+}
+
+// Cameras, lower depth first (stable: equal depths keep their enable order).
+void gather_cameras(Scratch& s) {
+  s.cameras.clear();
+  for (Camera* c : registry().cameras.items)
+    if (c->is_active_and_enabled()) s.cameras.push_back(c);
+  // Insertion sort: a handful of cameras, stable, and no scratch allocation.
+  for (size_t i = 1; i < s.cameras.size(); ++i)
+    for (size_t j = i; j > 0 && s.cameras[j]->depth < s.cameras[j - 1]->depth; --j)
+      std::swap(s.cameras[j], s.cameras[j - 1]);
+}
+
+// Bodies that physics moves in steps are drawn between their last two steps, each with
+// everything under it (cameras too, so a camera riding a body sees it steady). Only what is
+// drawn moves: the Transforms keep the physics pose.
+void gather_moving_bodies(Scratch& s) {
+  s.moving.clear();
+  BodyInterpolation::gather(Engine::has_current() ? Engine::current().time().interpolation : 1.0f, s.poses);
+  for (const DrawnBodyPose& d : s.poses) {
+    Scratch::Moving m;
+    m.body = d.body;
+    m.turn = d.drawn_rotation * glm::conjugate(d.rotation);
+    m.from = d.position;
+    m.to = d.drawn_position;
+    m.correction =
+        glm::translate(Mat4(1.0f), d.drawn_position) * glm::mat4_cast(m.turn) * glm::translate(Mat4(1.0f), -d.position);
+    s.moving.push_back(m);
+  }
+  std::sort(s.moving.begin(), s.moving.end(),
+            [](const Scratch::Moving& a, const Scratch::Moving& b) { return a.body < b.body; });
+}
+
+// The renderers that can be drawn, with their world matrices once per frame, shared by the
+// cameras.
+void gather_renderers(Scratch& s) {
+  s.visible.clear();
+  s.worlds.clear();
+  for (MeshRenderer* r : registry().renderers.items) {
+    if (!r->visible || !r->mesh || r->materials.empty() || !r->is_active_and_enabled()) continue;
+    s.visible.push_back(r);
+    s.worlds.push_back(s.drawn_world(r->transform()));
+  }
+}
+
+// A camera's viewport, matrices, clear and blur; returns its rotation as drawn.
+Quat camera_view(const Scratch& s, Camera& cam, const FrameGlobals& g, int width, int height, CameraPass& pass) {
+  pass.camera = &cam;
+  const Vec4 rc = glm::clamp(cam.rect, Vec4(0), Vec4(1));
+  pass.vx = static_cast<int>(rc.x * width);
+  pass.vy = static_cast<int>(rc.y * height);
+  pass.vw = std::max(1, static_cast<int>(rc.z * width));
+  pass.vh = std::max(1, static_cast<int>(rc.w * height));
+  Quat rot = cam.transform().rotation();
+  pass.position = cam.transform().position();
+  if (const Scratch::Moving* m = s.mover_of(cam.transform())) {
+    rot = glm::normalize(m->turn * rot);
+    pass.position = m->point(pass.position);
+    pass.view = glm::mat4_cast(glm::conjugate(rot)) * glm::translate(Mat4(1.0f), -pass.position);
+  } else {
+    pass.view = cam.view_matrix();
+  }
+  pass.proj = cam.projection_matrix(static_cast<float>(pass.vw) / static_cast<float>(pass.vh));
+  pass.view_proj = pass.proj * pass.view;
+  pass.right = rot * Vec3(1, 0, 0);
+  pass.up = rot * Vec3(0, 1, 0);
+  pass.sky_view_proj = pass.proj * glm::mat4_cast(glm::conjugate(rot));
+  pass.sky_inv = glm::inverse(pass.sky_view_proj);
+  pass.clear = cam.clear_flags;
+  pass.background =
+      cam.clear_flags == CameraClear::skybox && g.sky ? g.sky->get_color("_HorizonColor") : cam.background;
+  if (BlurEffect* b = cam.game_object().get<BlurEffect>(); b && b->is_active_and_enabled()) {
+    pass.blur = true;
+    pass.blur_spread = b->spread;
+    pass.blur_iterations = b->iterations > 0 ? b->iterations : g.blur_iterations;
+  }
+  return rot;
+}
+
+// The submeshes inside the camera's frustum, sorted into draw order: opaque grouped by shader,
+// material, mesh and submesh (so runs become instanced draws), transparent back to front.
+// Returns the number of renderers in view.
+int cull_and_sort(Scratch& s, const CameraPass& pass, const Quat& rot) {
+  int renderers_drawn = 0;
+  Plane planes[6];
+  frustum_planes(pass.view_proj, planes);
+  const Vec3 fwd = rot * Vec3(0, 0, 1);
+  s.items.clear();
+  for (size_t i = 0; i < s.visible.size(); ++i) {
+    MeshRenderer* r = s.visible[i];
+    const Mat4& w = s.worlds[i];
+    const Bounds& b = r->mesh->bounds();
+    const Vec3 c = Vec3(w * Vec4(b.center(), 1));
+    const float scale = std::max({glm::length(Vec3(w[0])), glm::length(Vec3(w[1])), glm::length(Vec3(w[2]))});
+    const float radius = glm::length(b.extents()) * scale;
+    bool inside = true;
+    for (const Plane& p : planes)
+      if (glm::dot(p.n, c) + p.d < -radius) {
+        inside = false;
+        break;
+      }
+    if (!inside) continue;
+    ++renderers_drawn;
+    const float dist = glm::dot(c - pass.position, fwd);
+    const size_t subs = r->mesh->submesh_count();
+    for (size_t sm = 0; sm < subs; ++sm) {
+      Material* m = r->materials[std::min(sm, r->materials.size() - 1)].get();
+      if (!m || m->kind == ShaderKind::sky) continue;
+      const int queue = std::clamp(m->effective_queue(), 0, 5000);
+      std::uint64_t key = static_cast<std::uint64_t>(queue) << 51;
+      if (queue < 2500) {
+        // Opaque: group by shader, material, mesh and submesh so runs become instanced draws.
+        key |= static_cast<std::uint64_t>(m->kind) << 47;
+        key |= ptr_bits(m, 22) << 25;
+        key |= ptr_bits(r->mesh.get(), 20) << 5;
+        key |= sm & 31;
+      }
+      s.items.push_back({key, dist, r->mesh.get(), m, static_cast<std::uint32_t>(sm), static_cast<std::uint32_t>(i)});
+    }
+  }
+  std::sort(s.items.begin(), s.items.end(), [](const Scratch::Item& a, const Scratch::Item& b) {
+    if (a.key != b.key) return a.key < b.key;
+    const bool transparent = (a.key >> 51) >= 2500;
+    if (transparent) return a.dist > b.dist;  // back to front
+    if (a.material != b.material) return a.material < b.material;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.submesh != b.submesh) return a.submesh < b.submesh;
+    return a.dist < b.dist;
+  });
+  return renderers_drawn;
+}
+
+// Turns the sorted items into the pass's opaque and transparent batches: neighbours with the
+// same mesh, submesh and material share one instanced draw.
+void batch_items(Scratch& s, CameraPass& pass) {
+  FrameData& f = s.frame;
+  pass.opaque_first = static_cast<std::uint32_t>(f.batches.size());
+  bool in_transparent = false;
+  for (const Scratch::Item& it : s.items) {
+    const bool transparent = (it.key >> 51) >= 2500;
+    if (transparent && !in_transparent) {
+      pass.opaque_count = static_cast<std::uint32_t>(f.batches.size()) - pass.opaque_first;
+      pass.transparent_first = static_cast<std::uint32_t>(f.batches.size());
+      in_transparent = true;
+    }
+    const std::uint32_t group_start = in_transparent ? pass.transparent_first : pass.opaque_first;
+    const bool extend = f.batches.size() > group_start && f.batches.back().mesh == it.mesh &&
+                        f.batches.back().material == it.material && f.batches.back().submesh == it.submesh;
+    if (extend) {
+      ++f.batches.back().instance_count;
+    } else {
+      f.batches.push_back({it.mesh, it.submesh, it.material, static_cast<std::uint32_t>(f.instances.size()), 1});
+    }
+    f.instances.push_back(s.worlds[it.world]);
+  }
+  if (in_transparent) {
+    pass.transparent_count = static_cast<std::uint32_t>(f.batches.size()) - pass.transparent_first;
+  } else {
+    pass.opaque_count = static_cast<std::uint32_t>(f.batches.size()) - pass.opaque_first;
+    pass.transparent_first = static_cast<std::uint32_t>(f.batches.size());
+  }
+}
+
+// One camera's pass: view, culling, sorting and batching. Returns the renderers in view.
+int add_camera_pass(Scratch& s, Camera& cam, int width, int height) {
+  CameraPass pass;
+  const Quat rot = camera_view(s, cam, s.frame.globals, width, height, pass);
+  const int drawn = cull_and_sort(s, pass, rot);
+  batch_items(s, pass);
+  s.frame.passes.push_back(pass);
+  return drawn;
+}
+
+void begin_sprite_batch(FrameData& f, int mode, bool additive) {
+  f.sprite_batches.push_back({static_cast<std::uint32_t>(f.sprites.size()), 0, mode, additive});
+}
+void end_sprite_batch(FrameData& f) {
+  SpriteBatch& b = f.sprite_batches.back();
+  b.count = static_cast<std::uint32_t>(f.sprites.size()) - b.first;
+  if (b.count == 0) f.sprite_batches.pop_back();
+}
+
+// Blob shadows: ground decals under the cars, fading as a car leaves the ground.
+void gather_shadows(Scratch& s) {
+  FrameData& f = s.frame;
+  begin_sprite_batch(f, 2, false);
+  for (BlobShadow* sh : registry().shadows.items) {
+    if (!sh->is_active_and_enabled()) continue;
+    const Transform& t = sh->transform();
+    Vec3 pos = t.position();
+    Vec3 fwd = t.forward();
+    if (const Scratch::Moving* m = s.mover_of(t)) {
+      pos = m->point(pos);
+      fwd = m->turn * fwd;
+    }
+    const float height = pos.y - sh->ground_y;
+    const float fade = 1.0f - clamp01(height / std::max(0.01f, sh->fade_height));
+    if (fade <= 0.0f || sh->opacity <= 0.0f) continue;
+    fwd.y = 0;
+    fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : Vec3(0, 0, 1);
+    const Vec3 right(fwd.z, 0, -fwd.x);
+    Vec3 c = pos + right * sh->offset.x + fwd * sh->offset.z;
+    c.y = sh->ground_y + sh->lift;
+    f.sprites.push_back({Vec4(c, 1), Vec4(0, 0, 0, sh->opacity * fade), Vec4(right * (sh->size.x * 0.5f), 0),
+                         Vec4(fwd * (sh->size.y * 0.5f), 0)});
+  }
+  end_sprite_batch(f);
+}
+
+// Live particles, one batch per system; returns how many.
+int gather_particles(Scratch& s) {
+  FrameData& f = s.frame;
+  int particle_total = 0;
+  for (ParticleSystem* ps : registry().particles.items) {
+    if (!ps->is_active_and_enabled() || ps->particle_count() == 0) continue;
+    begin_sprite_batch(f, 0, ps->blend == ParticleBlend::additive);
+    const bool local = ps->space == ParticleSpace::local;
+    const Mat4 w = local ? s.drawn_world(ps->transform()) : Mat4(1);
+    const auto& pool = ps->particles();
+    for (int i = 0; i < ps->particle_count(); ++i) {
+      const auto& p = pool[i];
+      const float t = clamp01(p.age / p.life);
+      const Vec3 pos = local ? Vec3(w * Vec4(p.position, 1)) : p.position;
+      const float size = glm::mix(ps->start_size, ps->end_size, t);
+      const Vec4 col = glm::mix(ps->start_color.vec4(), ps->end_color.vec4(), t);
+      f.sprites.push_back({Vec4(pos, size), col, Vec4(0), Vec4(0)});
+    }
+    particle_total += ps->particle_count();
+    end_sprite_batch(f);
+  }
+  return particle_total;
+}
+
+// Lamp glows, additive, over everything else.
+void gather_flares(Scratch& s) {
+  FrameData& f = s.frame;
+  begin_sprite_batch(f, 1, true);
+  for (LensFlare* fl : registry().flares.items) {
+    if (!fl->is_active_and_enabled() || fl->shown_ <= 0.001f) continue;
+    const float k = fl->shown_;
+    const float size = fl->size * (0.6f + 0.4f * std::min(k, 2.0f));
+    f.sprites.push_back({Vec4(s.drawn_position(fl->transform()), size),
+                         Vec4(fl->color.r, fl->color.g, fl->color.b, std::min(1.0f, k * 3.0f)), Vec4(0), Vec4(0)});
+  }
+  end_sprite_batch(f);
+}
+
+// Sprites, shared by every pass: shadows (under everything), particles, then lamp glows.
+// Returns the live particles drawn.
+int gather_sprites(Scratch& s) {
+  if (QualitySettings::shadows()) gather_shadows(s);
+  const int particles = gather_particles(s);
+  gather_flares(s);
+  return particles;
+}
 }  // namespace
 
 std::unique_ptr<RenderBackend> make_null_backend() { return std::make_unique<NullBackend>(); }
@@ -235,240 +528,14 @@ void RenderSystem::render() {
   if (backend_->native_window()) backend_->drawable_size(width_, height_);
   Scratch& s = scratch();
   FrameData& f = s.frame;
-  f.width = width_;
-  f.height = height_;
-  f.passes.clear();
-  f.batches.clear();
-  f.instances.clear();
-  f.sprite_batches.clear();
-  f.sprites.clear();
-  f.ui = ui_;
-  f.ui_wants_backdrop = false;
-  if (ui_)
-    for (const UiDrawCmd& c : ui_->commands) f.ui_wants_backdrop |= c.blurred_backdrop;
-
-  // Scene-wide values.
-  FrameGlobals& g = f.globals;
-  if (Light* sun = Light::sun()) {
-    g.sun_dir = sun->direction();
-    g.sun_color = {sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1};
-  } else {
-    g.sun_dir = glm::normalize(Vec3(-0.35f, -0.8f, 0.45f));
-    g.sun_color = {0.9f, 0.87f, 0.8f, 1};
-  }
-  g.ambient = RenderSettings::ambient_sky_color;
-  g.fog = RenderSettings::fog;
-  g.fog_color = RenderSettings::fog_color;
-  g.fog_start = RenderSettings::fog_start_distance;
-  g.fog_end = RenderSettings::fog_end_distance;
-  g.sky = RenderSettings::skybox && RenderSettings::skybox->kind == ShaderKind::sky ? RenderSettings::skybox.get()
-                                                                                    : nullptr;
-  g.msaa = QualitySettings::msaa_samples();
-  g.blur_downsample = QualitySettings::blur_downsample();
-  g.blur_iterations = QualitySettings::blur_iterations();
-
-  // Cameras, lower depth first (stable: equal depths keep their enable order).
-  s.cameras.clear();
-  for (Camera* c : registry().cameras.items)
-    if (c->is_active_and_enabled()) s.cameras.push_back(c);
-  // Insertion sort: a handful of cameras, stable, and no scratch allocation.
-  for (size_t i = 1; i < s.cameras.size(); ++i)
-    for (size_t j = i; j > 0 && s.cameras[j]->depth < s.cameras[j - 1]->depth; --j)
-      std::swap(s.cameras[j], s.cameras[j - 1]);
-
-  // Bodies that physics moves in steps are drawn between their last two steps, each with
-  // everything under it (cameras too, so a camera riding a body sees it steady). Only what is
-  // drawn moves: the Transforms keep the physics pose.
-  s.moving.clear();
-  BodyInterpolation::gather(Engine::has_current() ? Engine::current().time().interpolation : 1.0f, s.poses);
-  for (const DrawnBodyPose& d : s.poses) {
-    Scratch::Moving m;
-    m.body = d.body;
-    m.turn = d.drawn_rotation * glm::conjugate(d.rotation);
-    m.from = d.position;
-    m.to = d.drawn_position;
-    m.correction =
-        glm::translate(Mat4(1.0f), d.drawn_position) * glm::mat4_cast(m.turn) * glm::translate(Mat4(1.0f), -d.position);
-    s.moving.push_back(m);
-  }
-  std::sort(s.moving.begin(), s.moving.end(),
-            [](const Scratch::Moving& a, const Scratch::Moving& b) { return a.body < b.body; });
-
-  // World matrices once per frame, shared by the cameras.
-  s.visible.clear();
-  s.worlds.clear();
-  for (MeshRenderer* r : registry().renderers.items) {
-    if (!r->visible || !r->mesh || r->materials.empty() || !r->is_active_and_enabled()) continue;
-    s.visible.push_back(r);
-    s.worlds.push_back(s.drawn_world(r->transform()));
-  }
-
+  reset_frame(f, width_, height_, ui_);
+  gather_globals(f.globals);
+  gather_cameras(s);
+  gather_moving_bodies(s);
+  gather_renderers(s);
   int renderers_drawn = 0;
-  for (Camera* cam : s.cameras) {
-    CameraPass pass;
-    pass.camera = cam;
-    const Vec4 rc = glm::clamp(cam->rect, Vec4(0), Vec4(1));
-    pass.vx = static_cast<int>(rc.x * width_);
-    pass.vy = static_cast<int>(rc.y * height_);
-    pass.vw = std::max(1, static_cast<int>(rc.z * width_));
-    pass.vh = std::max(1, static_cast<int>(rc.w * height_));
-    Quat rot = cam->transform().rotation();
-    pass.position = cam->transform().position();
-    if (const Scratch::Moving* m = s.mover_of(cam->transform())) {
-      rot = glm::normalize(m->turn * rot);
-      pass.position = m->point(pass.position);
-      pass.view = glm::mat4_cast(glm::conjugate(rot)) * glm::translate(Mat4(1.0f), -pass.position);
-    } else {
-      pass.view = cam->view_matrix();
-    }
-    pass.proj = cam->projection_matrix(static_cast<float>(pass.vw) / static_cast<float>(pass.vh));
-    pass.view_proj = pass.proj * pass.view;
-    pass.right = rot * Vec3(1, 0, 0);
-    pass.up = rot * Vec3(0, 1, 0);
-    pass.sky_view_proj = pass.proj * glm::mat4_cast(glm::conjugate(rot));
-    pass.sky_inv = glm::inverse(pass.sky_view_proj);
-    pass.clear = cam->clear_flags;
-    pass.background =
-        cam->clear_flags == CameraClear::skybox && g.sky ? g.sky->get_color("_HorizonColor") : cam->background;
-    if (BlurEffect* b = cam->game_object().get<BlurEffect>(); b && b->is_active_and_enabled()) {
-      pass.blur = true;
-      pass.blur_spread = b->spread;
-      pass.blur_iterations = b->iterations > 0 ? b->iterations : g.blur_iterations;
-    }
-
-    Plane planes[6];
-    frustum_planes(pass.view_proj, planes);
-    const Vec3 fwd = rot * Vec3(0, 0, 1);
-    s.items.clear();
-    for (size_t i = 0; i < s.visible.size(); ++i) {
-      MeshRenderer* r = s.visible[i];
-      const Mat4& w = s.worlds[i];
-      const Bounds& b = r->mesh->bounds();
-      const Vec3 c = Vec3(w * Vec4(b.center(), 1));
-      const float scale = std::max({glm::length(Vec3(w[0])), glm::length(Vec3(w[1])), glm::length(Vec3(w[2]))});
-      const float radius = glm::length(b.extents()) * scale;
-      bool inside = true;
-      for (const Plane& p : planes)
-        if (glm::dot(p.n, c) + p.d < -radius) {
-          inside = false;
-          break;
-        }
-      if (!inside) continue;
-      ++renderers_drawn;
-      const float dist = glm::dot(c - pass.position, fwd);
-      const size_t subs = r->mesh->submesh_count();
-      for (size_t sm = 0; sm < subs; ++sm) {
-        Material* m = r->materials[std::min(sm, r->materials.size() - 1)].get();
-        if (!m || m->kind == ShaderKind::sky) continue;
-        const int queue = std::clamp(m->effective_queue(), 0, 5000);
-        std::uint64_t key = static_cast<std::uint64_t>(queue) << 51;
-        if (queue < 2500) {
-          // Opaque: group by shader, material, mesh and submesh so runs become instanced draws.
-          key |= static_cast<std::uint64_t>(m->kind) << 47;
-          key |= ptr_bits(m, 22) << 25;
-          key |= ptr_bits(r->mesh.get(), 20) << 5;
-          key |= sm & 31;
-        }
-        s.items.push_back({key, dist, r->mesh.get(), m, static_cast<std::uint32_t>(sm), static_cast<std::uint32_t>(i)});
-      }
-    }
-    std::sort(s.items.begin(), s.items.end(), [](const Scratch::Item& a, const Scratch::Item& b) {
-      if (a.key != b.key) return a.key < b.key;
-      const bool transparent = (a.key >> 51) >= 2500;
-      if (transparent) return a.dist > b.dist;  // back to front
-      if (a.material != b.material) return a.material < b.material;
-      if (a.mesh != b.mesh) return a.mesh < b.mesh;
-      if (a.submesh != b.submesh) return a.submesh < b.submesh;
-      return a.dist < b.dist;
-    });
-    pass.opaque_first = static_cast<std::uint32_t>(f.batches.size());
-    bool in_transparent = false;
-    for (const Scratch::Item& it : s.items) {
-      const bool transparent = (it.key >> 51) >= 2500;
-      if (transparent && !in_transparent) {
-        pass.opaque_count = static_cast<std::uint32_t>(f.batches.size()) - pass.opaque_first;
-        pass.transparent_first = static_cast<std::uint32_t>(f.batches.size());
-        in_transparent = true;
-      }
-      const std::uint32_t group_start = in_transparent ? pass.transparent_first : pass.opaque_first;
-      const bool extend = f.batches.size() > group_start && f.batches.back().mesh == it.mesh &&
-                          f.batches.back().material == it.material && f.batches.back().submesh == it.submesh;
-      if (extend) {
-        ++f.batches.back().instance_count;
-      } else {
-        f.batches.push_back({it.mesh, it.submesh, it.material, static_cast<std::uint32_t>(f.instances.size()), 1});
-      }
-      f.instances.push_back(s.worlds[it.world]);
-    }
-    if (in_transparent) {
-      pass.transparent_count = static_cast<std::uint32_t>(f.batches.size()) - pass.transparent_first;
-    } else {
-      pass.opaque_count = static_cast<std::uint32_t>(f.batches.size()) - pass.opaque_first;
-      pass.transparent_first = static_cast<std::uint32_t>(f.batches.size());
-    }
-    f.passes.push_back(pass);
-  }
-
-  // Sprites, shared by every pass: shadows (under everything), particles, then lamp glows.
-  auto begin_batch = [&](int mode, bool additive) {
-    f.sprite_batches.push_back({static_cast<std::uint32_t>(f.sprites.size()), 0, mode, additive});
-  };
-  auto end_batch = [&] {
-    SpriteBatch& b = f.sprite_batches.back();
-    b.count = static_cast<std::uint32_t>(f.sprites.size()) - b.first;
-    if (b.count == 0) f.sprite_batches.pop_back();
-  };
-  if (QualitySettings::shadows()) {
-    begin_batch(2, false);
-    for (BlobShadow* sh : registry().shadows.items) {
-      if (!sh->is_active_and_enabled()) continue;
-      const Transform& t = sh->transform();
-      Vec3 pos = t.position();
-      Vec3 fwd = t.forward();
-      if (const Scratch::Moving* m = s.mover_of(t)) {
-        pos = m->point(pos);
-        fwd = m->turn * fwd;
-      }
-      const float height = pos.y - sh->ground_y;
-      const float fade = 1.0f - clamp01(height / std::max(0.01f, sh->fade_height));
-      if (fade <= 0.0f || sh->opacity <= 0.0f) continue;
-      fwd.y = 0;
-      fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : Vec3(0, 0, 1);
-      const Vec3 right(fwd.z, 0, -fwd.x);
-      Vec3 c = pos + right * sh->offset.x + fwd * sh->offset.z;
-      c.y = sh->ground_y + sh->lift;
-      f.sprites.push_back({Vec4(c, 1), Vec4(0, 0, 0, sh->opacity * fade), Vec4(right * (sh->size.x * 0.5f), 0),
-                           Vec4(fwd * (sh->size.y * 0.5f), 0)});
-    }
-    end_batch();
-  }
-  int particle_total = 0;
-  for (ParticleSystem* ps : registry().particles.items) {
-    if (!ps->is_active_and_enabled() || ps->particle_count() == 0) continue;
-    begin_batch(0, ps->blend == ParticleBlend::additive);
-    const bool local = ps->space == ParticleSpace::local;
-    const Mat4 w = local ? s.drawn_world(ps->transform()) : Mat4(1);
-    const auto& pool = ps->particles();
-    for (int i = 0; i < ps->particle_count(); ++i) {
-      const auto& p = pool[i];
-      const float t = clamp01(p.age / p.life);
-      const Vec3 pos = local ? Vec3(w * Vec4(p.position, 1)) : p.position;
-      const float size = glm::mix(ps->start_size, ps->end_size, t);
-      const Vec4 col = glm::mix(ps->start_color.vec4(), ps->end_color.vec4(), t);
-      f.sprites.push_back({Vec4(pos, size), col, Vec4(0), Vec4(0)});
-    }
-    particle_total += ps->particle_count();
-    end_batch();
-  }
-  begin_batch(1, true);
-  for (LensFlare* fl : registry().flares.items) {
-    if (!fl->is_active_and_enabled() || fl->shown_ <= 0.001f) continue;
-    const float k = fl->shown_;
-    const float size = fl->size * (0.6f + 0.4f * std::min(k, 2.0f));
-    f.sprites.push_back({Vec4(s.drawn_position(fl->transform()), size),
-                         Vec4(fl->color.r, fl->color.g, fl->color.b, std::min(1.0f, k * 3.0f)), Vec4(0), Vec4(0)});
-  }
-  end_batch();
+  for (Camera* cam : s.cameras) renderers_drawn += add_camera_pass(s, *cam, width_, height_);
+  const int particle_total = gather_sprites(s);
 
   stats_ = {};
   stats_.cameras = static_cast<int>(f.passes.size());
@@ -476,17 +543,21 @@ void RenderSystem::render() {
   stats_.particles = particle_total;
   stats_.draw_calls = backend_->draw(f, stats_);
 
-  if (Screenshot::pending()) {
-    FrameImage& img = s.shot;
-    if (!backend_->read_pixels(img.rgba, img.width, img.height)) {
-      img.width = width_;
-      img.height = height_;
-      img.rgba.assign(static_cast<size_t>(width_) * height_ * 4, 0);
-      for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
-    }
-    Screenshot::deliver(img);
-  }
+  deliver_screenshot();
   backend_->present();
+}
+
+// A screenshot asked for during the frame gets the finished frame (black without GL).
+void RenderSystem::deliver_screenshot() {
+  if (!Screenshot::pending()) return;
+  FrameImage& img = scratch().shot;
+  if (!backend_->read_pixels(img.rgba, img.width, img.height)) {
+    img.width = width_;
+    img.height = height_;
+    img.rgba.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+  }
+  Screenshot::deliver(img);
 }
 
 void RenderSystem::end_frame() {

@@ -104,6 +104,7 @@ class RenderSystem : public Subsystem {
 
  private:
   void handle_window_keys();
+  void deliver_screenshot();
   Options options_;
   std::unique_ptr<RenderBackend> backend_;
   const UiDrawList* ui_ = nullptr;

@@ -1,4 +1,4 @@
-// GLSL sources of the renderer (GL 3.3 core). Only render_gl.cpp includes this.
+// GLSL sources of the renderer (GL 3.3 core). Only gl_resources.cpp includes this.
 #pragma once
 
 namespace nl::shaders {

@@ -1,0 +1,144 @@
+// Inside the render module only: the OpenGL 3.3 backend, an SDL window or an EGL
+// surfaceless context for offscreen runs.
+//
+// Every camera draws into one scene target (multisampled at quality 1); it is resolved into
+// the final target, where the UI is drawn; the final target is then copied to the window.
+// Screenshots and pixel tests read the final target.
+//
+// One class, three files by concern:
+//   gl_window.cpp     the SDL window or EGL context, window events, present, read-back
+//   gl_resources.cpp  shader programs, the sky dome, render targets, GPU meshes and textures
+//   gl_draw.cpp       the frame: camera passes, batches, sprites, blur, UI
+#pragma once
+
+#include <SDL.h>
+#include <epoxy/egl.h>
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/render/render_internal.h"
+
+namespace nl::gl {
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  bool live = false;
+};
+
+struct MeshProgram {
+  GLuint id = 0;
+  GLint view_proj, tex_st, cam_pos, sun_dir, sun_color, ambient, fog_color, fog;
+  GLint sky_top, sky_horizon, sky_ground, sky_sun, sky_params;
+  GLint color, specular, reflect, emission, mat, tex, has_tex, sky_inv;
+  GLint cam_right, cam_up, mode, additive;
+  unsigned frame_stamp = 0;  // the pass whose globals it holds
+};
+
+struct Vertex {
+  float p[3];
+  float n[3];
+  float uv[2];
+  std::uint8_t c[4];
+};
+
+class GlBackend final : public RenderBackend {
+ public:
+  ~GlBackend() override { shutdown(); }
+
+  // gl_window.cpp
+  bool init(const RenderSystem::Options& o, bool offscreen, std::string& error);
+  const char* name() const override { return offscreen_ ? "gl-offscreen" : "gl"; }
+  bool has_gl() const override { return true; }
+  std::string gl_renderer() const override { return renderer_; }
+  void* native_window() const override { return window_; }
+  void set_vsync(bool on) override;
+  void resize(int w, int h) override;
+  void set_fullscreen(bool on) override;
+  bool has_focus() const override;
+  void drawable_size(int& w, int& h) const override;
+  unsigned take_window_events() override;
+  void present() override;
+  void finish() override { glFinish(); }
+  bool read_pixels(std::vector<std::uint8_t>& rgba, int& w, int& h) override;
+
+  // gl_draw.cpp
+  int draw(const FrameData& f, RenderStats& stats) override;
+
+  // gl_resources.cpp; called through gpu_hooks() when the CPU side lets go.
+  void release_mesh(std::uint32_t handle, const Mesh* m);
+  void release_texture(TextureId id);
+
+ private:
+  // gl_window.cpp
+  static int SDLCALL event_watch(void* self, SDL_Event* e);
+  bool init_window(const RenderSystem::Options& o, std::string& error);
+  void set_icon();
+  bool init_egl(std::string& error);
+  void shutdown();
+
+  // gl_resources.cpp
+  GLuint compile(GLenum type, const std::string& src, std::string& error);
+  bool link(MeshProgram& prog, const std::string& defines, const char* vs, const std::string& fs, std::string& error);
+  bool build_programs(std::string& error);
+  void build_sky_dome();
+  void create_stream_buffers();
+  void ensure_targets(int w, int h, int samples);
+  void make_color_target(GLuint& fbo, GLuint& tex, int w, int h);
+  void ensure_blur_targets(int downsample);
+  void destroy_targets();
+  GpuMesh* gpu_mesh(Mesh& m);
+  GLuint gl_texture(TextureId id);
+
+  // gl_draw.cpp
+  static int program_index(ShaderKind k);
+  void resolve();
+  int blur_final(int downsample, int iterations, float spread);
+  void set_pass_globals(MeshProgram& p, const FrameData& f, const CameraPass& pass);
+  void set_material(MeshProgram& p, const Material& m);
+  int draw_batches(const FrameData& f, const CameraPass& pass, std::uint32_t first, std::uint32_t count,
+                   bool transparent, RenderStats& stats);
+  int draw_sprites(const FrameData& f, const CameraPass& pass);
+  int draw_ui(const FrameData& f, bool have_backdrop);
+
+  static constexpr int kMeshPrograms = 6;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  bool sdl_video_ = false, watching_ = false;
+  EGLDisplay egl_display_ = EGL_NO_DISPLAY;
+  EGLContext egl_context_ = EGL_NO_CONTEXT;
+  bool offscreen_ = false;
+  int off_w_ = 1280, off_h_ = 720;
+  std::string renderer_;
+  unsigned events_ = 0;
+  int max_samples_ = 1;
+  int gl_errors_logged_ = 0;
+
+  MeshProgram mesh_prog_[kMeshPrograms];
+  MeshProgram sky_prog_, sprite_prog_, blur_prog_, copy_prog_, ui_prog_;
+  GLint blur_step_ = -1, ui_screen_ = -1, copy_uv_rect_ = -1, sky_view_proj_ = -1;
+  GLuint sky_vao_ = 0, sky_vbo_ = 0, sky_ibo_ = 0;
+  GLsizei sky_index_count_ = 0;
+  unsigned pass_stamp_ = 0;
+
+  GLuint scene_fbo_ = 0, scene_color_ = 0, scene_depth_ = 0, final_fbo_ = 0, final_tex_ = 0;
+  GLuint blur_fbo_[2] = {0, 0}, blur_tex_[2] = {0, 0};
+  int tw_ = 0, th_ = 0, samples_ = 0, blur_w_ = 0, blur_h_ = 0;
+
+  GLuint empty_vao_ = 0, instance_vbo_ = 0, sprite_vbo_ = 0, sprite_vao_ = 0;
+  GLuint ui_vao_ = 0, ui_vbo_ = 0, ui_ibo_ = 0;
+  size_t instance_capacity_ = 0, sprite_capacity_ = 0;
+
+  std::vector<GpuMesh> meshes_;
+  std::vector<const Mesh*> mesh_generation_;
+  std::vector<std::uint32_t> free_meshes_;
+  std::vector<GLuint> textures_;
+  std::vector<unsigned> texture_versions_;
+  std::vector<Vertex> verts_;
+  std::vector<std::uint32_t> idx_;
+  std::vector<std::uint8_t> row_;
+};
+
+}  // namespace nl::gl
