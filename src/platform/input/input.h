@@ -10,6 +10,10 @@
 // then `moved` or `stationary`, and `ended` (or `canceled`) in one last frame. A touch that
 // goes down and up between two frames still shows `began` first and `ended` one frame later.
 // Positions are window pixels, origin top-left, y down (the UI's canvas units).
+//
+// The module's files: input.cpp (this system and the facade), input_state.* (the frame's
+// state and its rules, the same for every backend), sdl_backend.* (SDL's events, pads and
+// sensor; the only file that includes SDL) and bindings.cpp (names and action bindings).
 #pragma once
 
 #include <cstdint>
@@ -99,14 +103,13 @@ class InputSystem : public Subsystem {
   const char* subsystem_name() const override { return "input"; }
   void begin_frame() override;
 
-  struct State;  // defined in the .cpp
+  struct State;  // defined in input_state.h, private to the module
   State& state() { return *state_; }
 
  private:
-  void pump_sdl();
   Options options_;
   std::unique_ptr<State> state_;
-  bool sdl_ = false;
+  std::unique_ptr<class SdlInputBackend> sdl_;  // null when headless or SDL is unavailable
 };
 
 class Input {
