@@ -10,9 +10,9 @@
 
 #include "../tests/quality/drivers.h"
 #include "driving/velocitytest.h"
-#include "platform/app/benchmark_mode.h"
+#include "platform/automation/benchmark_mode.h"
 #include "platform/app/headless_engine.h"
-#include "platform/app/replay.h"
+#include "platform/automation/replay.h"
 #include "platform/core/alloc_counter.h"
 #include "platform/core/engine.h"
 #include "platform/core/wall_clock.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/app/scenario_parser.h"
+#include "platform/automation/scenario_parser.h"
 #include "platform/i18n/localization.h"
 #include "profile/encodings.h"
 #include "services/AdmobAds.h"

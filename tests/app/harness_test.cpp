@@ -4,9 +4,9 @@
 
 #include <sstream>
 
-#include "platform/app/harness.h"
+#include "platform/automation/harness.h"
 #include "platform/app/headless_engine.h"
-#include "platform/app/test_scenes.h"
+#include "platform/automation/test_scenes.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"

@@ -12,9 +12,9 @@
 
 #include "driving/velocitytest.h"
 #include "drivers.h"
-#include "platform/app/benchmark_mode.h"
+#include "platform/automation/benchmark_mode.h"
 #include "platform/app/headless_engine.h"
-#include "platform/app/replay.h"
+#include "platform/automation/replay.h"
 #include "platform/core/engine.h"
 #include "platform/core/wall_clock.h"
 #include "platform/prefs/memory_store.h"

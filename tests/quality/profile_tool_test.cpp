@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/app/profile_tool.h"
+#include "platform/automation/profile_tool.h"
 #include "platform/prefs/sqlite_store.h"
 #include "quality_util.h"
 

@@ -11,7 +11,7 @@
 
 #include "driving/velocitytest.h"
 #include "platform/app/headless_engine.h"
-#include "platform/app/replay.h"
+#include "platform/automation/replay.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"

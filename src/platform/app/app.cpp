@@ -13,23 +13,18 @@
 #include "platform/app/cli.h"
 #include "platform/app/crash.h"
 #include "platform/app/engine_setup.h"
-#include "platform/app/harness.h"
-#include "platform/app/modules.h"
 #include "platform/app/paths.h"
-#include "platform/app/profile_tool.h"
-#include "platform/app/replay.h"
-#include "platform/app/test_scenes.h"
+#include "platform/app/replay_mode.h"
+#include "platform/automation/harness.h"
+#include "platform/automation/profile_tool.h"
+#include "platform/automation/test_scenes.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/memory_store.h"
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/sqlite_store.h"
-#if NL_APP_HAS_INPUT
 #include "platform/input/input.h"
-#endif
-#if NL_APP_HAS_RENDER
 #include "platform/render/render_system.h"
-#endif
 
 namespace nl {
 namespace {
@@ -46,9 +41,7 @@ void install_stop_handlers() {
 
 bool loop_should_end(Engine& engine) {
   if (g_stop || engine.quit_requested()) return true;
-#if NL_APP_HAS_INPUT
   if (Input::quit_requested()) return true;
-#endif
   return false;
 }
 
@@ -66,9 +59,7 @@ int run_headless(Engine& engine, float frame_time, std::optional<long> frames) {
 int run_windowed(Engine& engine, std::optional<long> frames, int fps_cap) {
   using clock = std::chrono::steady_clock;
   bool paced_by_renderer = false;
-#if NL_APP_HAS_RENDER
   paced_by_renderer = engine.subsystem<RenderSystem>() != nullptr;
-#endif
   const auto period = std::chrono::duration<double>(1.0 / (fps_cap > 0 ? fps_cap : 60));
   auto last = clock::now();
   auto deadline = last + period;
@@ -102,6 +93,14 @@ std::unique_ptr<PrefsStore> open_profile(const AppOptions& o) {
   auto store = std::make_unique<SqlitePrefsStore>(path);
   log::info("profile: {}", path);  // the store itself says so when it cannot write
   return store;
+}
+
+// --profile-dump / --profile-reset with --profile PATH or the default.
+int run_profile_tool(const AppOptions& o) {
+  std::string path = o.profile_dump && !o.profile_dump->empty() ? *o.profile_dump : o.profile;
+  if (path.empty()) path = default_profile_path();
+  if (o.profile_dump) return profile_dump(path, std::cout, std::cerr);
+  return profile_reset(path, o.yes, std::cin, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -170,7 +169,6 @@ int app_main(int argc, char** argv, const GameHooks& hooks) {
     const std::string wired = add_engine_modules(engine, cfg);
     log::info("modules: {}", wired);
     if (!replay_mode.modules_added(engine, o, program)) return 1;
-#if NL_APP_HAS_RENDER
     if (!o.headless) {
       RenderSystem* render = engine.subsystem<RenderSystem>();
       if (render && !render->ok()) {
@@ -180,7 +178,6 @@ int app_main(int argc, char** argv, const GameHooks& hooks) {
         return 1;
       }
     }
-#endif
     if (hooks.register_scenes) hooks.register_scenes(engine.scenes());
     if (o.test_scenes || !o.script.empty()) register_test_scenes(engine.scenes());
 

@@ -36,8 +36,8 @@ struct AppOptions {
   bool mute = false;
   bool no_ads = false;
   bool test_scenes = false;       // hidden: registers the harness's own test scenes
-  // Tools that exit without starting the game, and the recorded-run modes (profile_tool.h,
-  // replay.h, benchmark_mode.h).
+  // Tools that exit without starting the game, and the recorded-run modes (in
+  // platform/automation: profile_tool.h, replay.h, benchmark_mode.h; replay_mode.h here).
   std::optional<std::string> profile_dump;  // "" = the default profile
   bool profile_reset = false;
   bool yes = false;               // --profile-reset without asking

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/app/scenario_paths.h"
+#include "platform/automation/scenario_paths.h"
 
 namespace nl::scenario {
 

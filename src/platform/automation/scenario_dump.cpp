@@ -1,4 +1,4 @@
-#include "platform/app/scenario_dump.h"
+#include "platform/automation/scenario_dump.h"
 
 #include <cmath>
 #include <cstdio>

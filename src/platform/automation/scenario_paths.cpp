@@ -1,4 +1,4 @@
-#include "platform/app/scenario_paths.h"
+#include "platform/automation/scenario_paths.h"
 
 #include <cmath>
 
@@ -9,12 +9,9 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/prefs/prefs.h"
-#include "platform/app/modules.h"
-#if NL_APP_HAS_RENDER
 #include <cstdio>
 
 #include "platform/render/mesh_renderer.h"
-#endif
 
 namespace nl::scenario {
 
@@ -294,7 +291,6 @@ bool component_field(Component& c, const std::string& name, Ref& out) {
 
 // "color:_PROP" of a renderer's material, as "r,g,b,a" with three decimals.
 bool material_color(Component* c, const std::string& name, Ref& out, std::string& error) {
-#if NL_APP_HAS_RENDER
   auto* r = dynamic_cast<MeshRenderer*>(c);
   if (!r) return false;
   const Material* m = r->shared_material();
@@ -307,13 +303,6 @@ bool material_color(Component* c, const std::string& name, Ref& out, std::string
   std::snprintf(buf, sizeof buf, "%.3f,%.3f,%.3f,%.3f", col.r, col.g, col.b, col.a);
   out = value_ref(Value(std::string(buf)));
   return true;
-#else
-  (void)c;
-  (void)name;
-  (void)out;
-  error = "no renderer in this build";
-  return false;
-#endif
 }
 
 bool is_color_step(const std::string& name) { return name.rfind("color:", 0) == 0 && name.size() > 6; }

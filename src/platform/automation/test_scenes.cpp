@@ -1,25 +1,18 @@
-#include "platform/app/test_scenes.h"
+#include "platform/automation/test_scenes.h"
 
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/prefs.h"
-#include "platform/app/modules.h"
-#if NL_APP_HAS_ADS
 #include "platform/ads/ads.h"
-#endif
-#if NL_APP_HAS_RENDER
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
-#endif
-#if NL_APP_HAS_UI
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#endif
 
 namespace nl {
 
@@ -70,21 +63,17 @@ void ScenarioProbe::release() {
 }
 
 void ScenarioProbe::loadvideo() {
-#if NL_APP_HAS_ADS
   auto& video = ads::RewardBasedVideoAd::instance();
   video.on_ad_loaded = [this] { ++videoevents; };
   video.on_ad_rewarded = [this] { ++videoevents; };
   video.on_ad_closed = [this] { ++videoevents; };
   video.load_ad(ads::AdRequest{}, "test-rewarded");
   video_hooked_ = true;
-#endif
 }
 
 // The video object outlives scenes: it must not call into a probe that is gone.
 void ScenarioProbe::on_destroy() {
-#if NL_APP_HAS_ADS
   if (video_hooked_) ads::RewardBasedVideoAd::instance().clear_callbacks();
-#endif
 }
 
 void ScenarioProbe::savecounter() { Prefs::set_int("testcounter", counter); }
@@ -126,7 +115,6 @@ void build_probe_scene(Scene& scene) {
   GameObject& child = scene.create("ProbeChild", &probe.transform());
   child.transform().set_local_position({0, 1, 0});
   p.target = &child;
-#if NL_APP_HAS_UI
   // A small panel of buttons for the press commands, laid out on the 1280x720 canvas.
   GameObject& canvas = scene.create("TestCanvas");
   canvas.add<RectTransform>();
@@ -151,13 +139,10 @@ void build_probe_scene(Scene& scene) {
   hidden.add<Image>();
   hidden.add<Button>().bind("ScenarioProbe.loadnext");
   hidden.set_active(false);
-#endif
-#if NL_APP_HAS_RENDER
   GameObject& box = scene.create("PaintedBox");
   auto paint = std::make_shared<Material>(ShaderKind::car_paint, "testpaint");
   paint->set_color("_Color", Color(1.0f, 0.5f, 0.25f, 1.0f));
   box.add<MeshRenderer>(Mesh::make_box({1, 1, 1}), paint);
-#endif
   GameObject& off = scene.create("Sleeper");
   off.set_active(false);
   // Kept across scene loads: marks how many scenes it has lived through.

@@ -1,4 +1,4 @@
-#include "platform/app/benchmark_mode.h"
+#include "platform/automation/benchmark_mode.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,12 +6,9 @@
 #include <cstdio>
 #include <iostream>
 
-#include "platform/app/modules.h"
-#include "platform/app/replay.h"
+#include "platform/automation/replay.h"
 #include "platform/core/engine.h"
-#if NL_APP_HAS_RENDER
 #include "platform/render/render_system.h"
-#endif
 
 #ifndef NL_ASSETS_DIR
 #define NL_ASSETS_DIR "assets"
@@ -74,19 +71,13 @@ int run_benchmark(Engine& engine, ReplayPlayer& player, bool headless, const std
   std::vector<int> calls;
   times.reserve(static_cast<size_t>(player.frame_count()));
   calls.reserve(static_cast<size_t>(player.frame_count()));
-#if NL_APP_HAS_RENDER
   RenderSystem* render = engine.subsystem<RenderSystem>();
   const bool gl = render && !headless && render->has_gl();
-#else
-  const bool gl = false;
-#endif
   for (;;) {
     const auto t0 = clock::now();
     if (!player.step(engine)) break;
-#if NL_APP_HAS_RENDER
     if (gl) render->wait_idle();  // the GPU's part of the frame counts
     if (render) calls.push_back(render->draw_calls());
-#endif
     times.push_back(std::chrono::duration<double>(clock::now() - t0).count());
     if (should_stop && should_stop()) break;
   }

@@ -1,4 +1,4 @@
-#include "platform/app/scenario_parser.h"
+#include "platform/automation/scenario_parser.h"
 
 #include <charconv>
 #include <cmath>

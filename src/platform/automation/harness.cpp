@@ -1,23 +1,20 @@
-#include "platform/app/harness.h"
+#include "platform/automation/harness.h"
 
 #include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
-#include "platform/app/modules.h"
-#include "platform/app/scenario_dump.h"
-#include "platform/app/scenario_input.h"
-#include "platform/app/scenario_parser.h"
-#include "platform/app/scenario_paths.h"
+#include "platform/automation/scenario_dump.h"
+#include "platform/automation/scenario_input.h"
+#include "platform/automation/scenario_parser.h"
+#include "platform/automation/scenario_paths.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
 #include "platform/prefs/prefs.h"
-#if NL_APP_HAS_ADS
 #include "platform/ads/ads.h"
-#endif
 
 namespace nl {
 namespace {
@@ -324,17 +321,12 @@ class Runner {
       return true;
     }
     if (cmd == "ads") {
-#if NL_APP_HAS_ADS
       if (!ads::fire_test_event(a[0].text)) {
         error = "the advert event '" + a[0].text +
                 "' was not taken (unknown name, the test provider is not in use, or no advert is in a state for it)";
         return false;
       }
       return true;
-#else
-      error = "adverts are not available in this build";
-      return false;
-#endif
     }
     if (cmd == "print") {
       Ref ref;

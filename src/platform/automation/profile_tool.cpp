@@ -1,4 +1,4 @@
-#include "platform/app/profile_tool.h"
+#include "platform/automation/profile_tool.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -10,7 +10,6 @@
 #include <iostream>
 #include <sstream>
 
-#include "platform/app/cli.h"
 #include "platform/core/log.h"
 #include "platform/prefs/sqlite_store.h"
 
@@ -258,11 +257,5 @@ int profile_reset(const std::string& path, bool yes, std::istream& in, std::ostr
   return 0;
 }
 
-int run_profile_tool(const AppOptions& o) {
-  std::string path = o.profile_dump && !o.profile_dump->empty() ? *o.profile_dump : o.profile;
-  if (path.empty()) path = default_profile_path();
-  if (o.profile_dump) return profile_dump(path, std::cout, std::cerr);
-  return profile_reset(path, o.yes, std::cin, std::cout, std::cerr);
-}
 
 }  // namespace nl

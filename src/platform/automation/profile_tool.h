@@ -28,8 +28,6 @@
 
 namespace nl {
 
-struct AppOptions;
-
 // The profile as the dump prints it.
 std::string profile_json(const std::string& path, const std::vector<PrefEntry>& entries);
 
@@ -40,8 +38,5 @@ int profile_dump(const std::string& path, std::ostream& out, std::ostream& err);
 // Moves the profile (and its -wal/-shm) aside as "<path>.reset-YYYYmmdd-HHMMSS", after asking
 // on `in` unless yes. 0 moved (or nothing there to move), 1 declined or the move failed.
 int profile_reset(const std::string& path, bool yes, std::istream& in, std::ostream& out, std::ostream& err);
-
-// The command-line entry: --profile-dump / --profile-reset with --profile PATH or the default.
-int run_profile_tool(const AppOptions& options);
 
 }  // namespace nl

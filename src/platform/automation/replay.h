@@ -54,8 +54,6 @@
 namespace nl {
 
 class Engine;
-struct AppOptions;
-struct EngineConfig;
 
 inline constexpr int kReplayVersion = 1;
 inline constexpr int kReplayChecksumEvery = 60;  // frames
@@ -185,38 +183,6 @@ class ReplayPlayer final : public Subsystem {
   bool checkpoints_ = true;
   long diverged_at_ = -1;
   std::uint64_t last_checksum_ = 0;
-};
-
-// The application's part, called by app_main at its steps (see app.cpp).
-class ReplayMode {
- public:
-  ReplayMode() = default;
-  ReplayMode(const ReplayMode&) = delete;
-  ReplayMode& operator=(const ReplayMode&) = delete;
-  // Reads --replay's (or --benchmark's) recording. False: the reason is printed; exit 1.
-  bool prepare(const AppOptions& o, const std::string& program);
-  bool replaying() const { return replay_.has_value(); }
-  const Replay& replay() const { return *replay_; }
-  // The profile store of a replay: the recording's starting profile, in memory only.
-  std::unique_ptr<PrefsStore> make_profile() const;
-  // Window size and pacing of the recording.
-  void configure(EngineConfig& cfg, const AppOptions& o) const;
-  // After the modules exist: the recording's advert provider and the player; for --record
-  // the recorder. False when the recording cannot be written (said on stderr; exit 1).
-  bool modules_added(Engine& engine, const AppOptions& o, const std::string& program);
-  // --record: snapshots the run's start (launch calls it just before the first scene loads).
-  void starting(int scene);
-  // --replay / --benchmark: the whole run. Returns the exit code.
-  int run(Engine& engine, const AppOptions& o, const std::function<bool()>& should_stop);
-  // --record: writes the end of the recording (after the loop).
-  void finished();
-
- private:
-  std::optional<Replay> replay_;
-  std::string path_;
-  ReplayPlayer* player_ = nullptr;
-  ReplayRecorder* recorder_ = nullptr;
-  std::uint64_t seed_ = 1;
 };
 
 }  // namespace nl

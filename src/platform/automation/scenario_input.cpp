@@ -1,21 +1,16 @@
-#include "platform/app/scenario_input.h"
+#include "platform/automation/scenario_input.h"
 
 #include <cstdlib>
 #include <optional>
 
-#include "platform/app/modules.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
-#if NL_APP_HAS_INPUT
 #include "platform/input/input.h"
-#endif
-#if NL_APP_HAS_UI
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
-#endif
 
 namespace nl::scenario {
 
@@ -26,16 +21,11 @@ namespace {
 }  // namespace
 
 bool Fingers::available(std::string& error) const {
-#if NL_APP_HAS_UI
   if (!UiSystem::current()) {
     error = "the engine has no UI module";
     return false;
   }
   return true;
-#else
-  error = "touch input is not available in this build (no UI module)";
-  return false;
-#endif
 }
 
 int Fingers::free_id() const {
@@ -48,38 +38,27 @@ int Fingers::free_id() const {
 
 // phase: 0 began, 1 moved, 2 ended.
 void Fingers::send(int id, Vec2 p, int phase) {
-#if NL_APP_HAS_INPUT
   const TouchPhase ph = phase == 0 ? TouchPhase::began : phase == 1 ? TouchPhase::moved : TouchPhase::ended;
   if (InputSystem::current()) {
     Input::inject_touch(id, p, ph);
     return;
   }
-#endif
-#if NL_APP_HAS_UI
   if (UiSystem* ui = UiSystem::current()) {
     const TouchPhase ph2 = phase == 0 ? TouchPhase::began : phase == 1 ? TouchPhase::moved : TouchPhase::ended;
     ui->inject_touch(id, p, ph2);
   }
-#else
-  (void)id;
-  (void)p;
-  (void)phase;
-#endif
 }
 
 Vec2 Fingers::to_window(Vec2 c) const {
-#if NL_APP_HAS_UI
   if (UiSystem* ui = UiSystem::current()) {
     const Vec2 w = ui->window_size(), ref = ui->reference_resolution();
     return {c.x * w.x / ref.x, c.y * w.y / ref.y};
   }
-#endif
   return c;
 }
 
 bool Fingers::check_pressable(GameObject& target, Vec2& point, std::string& error) {
   if (!available(error)) return false;
-#if NL_APP_HAS_UI
   const std::string name = "@" + target.name();
   if (!target.active_in_hierarchy()) {
     error = name + " is inactive";
@@ -117,11 +96,6 @@ bool Fingers::check_pressable(GameObject& target, Vec2& point, std::string& erro
     error = name + " is covered at " + where(point) + " by @" + picked->name();
   }
   return false;
-#else
-  (void)target;
-  (void)point;
-  return false;
-#endif
 }
 
 bool Fingers::press(GameObject& target, std::string& error) {
@@ -183,7 +157,6 @@ bool Fingers::drag(Vec2 from, Vec2 to, int frames, std::string& error) {
 }
 
 bool Fingers::tilt(Vec3 a, std::string& error) {
-#if NL_APP_HAS_INPUT
   if (!InputSystem::current()) {
     error = "the engine has no input module";
     return false;
@@ -191,15 +164,9 @@ bool Fingers::tilt(Vec3 a, std::string& error) {
   Input::inject_tilt(a);
   frame_();
   return true;
-#else
-  (void)a;
-  error = "tilt is not available in this build (no input module)";
-  return false;
-#endif
 }
 
 bool Fingers::key(const std::string& name, bool down, std::string& error) {
-#if NL_APP_HAS_INPUT
   if (!InputSystem::current()) {
     error = "the engine has no input module";
     return false;
@@ -212,16 +179,9 @@ bool Fingers::key(const std::string& name, bool down, std::string& error) {
   Input::inject_key(*k, down);
   frame_();
   return true;
-#else
-  (void)name;
-  (void)down;
-  error = "keys are not available in this build (no input module)";
-  return false;
-#endif
 }
 
 GameObject* Fingers::bound_button(const std::string& target, std::string& error) {
-#if NL_APP_HAS_UI
   // "CLASS.OPERATION", or "CLASS.OPERATION(N)" for the button that passes N (a city list).
   std::string operation = target;
   std::optional<int> argument;
@@ -251,10 +211,6 @@ GameObject* Fingers::bound_button(const std::string& target, std::string& error)
   if (inactive) return inactive;
   error = "no button is bound to " + target;
   return nullptr;
-#else
-  error = "no button is bound to " + target + " (no UI module in this build)";
-  return nullptr;
-#endif
 }
 
 }  // namespace nl::scenario
