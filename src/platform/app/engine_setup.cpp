@@ -4,6 +4,7 @@
 
 #include "platform/app/modules.h"
 #include "platform/core/engine.h"
+#include "platform/net/net_system.h"
 #if NL_APP_HAS_INPUT
 #include "platform/input/input.h"
 #endif
@@ -49,6 +50,12 @@ std::string add_engine_modules(Engine& engine, const EngineConfig& cfg) {
   engine.add_subsystem(ads::make_subsystem());
   note(cfg.no_ads ? "ads(off)" : cfg.headless ? "ads(test)" : "ads(local)");
 #endif
+  {
+    const net::Settings s = net::settings_for(cfg.headless, cfg.rival_host);
+    net::configure(s);
+    engine.add_subsystem(std::make_unique<net::NetSystem>(cfg.headless));
+    note(!s.enabled ? "net(null)" : s.loopback_only ? "net(loopback)" : "net");
+  }
 #if NL_APP_HAS_PHYSICS
   engine.add_subsystem(std::make_unique<PhysicsWorld>());
   note("physics");
