@@ -5,7 +5,7 @@
 #include <string>
 
 #include "art/cars/car_models.h"
-#include "driving/rival_ghost.h"
+#include "services/rival_ghost.h"
 #include "driving/run_steps.h"
 #include "driving/surucuaracayarlama.h"
 #include "driving/velocitytest.h"

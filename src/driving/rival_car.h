@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "services/rival_ghost.h"
 
 namespace nl {
 class GameObject;
@@ -30,7 +31,9 @@ class velocitytest;
 
 class RivalCar : public Component {
  public:
-  enum Source : std::int32_t { none = 0, network = 1, recorded = 2, paced = 3 };
+  using Source = rival_ghost::Source;
+  static constexpr Source none = rival_ghost::none, network = rival_ghost::network, recorded = rival_ghost::recorded,
+                          paced = rival_ghost::paced;
 
   // Wired by the scene builder.
   float lane_x = 298.65f;     // world x of the rival's lane

@@ -1,4 +1,4 @@
-#include "driving/rival_ghost.h"
+#include "services/rival_ghost.h"
 
 #include <algorithm>
 #include <cmath>

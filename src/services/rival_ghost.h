@@ -10,6 +10,10 @@
 
 namespace nl::game::rival_ghost {
 
+// Who the rival of a rival race is, as the lobby hands it to the driving scene
+// ("multiplayerrakip").
+enum Source : std::int32_t { none = 0, network = 1, recorded = 2, paced = 3 };
+
 inline constexpr float kStepSeconds = 0.5f;   // the rival step's period
 inline constexpr float kFirstStep = 1.0f;     // s from the race start to the first step
 inline constexpr std::int32_t kFinishZ = 5000;
