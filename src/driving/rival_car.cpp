@@ -27,6 +27,7 @@ namespace {
 
 constexpr float kMaxExtrapolation = 0.75f;  // s a report is carried forward at the rival's speed
 constexpr float kCatchUpRate = 6.0f;        // per second: how fast the shown car closes a gap
+constexpr std::int32_t kMaxRollOnStep = 60;  // m per step (430 km/h): no ghost rolls on faster
 
 }  // namespace
 
@@ -145,9 +146,10 @@ void RivalCar::step(velocitytest& v) {
     const std::size_t i = std::min<std::size_t>(static_cast<std::size_t>(fed), timeline.size() - 1);
     // Past its last sample the ghost rolls on at its final pace.
     std::int32_t zg = timeline[i];
-    if (static_cast<std::size_t>(fed) >= timeline.size() && timeline.size() >= 2)
-      zg = timeline.back() + (timeline.back() - timeline[timeline.size() - 2]) *
-                                 static_cast<std::int32_t>(fed - static_cast<std::int32_t>(timeline.size()) + 1);
+    if (static_cast<std::size_t>(fed) >= timeline.size() && timeline.size() >= 2) {
+      const std::int32_t pace = std::clamp(timeline.back() - timeline[timeline.size() - 2], 0, kMaxRollOnStep);
+      zg = timeline.back() + pace * (fed - static_cast<std::int32_t>(timeline.size()) + 1);
+    }
     ++fed;
     v.multiplayerarabadeger(zg);
     note(zg);
