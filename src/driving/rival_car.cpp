@@ -10,6 +10,7 @@
 #include "driving/surucuaracayarlama.h"
 #include "driving/velocitytest.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/reflect.h"
 #include "platform/core/scene.h"
@@ -83,8 +84,9 @@ void RivalCar::build_body(int car, int colour, bool translucent) {
       auto m = std::make_shared<Material>(*r->materials[i]);
       if (painted && r == paint_renderer && i == 0) m->set_color("_Color", paint);
       if (translucent) {
+        // A ghost reads as one: paint washed towards a cold blue, and see-through.
         Color c = m->color();
-        c.a = ghost_alpha;
+        c = Color(c.r * 0.45f + 0.55f * 0.55f, c.g * 0.45f + 0.55f * 0.8f, c.b * 0.45f + 0.55f * 1.0f, ghost_alpha);
         m->set_color("_Color", c);
         m->kind = ShaderKind::transparent;
         m->render_queue = RenderQueue::shader_default;
@@ -110,12 +112,13 @@ void RivalCar::update() {
     while (link.poll(e)) {
       if (e.kind == net::EventKind::left && !rival_left) {
         rival_left = true;
+        log::info("rival race: the opponent has left");
         v->oyuncuayrildi();
       }
     }
     net::RivalPosition p;
     if (link.latest_position(p)) {
-      ++positions_received;
+      if (++positions_received == 1) log::info("rival race: the opponent's first position, car {}", p.car);
       if (!body && p.car >= 1) build_body(p.car, p.colour, false);
       v->multiplayerarabadeger(p.z);
       note(p.z);
