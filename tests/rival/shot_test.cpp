@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "driving/velocitytest.h"
+#include "garage/UIManagerMenu.h"
 #include "platform/app/engine_setup.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/memory_store.h"
@@ -48,7 +49,54 @@ void shoot(int scene, int ghost_car, float seconds, const std::filesystem::path&
   EXPECT_TRUE(ok) << path;
 }
 
+// The menu's rival race: the stakes, the waiting panel, the countdown over the garage.
+void shoot_menu(const std::filesystem::path& dir) {
+  nl::Prefs::set_store(std::make_unique<nl::MemoryPrefsStore>());
+  nl::game::profile::set(keys::starttobeginmi, 2);
+  nl::game::profile::set(keys::money, 30000);
+  nl::Engine engine;
+  nl::EngineConfig cfg;
+  cfg.headless = false;
+  cfg.vsync = false;
+  cfg.mute = true;
+  cfg.rival_host = "127.0.0.1:41290";  // the lobby waits on this machine only
+  nl::add_engine_modules(engine, cfg);
+  auto* rs = engine.subsystem<nl::RenderSystem>();
+  if (!rs || !rs->has_gl()) GTEST_SKIP() << "no GL";
+  nl::game::register_all_scenes(engine.scenes());
+  engine.scenes().load_scene_now(2);
+  auto run = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine.frame(1.0f / 60.0f);
+  };
+  auto save = [&](const char* name) {
+    nl::Screenshot::save_png(dir / name);
+    engine.frame(1.0f / 60.0f);
+    engine.frame(1.0f / 60.0f);
+  };
+  run(1.0f);
+  save("menu_main.png");
+  nl::game::UIManagerMenu& m = *nl::game::UIManagerMenu::Instance;
+  m.multiplayerpanelac();
+  run(0.6f);
+  save("menu_rival_stakes.png");
+  m.multiplayerbutton(5);
+  run(1.0f);
+  save("menu_rival_waiting.png");
+  run(10.5f);
+  save("menu_rival_ghost_notice.png");
+  run(3.0f);
+  save("menu_rival_countdown.png");
+  m.multiplayerkontrol();
+}
+
 }  // namespace
+
+TEST(RivalShots, MenuPanels) {
+  const char* dir = std::getenv("NL_RUN_SHOTS");
+  if (!dir || !std::getenv("DISPLAY")) GTEST_SKIP() << "set NL_RUN_SHOTS and DISPLAY to render the rival race";
+  std::filesystem::create_directories(dir);
+  shoot_menu(dir);
+}
 
 TEST(RivalShots, GhostAheadOnTheRoad) {
   const char* dir = std::getenv("NL_RUN_SHOTS");

@@ -74,6 +74,11 @@ void build_menu_rival_race(MenuSceneContext& ctx) {
                        {0.12f, 0.16f, 0.26f, 1}, thousands(kStakes[i]), false, "UIManagerMenu.multiplayerbutton",
                        kStakes[i]);
     coin(s, b.game_object(), {0, 0.5f}, {26, 0}, 26);
+    // The amount sits right of the coin.
+    if (Transform* caption = b.game_object().transform().find("yazi")) {
+      caption->game_object().get<RectTransform>()->anchored_position.x = 14;
+      if (Text* t = caption->game_object().get<Text>()) t->shrink_to_fit = true;
+    }
   }
   m.backbuttonmultiplayer = &button(s, p, "backbuttonmultiplayer", {0.5f, 0}, {-150, 46}, {250, 56},
                                     {0.16f, 0.19f, 0.27f, 1}, "back", true, "UIManagerMenu.multiplayerpanelitersi");
@@ -97,11 +102,12 @@ void build_menu_rival_race(MenuSceneContext& ctx) {
 
   // The countdown over the garage: who the rival is, the seconds left, and a way out.
   {
-    Image& c = card(s, root, "countdownmultiplayer", {0.5f, 1}, {0, -120}, {520, 120}, {0.06f, 0.08f, 0.13f, 0.92f});
+    // Bottom right, clear of the car's name over the stage and the garage buttons.
+    Image& c = card(s, root, "countdownmultiplayer", {0.5f, 0}, {250, 80}, {520, 120}, {0.06f, 0.08f, 0.13f, 0.92f});
     GameObject& o = c.game_object();
     // The number first: the lobby writes the seconds into the display's first text.
-    label(s, o, "sayi", {0.5f, 0}, {-40, 40}, {200, 60}, 52, kGold).set_text("20");
-    m.countdowncaption = &label(s, o, "kimle", {0.5f, 1}, {-40, -28}, {400, 30}, 20, kMuted, false);
+    label(s, o, "sayi", {0.5f, 0}, {-70, 40}, {200, 60}, 52, kGold).set_text("20");
+    m.countdowncaption = &label(s, o, "kimle", {0.5f, 1}, {-70, -28}, {350, 30}, 20, kMuted, false);
     m.countdowncaption->set_key("rival_found");
     m.countdowncaption->shrink_to_fit = true;
     button(s, o, "multiplayerkontrol", {1, 0.5f}, {-70, 0}, {110, 50}, kCancel, "cancel", true,
