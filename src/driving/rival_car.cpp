@@ -57,8 +57,9 @@ void RivalCar::start() {
     build_body(car, 0, true);
   } else if (kaynak == recorded) {
     build_body(own_car, own_colour, true);
-  } else if (net::link().status() == net::Status::closed) {
-    // The opponent went while this scene was loading.
+  } else if (net::link().status() != net::Status::matched) {
+    // The opponent went while this scene was loading, or this is a restart of a race whose
+    // link ended with the last one: either way nobody is on the other end.
     rival_left = true;
     v->oyuncuayrildi();
   }
