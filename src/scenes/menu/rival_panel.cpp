@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_kit.h"
 #include "scenes/menu/menu_scene.h"
 
 namespace nl::game {
@@ -25,23 +26,15 @@ std::string thousands(int n) { return std::to_string(n) + ".000"; }
 
 // A steering wheel drawn from shapes: rim, hub and three spokes.
 GameObject& steering_wheel(Scene& s, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, float size) {
-  GameObject& w = node(s, parent, name, anchor, pos, {size, size});
-  Image& rim = w.add<Image>();
-  rim.color = {0, 0, 0, 0};
-  rim.corner_radius = size * 0.5f;
-  rim.outline_width = size * 0.12f;
-  rim.outline_color = kWheel;
-  rim.raycast_target = false;
+  GameObject& w = ui::node(s, parent, name, anchor, pos, {size, size});
+  ui::panel(w, ui::fill({0, 0, 0, 0}, size * 0.5f).outline(size * 0.12f, kWheel).no_touch());
   for (int i = 0; i < 3; ++i) {
-    GameObject& spoke = node(s, w, "kol" + std::to_string(i), {0.5f, 0.5f}, {0, 0}, {size * 0.1f, size * 0.5f}, {0.5f, 1});
+    GameObject& spoke =
+        ui::node(s, w, "kol" + std::to_string(i), {0.5f, 0.5f}, {0, 0}, {size * 0.1f, size * 0.5f}, {0.5f, 1});
     spoke.transform().set_local_euler_angles({0, 0, 120.0f * static_cast<float>(i)});
-    Image& im = spoke.add<Image>();
-    im.color = kWheel;
-    im.raycast_target = false;
+    ui::panel(spoke, ui::fill(kWheel).no_touch());
   }
-  Image& hub = card(s, w, "gobek", {0.5f, 0.5f}, {0, 0}, {size * 0.3f, size * 0.3f}, kWheel, size * 0.15f);
-  hub.shadow_size = 0;
-  hub.raycast_target = false;
+  ui::panel(s, w, "gobek", {0.5f, 0.5f}, {0, 0}, {size * 0.3f, size * 0.3f}, ui::fill(kWheel, size * 0.15f).no_touch());
   return w;
 }
 
@@ -65,8 +58,8 @@ void build_menu_rival_race(MenuSceneContext& ctx) {
   Image& stripe = card(s, p, "serit", {0.5f, 1}, {0, -8}, {624, 6}, kOrange, 3);
   stripe.shadow_size = 0;
   stripe.outline_width = 0;
-  label(s, p, "baslik", {0.5f, 1}, {0, -46}, {560, 44}, 34, kOrange).set_key("rival_race");
-  label(s, p, "altbaslik", {0.5f, 1}, {0, -88}, {560, 30}, 21, kMuted, false).set_key("choose_stake");
+  ui::label(s, p, "baslik", {0.5f, 1}, {0, -46}, {560, 44}, menu_text(34).colour(kOrange)).set_key("rival_race");
+  ui::label(s, p, "altbaslik", {0.5f, 1}, {0, -88}, {560, 30}, menu_text(21).bold(false).colour(kMuted)).set_key("choose_stake");
   for (int i = 0; i < 6; ++i) {
     const float x = -190.0f + 190.0f * static_cast<float>(i % 3);
     const float y = -150.0f - 84.0f * static_cast<float>(i / 3);
@@ -91,7 +84,7 @@ void build_menu_rival_race(MenuSceneContext& ctx) {
     Image& w = card(s, root, "waitingimage", {0.5f, 0.5f}, {0, -10}, {560, 260}, {0.05f, 0.07f, 0.11f, 0.97f});
     GameObject& o = w.game_object();
     steering_wheel(s, o, "bekleme_direksiyon", {0.5f, 1}, {0, -64}, 64);
-    m.waitingtext = &label(s, o, "waitingtext", {0.5f, 0.5f}, {0, -8}, {500, 40}, 26);
+    m.waitingtext = &ui::label(s, o, "waitingtext", {0.5f, 0.5f}, {0, -8}, {500, 40}, menu_text(26));
     m.waitingtext->set_key("waitingplayer");
     m.waitingtext->shrink_to_fit = true;
     button(s, o, "multiplayercarpi", {0.5f, 0}, {0, 46}, {240, 54}, kCancel, "cancel", true,
@@ -106,8 +99,8 @@ void build_menu_rival_race(MenuSceneContext& ctx) {
     Image& c = card(s, root, "countdownmultiplayer", {0.5f, 0}, {250, 80}, {520, 120}, {0.06f, 0.08f, 0.13f, 0.92f});
     GameObject& o = c.game_object();
     // The number first: the lobby writes the seconds into the display's first text.
-    label(s, o, "sayi", {0.5f, 0}, {-70, 40}, {200, 60}, 52, kGold).set_text("20");
-    m.countdowncaption = &label(s, o, "kimle", {0.5f, 1}, {-70, -28}, {350, 30}, 20, kMuted, false);
+    ui::label(s, o, "sayi", {0.5f, 0}, {-70, 40}, {200, 60}, menu_text(52).colour(kGold)).set_text("20");
+    m.countdowncaption = &ui::label(s, o, "kimle", {0.5f, 1}, {-70, -28}, {350, 30}, menu_text(20).bold(false).colour(kMuted));
     m.countdowncaption->set_key("rival_found");
     m.countdowncaption->shrink_to_fit = true;
     button(s, o, "multiplayerkontrol", {1, 0.5f}, {-70, 0}, {110, 50}, kCancel, "cancel", true,
