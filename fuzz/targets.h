@@ -11,6 +11,7 @@
 
 #include "platform/automation/scenario_parser.h"
 #include "platform/i18n/localization.h"
+#include "platform/net/protocol.h"
 #include "profile/encodings.h"
 #include "services/AdmobAds.h"
 
@@ -66,6 +67,17 @@ inline void level_tables(const std::uint8_t* data, std::size_t size) {
   if (tables.km.size() != tables.seconds.size() || tables.km.empty()) __builtin_trap();
   for (std::size_t i = 0; i < tables.km.size(); ++i)
     if (tables.km[i] <= 0 || tables.seconds[i] <= 0) __builtin_trap();
+}
+
+// The rival race's message decoder: whatever a peer sends, decode() either refuses it or
+// returns a message that encodes back to exactly the bytes received.
+inline void rival_messages(const std::uint8_t* data, std::size_t size) {
+  const auto m = nl::net::decode(data, size);
+  if (!m) return;
+  nl::net::Wire w{};
+  if (!nl::net::encode(*m, w)) __builtin_trap();
+  for (std::size_t i = 0; i < w.size(); ++i)
+    if (w[i] != data[i]) __builtin_trap();
 }
 
 }  // namespace nl::fuzz

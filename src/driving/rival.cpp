@@ -1,18 +1,21 @@
 // The rival race on the driving side: 5 km with no ending but the finish line, where the
 // player wins unless the rival's reported position is ahead. The results move the pot from
 // the loser's counter to the winner's; a win pays twice the stake. The rival's position
-// comes in through multiplayerarabadeger and oyuncuayrildi (a position feed's entry points).
+// comes in through multiplayerarabadeger and oyuncuayrildi, fed by the rival car
+// (driving/rival_car.h) from the opponent's link or a ghost.
 #include <algorithm>
 #include <cinttypes>
 #include <utility>
 #include <cstdio>
 
+#include "driving/rival_car.h"
 #include "driving/run_steps.h"
 #include "driving/velocitytest.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/i18n/localization.h"
+#include "platform/net/rival_link.h"
 #include "platform/render/blur_effect.h"
 #include "platform/render/camera.h"
 #include "platform/ui/animator.h"
@@ -127,8 +130,19 @@ void velocitytest::oyuncuayrildi() {
   if (run_steps::car_z(*this) <= static_cast<float>(multiplayerzkonum)) multiplayerzkonum = kRivalGone;
 }
 
-// Kept for a position feed: the race sends and polls nothing on its own.
-void velocitytest::multiplayerdegergonder() {}
-void velocitytest::multiplayersurec() {}
+// The player's position to the opponent (a ghost's race sends nothing: the link is idle).
+void velocitytest::multiplayerdegergonder() {
+  if (multiplayeroyunmu != 3) return;
+  const RivalCar* rc = multiplayerobject ? multiplayerobject->get<RivalCar>() : nullptr;
+  if (!rc || rc->kaynak != RivalCar::network) return;
+  net::link().send_position(static_cast<std::int32_t>(run_steps::car_z(*this)), rc->own_car, rc->own_colour, finishmi);
+}
+
+// The rival step, every 0.5 s of the race: our position out, the ghost's next one in.
+void velocitytest::multiplayersurec() {
+  if (multiplayeroyunmu != 3) return;
+  multiplayerdegergonder();
+  if (RivalCar* rc = multiplayerobject ? multiplayerobject->get<RivalCar>() : nullptr) rc->step(*this);
+}
 
 }  // namespace nl::game

@@ -1,5 +1,6 @@
 // UIManagerMenu: set-up, after set-up, the frame loop, money and sounds.
 #include "garage/UIManagerMenu.h"
+#include "platform/core/time.h"
 
 #include <cstdint>
 
@@ -150,6 +151,8 @@ void UIManagerMenu::start() {
 }
 
 void UIManagerMenu::update() {
+  // The rival lobby first: its countdown launches the race before anything else moves.
+  lobby_.update(Time::delta_time());
   if (kucukwheelfortune) kucukwheelfortune->transform().rotate({0, 0, kIconTurnPerFrame});
   if (multiplayerdireksiyon) multiplayerdireksiyon->transform().rotate({0, 0, kIconTurnPerFrame});
 
@@ -176,6 +179,7 @@ void UIManagerMenu::update() {
 
 void UIManagerMenu::on_destroy() {
   if (Instance == this) Instance = nullptr;
+  lobby_.scene_ending();
   AdmobAds::remove_reward_receiver(*this);
   // The scene's objects go with it; the process-wide state keeps only what outlives it.
   aracfiyatlaritext = nullptr;

@@ -16,6 +16,7 @@
 // service's field block) and its reflected operations forward to them:
 //   services/city_launch     mission texts, city locks, the two launches
 //   services/menu_videos     menu videos, the reward handler, the get-money panel
+//   services/rival_lobby     the rival race's stakes, waiting, countdown and launch
 // The controller is the reward receiver of route 2 (services/reward_receiver.h).
 //
 // Every scene reference may be null (a later layout may leave an element out); the
@@ -34,6 +35,7 @@
 #include "services/menu_host.h"
 #include "services/menu_videos.h"
 #include "services/reward_receiver.h"
+#include "services/rival_lobby.h"
 
 namespace nl {
 class Animator;
@@ -53,7 +55,8 @@ class UIManagerMenu : public Component,
                       public MenuHost,
                       public RewardReceiver,
                       public CityLaunchFields,
-                      public MenuVideoFields {
+                      public MenuVideoFields,
+                      public RivalLobbyFields {
  public:
   static constexpr int kCarCount = 18;
   // Slots of the per-car arrays (hangiarabalaracik, aracfiyatlari, arabafiyatlari,
@@ -104,11 +107,10 @@ class UIManagerMenu : public Component,
   bool googleplaybaglimi = false;
   // From the services' field blocks: kacinciharitaacik and the mission texts and city locks
   // (CityLaunchFields); kacvideoizlendi, the video latches, the video buttons and the
-  // get-money panel (MenuVideoFields).
+  // get-money panel (MenuVideoFields); the stake, the countdown and the rival-race panels
+  // (RivalLobbyFields).
 
-  // The services' fields still waiting for their units (the rival lobby, the wheel, settings).
-  std::int32_t kacparalikmulti = 1;
-  std::int32_t digeroyuncuzaman = 20;
+  // The services' fields still waiting for their units (the wheel, settings).
   float wheelfortunehiz = 3;
   bool digersesler = true;
 
@@ -251,6 +253,16 @@ class UIManagerMenu : public Component,
   void paraalpanelkapat();
   void paraalvideoizle();
 
+  // --- The rival race (services/rival_lobby).
+  void multiplayerpanelac();
+  void multiplayerbutton(std::int32_t hangimulti);
+  void multiplayerbaslat();
+  void multiplayerkontrol();
+  void multiplayerbitir();
+  void multiplayerprogressiptal();
+  void multiplayercarpi();
+  void multiplayerpanelitersi();
+
   // --- MenuHost: what the services ask of the controller.
   void add_money(std::int32_t amount) override { moneydatabase(amount); }
   void subtract_money(std::int32_t amount) override { moneydatabaseeksilt(amount); }
@@ -266,6 +278,9 @@ class UIManagerMenu : public Component,
   std::int32_t shown_car() const override { return hangiaraba; }
   std::int32_t highest_open_city() const override { return kacinciharitaacik; }
   void unlock_car(int car_number) override;
+  bool owns_car(int car_number) const override { return is_owned(car_number); }
+  void set_base_screen(bool garage) override;
+  std::int32_t open_sub_panel() const override { return sonmenu; }
 
  private:
   void buy_colour(int colour_number, int price);
@@ -278,6 +293,7 @@ class UIManagerMenu : public Component,
   // The services, made and ended with the controller (services/menu_host.h).
   CityLaunch city_launch_{*this, *this};
   MenuVideos videos_{*this, *this};
+  RivalLobby lobby_{*this, *this};
 };
 
 // Colour table of the garage: number 1..9.

@@ -60,6 +60,18 @@ NL_REFLECT(UIManagerMenu) {
   field("arabavideosumuizlendi", &UIManagerMenu::arabavideosumuizlendi);
   field("kacparalikmulti", &UIManagerMenu::kacparalikmulti);
   field("digeroyuncuzaman", &UIManagerMenu::digeroyuncuzaman);
+  field("digeroyuncugeldimi", &UIManagerMenu::digeroyuncugeldimi);
+  field("waitingimage", &UIManagerMenu::waitingimage);
+  field("waitingtext", &UIManagerMenu::waitingtext);
+  field("countdownmultiplayer", &UIManagerMenu::countdownmultiplayer);
+  field("countdowncaption", &UIManagerMenu::countdowncaption);
+  field("backbuttonmultiplayer", &UIManagerMenu::backbuttonmultiplayer);
+  field("paraalbuttonmultiplayer", &UIManagerMenu::paraalbuttonmultiplayer);
+  field("multiplayeranim", &UIManagerMenu::multiplayeranim);
+  field("multiplayerrakip", &UIManagerMenu::multiplayerrakip);
+  field("beklemezamani", &UIManagerMenu::beklemezamani);
+  field("beklemede", &UIManagerMenu::beklemede);
+  field("multiplayerpanelacik", &UIManagerMenu::multiplayerpanelacik);
   field("wheelfortunehiz", &UIManagerMenu::wheelfortunehiz);
   field("digersesler", &UIManagerMenu::digersesler);
   field("arabafiyatlari", &UIManagerMenu::arabafiyatlari);
@@ -164,4 +176,12 @@ NL_REFLECT(UIManagerMenu) {
   op("paraalpanelac", &UIManagerMenu::paraalpanelac);
   op("paraalpanelkapat", &UIManagerMenu::paraalpanelkapat);
   op("paraalvideoizle", &UIManagerMenu::paraalvideoizle);
+  op("multiplayerpanelac", &UIManagerMenu::multiplayerpanelac);
+  op("multiplayerbutton", &UIManagerMenu::multiplayerbutton);
+  op("multiplayerbaslat", &UIManagerMenu::multiplayerbaslat);
+  op("multiplayerkontrol", &UIManagerMenu::multiplayerkontrol);
+  op("multiplayerbitir", &UIManagerMenu::multiplayerbitir);
+  op("multiplayerprogressiptal", &UIManagerMenu::multiplayerprogressiptal);
+  op("multiplayercarpi", &UIManagerMenu::multiplayercarpi);
+  op("multiplayerpanelitersi", &UIManagerMenu::multiplayerpanelitersi);
 }

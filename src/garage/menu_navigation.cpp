@@ -122,6 +122,11 @@ void UIManagerMenu::bolumegirisdeneme() {
 }
 
 void UIManagerMenu::backbutton() {
+  // During the rival race's countdown, back is the way out of the race: it cancels it.
+  if (lobby_.counting()) {
+    multiplayerkontrol();
+    return;
+  }
   profile::set(profile::keys::multiplayeroyunmu, 2);
   multiplayeroyunmu = 2;
   switch (hangimenu) {

@@ -58,4 +58,21 @@ void UIManagerMenu::paraalpanelac() { videos_.paraalpanelac(); }
 void UIManagerMenu::paraalpanelkapat() { videos_.paraalpanelkapat(); }
 void UIManagerMenu::paraalvideoizle() { videos_.paraalvideoizle(); }
 
+
+// --- The rival race (services/rival_lobby).
+void UIManagerMenu::multiplayerpanelac() { lobby_.multiplayerpanelac(); }
+void UIManagerMenu::multiplayerbutton(std::int32_t hangimulti) { lobby_.multiplayerbutton(hangimulti); }
+void UIManagerMenu::multiplayerbaslat() { lobby_.multiplayerbaslat(); }
+void UIManagerMenu::multiplayerkontrol() { lobby_.multiplayerkontrol(); }
+void UIManagerMenu::multiplayerbitir() { lobby_.multiplayerbitir(); }
+void UIManagerMenu::multiplayerprogressiptal() { lobby_.multiplayerprogressiptal(); }
+void UIManagerMenu::multiplayercarpi() { lobby_.multiplayercarpi(); }
+void UIManagerMenu::multiplayerpanelitersi() { lobby_.multiplayerpanelitersi(); }
+
+void UIManagerMenu::set_base_screen(bool garage) {
+  hangimenu = 0;
+  hanginext = !garage;
+  hangiileri = garage;
+}
+
 }  // namespace nl::game

@@ -16,9 +16,9 @@ std::string upgrade_steps_key(int car_index) {
   return k;
 }
 
-const std::array<KeyInfo, 29>& all_keys() {
+const std::array<KeyInfo, 32>& all_keys() {
   using namespace keys;
-  static const std::array<KeyInfo, 29> list = {{
+  static const std::array<KeyInfo, 32> list = {{
       {money.name, Kind::integer},
       {kacinciharitaacik.name, Kind::integer},
       {topspeed.name, Kind::integer},
@@ -35,6 +35,9 @@ const std::array<KeyInfo, 29>& all_keys() {
       {kacincisehir.name, Kind::integer},
       {hangibolumyuklenecek.name, Kind::integer},
       {hangimulti.name, Kind::integer},
+      {multiplayerrakip.name, Kind::integer},
+      {multiplayerrakiparaba.name, Kind::integer},
+      {rivalhost.name, Kind::text},
       {kacinciskybox.name, Kind::integer},
       {menukacincigiris.name, Kind::integer},
       {starttobeginmi.name, Kind::integer},

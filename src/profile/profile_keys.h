@@ -48,6 +48,9 @@ inline constexpr IntKey kacinciharitaoynanan{"kacinciharitaoynanan"};  // city b
 inline constexpr IntKey kacincisehir{"kacincisehir"};                  // city of the last city run
 inline constexpr IntKey hangibolumyuklenecek{"hangibolumyuklenecek"};  // driving scene 3..7
 inline constexpr IntKey hangimulti{"hangimulti"};                      // rival stake / 1000
+inline constexpr IntKey multiplayerrakip{"multiplayerrakip"};          // rival source: 1 network, 2 own best run, 3 paced
+inline constexpr TextKey rivalhost{"rivalhost"};                        // settings: HOST[:PORT] to look for rivals at
+inline constexpr IntKey multiplayerrakiparaba{"multiplayerrakiparaba"};  // the paced rival's car number
 inline constexpr IntKey kacinciskybox{"kacinciskybox"};                // last environment preset 3|4
 
 // Launch bookkeeping.
@@ -83,7 +86,7 @@ struct KeyInfo {
   std::string_view name;
   Kind kind;
 };
-const std::array<KeyInfo, 29>& all_keys();
+const std::array<KeyInfo, 32>& all_keys();
 // The kind of any key the game uses, families included; false for an unknown key.
 bool kind_of(std::string_view key, Kind& out);
 

@@ -1,7 +1,7 @@
 // MenuHost: what a menu service may ask of the menu controller.
 //
 // The menu services (city launch, menu videos with the get-money panel, the city-list
-// focus; next the wheel and gifts, settings and language, the rival lobby, social) are
+// focus, the rival lobby; next the wheel and gifts, settings and language, social) are
 // units in src/services beneath UIManagerMenu (src/garage). No file in src/services
 // includes a garage header: whatever a service needs of the controller goes through this
 // interface, which UIManagerMenu implements.
@@ -99,6 +99,13 @@ class MenuHost {
   // (14 at a hundred videos, 18 at ten spins). Ownership is written to the profile.
   virtual void unlock_shown_car() = 0;
   virtual void unlock_car(int car_number) = 0;
+  virtual bool owns_car(int car_number) const = 0;
+
+  // --- Navigation the rival lobby takes over: the garage as the base screen (its countdown
+  // runs there; hangimenu 0, hanginext false, hangiileri true) or the main screen (hangimenu
+  // 0, hanginext true, hangiileri false); and the garage sub-panel open (sonmenu, 0..3).
+  virtual void set_base_screen(bool garage) = 0;
+  virtual std::int32_t open_sub_panel() const = 0;
 
  protected:
   ~MenuHost() = default;

@@ -23,6 +23,7 @@ const Target kTargets[] = {
     {"scenario_parser", nl::fuzz::scenario_parser},
     {"po_reader", nl::fuzz::po_reader},
     {"level_tables", nl::fuzz::level_tables},
+    {"rival_messages", nl::fuzz::rival_messages},
 };
 
 class FuzzRegressions : public ::testing::TestWithParam<Target> {};

@@ -54,6 +54,7 @@ TEST(Soak, RandomPlayFromBootForAWhile) {
   std::set<int> scenes;
   std::vector<long> samples;  // every five minutes of game time
   int runs = 0, same_scene_frames = 0, last_scene = -1, run_over_frames = 0;
+  long first_run_frame = -1;
   bool careful = false;  // half of the runs the autopilot drives and the monkey only pokes
   for (long f = 0; f < frames; ++f) {
     const int scene = engine->scenes().active_number();
@@ -90,8 +91,12 @@ TEST(Soak, RandomPlayFromBootForAWhile) {
     }
     if (Time::time_scale() == 0 && same_scene_frames > 60 * 30 && choice.range(0, 600) == 0) Time::set_time_scale(1);
     engine->frame(1.0f / 60);
-    if (f == 60 * 60) rss_after_minute = rss_kib();
-    if (f > 60 * 60) rss_peak_after_minute = std::max(rss_peak_after_minute, rss_kib());
+    // The baseline: after the first minute, and after the first run has filled its caches
+    // (the monkey may spend that minute in the menu's panels).
+    if (runs > 0 && first_run_frame < 0) first_run_frame = f;
+    const long warm = first_run_frame < 0 ? -1 : std::max<long>(60 * 60, first_run_frame + 60 * 30);
+    if (f == warm) rss_after_minute = rss_kib();
+    if (warm >= 0 && f > warm) rss_peak_after_minute = std::max(rss_peak_after_minute, rss_kib());
     if (f > 0 && f % (60 * 300) == 0) samples.push_back(rss_kib());
   }
   const long rss_end = rss_kib();

@@ -165,6 +165,7 @@ int app_main(int argc, char** argv, const GameHooks& hooks) {
     cfg.fps_cap = o.fps_cap;
     cfg.mute = o.mute;
     cfg.no_ads = o.no_ads;
+    cfg.rival_host = o.rival_host;
     replay_mode.configure(cfg, o);
     const std::string wired = add_engine_modules(engine, cfg);
     log::info("modules: {}", wired);

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "build_settings.h"
+#include "platform/net/rival_link.h"
 
 namespace nl {
 namespace {
@@ -113,6 +114,12 @@ const std::vector<OptionSpec>& specs() {
        [](AppOptions& o, const std::string&) { o.mute = true; return std::string(); }},
       {"no-ads", 0, nullptr, "no adverts (video rewards are then unavailable)", false,
        [](AppOptions& o, const std::string&) { o.no_ads = true; return std::string(); }},
+      {"rival-host", 0, "HOST[:PORT]", "look for a rival race opponent at this host instead of the local\n                            network (headless runs: loopback addresses only)", false,
+       [](AppOptions& o, const std::string& v) {
+         if (!net::parse_endpoint(v)) return "expects HOST or HOST:PORT (an IPv4 address or a name), not '" + v + "'";
+         o.rival_host = v;
+         return std::string();
+       }},
       {"test-scenes", 0, nullptr, "register the harness's test scenes", true,
        [](AppOptions& o, const std::string&) { o.test_scenes = true; return std::string(); }},
       {"profile-dump", 0, "[PATH]", "print the profile (the default one, or PATH) as JSON and exit", false,

@@ -35,6 +35,7 @@ struct AppOptions {
   int fps_cap = 0;                // 0: the renderer's default (60)
   bool mute = false;
   bool no_ads = false;
+  std::string rival_host;         // HOST[:PORT] the rival race looks for an opponent at
   bool test_scenes = false;       // hidden: registers the harness's own test scenes
   // Tools that exit without starting the game, and the recorded-run modes (in
   // platform/automation: profile_tool.h, replay.h, benchmark_mode.h; replay_mode.h here).

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/core/engine.h"
+#include "platform/net/net_system.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/audio/audio_system.h"
@@ -32,6 +33,12 @@ std::string add_engine_modules(Engine& engine, const EngineConfig& cfg) {
   ads::configure(cfg.headless ? ads::ProviderKind::test : ads::ProviderKind::local, cfg.no_ads);
   engine.add_subsystem(ads::make_subsystem());
   note(cfg.no_ads ? "ads(off)" : cfg.headless ? "ads(test)" : "ads(local)");
+  {
+    const net::Settings s = net::settings_for(cfg.headless, cfg.rival_host);
+    net::configure(s);
+    engine.add_subsystem(std::make_unique<net::NetSystem>(cfg.headless));
+    note(!s.enabled ? "net(null)" : s.loopback_only ? "net(loopback)" : "net");
+  }
   engine.add_subsystem(std::make_unique<PhysicsWorld>());
   note("physics");
   {

@@ -17,6 +17,7 @@ struct EngineConfig {
   int fps_cap = 0;        // 0: the renderer's default (60 in a window)
   bool mute = false;
   bool no_ads = false;
+  std::string rival_host;  // --rival-host; "" = the local network (windowed) or nobody (headless)
 };
 
 // Adds every engine module that exists in this build to the engine, configured for cfg.

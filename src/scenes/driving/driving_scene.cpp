@@ -14,6 +14,7 @@ void build_driving_scene(Scene& scene) {
   // The advert manager every scene carries; the one kept from an earlier scene wins.
   add_ads_manager(scene);
   build_driving_car(ctx);
+  build_driving_rival(ctx);
   build_driving_world(ctx);
   build_driving_hud(ctx);
   build_driving_results(ctx);

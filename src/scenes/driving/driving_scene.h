@@ -32,5 +32,6 @@ void build_driving_car(DrivingSceneContext& ctx);
 void build_driving_world(DrivingSceneContext& ctx);
 void build_driving_hud(DrivingSceneContext& ctx);
 void build_driving_results(DrivingSceneContext& ctx);
+void build_driving_rival(DrivingSceneContext& ctx);
 
 }  // namespace nl::game

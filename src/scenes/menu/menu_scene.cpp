@@ -92,6 +92,7 @@ void build_menu_scene(Scene& s) {
   ctx.canvas = &canvas;
   build_menu_layout(ctx);
   build_menu_garage_panels(ctx);
+  build_menu_rival_race(ctx);
 
   // The dark backdrop behind the city list and the pop-ups; it swallows touches meant for
   // what lies under it.
