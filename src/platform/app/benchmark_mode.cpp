@@ -8,13 +8,10 @@
 
 #include "platform/app/modules.h"
 #include "platform/app/replay.h"
+#include "platform/core/data_dir.h"
 #include "platform/core/engine.h"
 #if NL_APP_HAS_RENDER
 #include "platform/render/render_system.h"
-#endif
-
-#ifndef NL_ASSETS_DIR
-#define NL_ASSETS_DIR "assets"
 #endif
 
 namespace nl {
@@ -65,7 +62,7 @@ std::string stats_text(const FrameStats& s, bool headless, const std::string& wh
   return out;
 }
 
-std::string default_benchmark_replay() { return std::string(NL_ASSETS_DIR) + "/replays/benchmark.replay"; }
+std::string default_benchmark_replay() { return data_path("replays/benchmark.replay"); }
 
 int run_benchmark(Engine& engine, ReplayPlayer& player, bool headless, const std::string& what,
                   const std::function<bool()>& should_stop) {
