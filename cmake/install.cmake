@@ -88,9 +88,9 @@ if(NL_BUILD_TESTS)
   add_test(NAME packaging.desktop_entry COMMAND ${NL_DESKTOP_FILE_VALIDATE} ${NL_PACKAGING}/nitrolane.desktop)
   add_test(NAME packaging.metainfo
            COMMAND ${NL_APPSTREAMCLI} validate --no-net --explain ${NL_PACKAGING}/${NL_APP_ID}.metainfo.xml)
-  add_test(NAME packaging.metainfo_release
-           COMMAND ${CMAKE_COMMAND} -DMETAINFO=${NL_PACKAGING}/${NL_APP_ID}.metainfo.xml
-                   -DVERSION=${PROJECT_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/check_release.cmake)
+  add_test(NAME packaging.metainfo_matches_the_tree
+           COMMAND ${CMAKE_COMMAND} -DMETAINFO=${NL_PACKAGING}/${NL_APP_ID}.metainfo.xml -DVERSION=${PROJECT_VERSION}
+                   -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/check_metainfo.cmake)
   add_test(NAME packaging.installed_game_plays
            COMMAND ${CMAKE_SOURCE_DIR}/tests/install/installed_game.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
                    ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR})
