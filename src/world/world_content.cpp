@@ -1,7 +1,7 @@
 #include "world/world_content.h"
 
-#include <sstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/core/data_dir.h"
 #include "platform/core/log.h"
@@ -75,7 +75,8 @@ WorldContent world_content_from(std::istream* world_json, std::istream* traffic_
   if (!road_fits_the_streaming(c)) {
     log::logf(log::Level::warn,
               "world.json: road layout does not fit the road streaming and lane changes; built-in kept");
-    if (problem && problem->file.empty()) *problem = {"content/world.json", "the road layout does not fit the road streaming"};
+    if (problem && problem->file.empty())
+      *problem = {"content/world.json", "the road layout does not fit the road streaming"};
     const WorldContent built_in;
     c.road = built_in.road;
     c.segment_count = built_in.segment_count;

@@ -78,14 +78,20 @@ TEST_F(DataFiles, EachMissingOrDamagedFileIsNamedAndExitsOne) {
   };
   const Case cases[] = {
       {"content/levels.json", [](const fs::path& d) { fs::remove(d / "content/levels.json"); }},
-      {"content/levels.json", [](const fs::path& d) { write(d / "content/levels.json", "{\"cities\": [{\"km\": -3}]}"); }},
-      {"content/prices.json", [](const fs::path& d) { write(d / "content/prices.json", "{\"arabafiyatlari\": [0, 40"); }},
+      {"content/levels.json",
+       [](const fs::path& d) { write(d / "content/levels.json", "{\"cities\": [{\"km\": -3}]}"); }},
+      {"content/prices.json",
+       [](const fs::path& d) { write(d / "content/prices.json", "{\"arabafiyatlari\": [0, 40"); }},
       {"content/prices.json", [](const fs::path& d) { write(d / "content/prices.json", ""); }},
-      {"content/cars.json", [](const fs::path& d) { write(d / "content/cars.json", head(d / "content/cars.json", 40)); }},
+      {"content/cars.json",
+       [](const fs::path& d) { write(d / "content/cars.json", head(d / "content/cars.json", 40)); }},
       {"content/world.json", [](const fs::path& d) { write(d / "content/world.json", "\x89PNG garbage"); }},
       {"content/traffic.json", [](const fs::path& d) { fs::remove(d / "content/traffic.json"); }},
       {"content/traffic.json",
-       [](const fs::path& d) { fs::remove(d / "content/traffic.json"); fs::create_directory(d / "content/traffic.json"); }},
+       [](const fs::path& d) {
+         fs::remove(d / "content/traffic.json");
+         fs::create_directory(d / "content/traffic.json");
+       }},
       {"i18n/en.po", [](const fs::path& d) { fs::remove(d / "i18n/en.po"); }},
       {"i18n/en.po", [](const fs::path& d) { fs::remove_all(d / "i18n"); }},
   };
@@ -102,8 +108,8 @@ TEST_F(DataFiles, NoDataFolderAnywhereSaysWhereItLookedAndHowToPointAtOne) {
   // A lone copy of the program: nothing beside it, not in the build tree.
   fs::create_directories(home_ / "lone");
   fs::copy_file(NL_BINARY, home_ / "lone/nitrolane");
-  const std::string env = "XDG_STATE_HOME=" + (home_ / "state").string() + " XDG_DATA_HOME=" + (home_ / "home").string() +
-                          " NITROLANE_DATA_DIR=";
+  const std::string env = "XDG_STATE_HOME=" + (home_ / "state").string() +
+                          " XDG_DATA_HOME=" + (home_ / "home").string() + " NITROLANE_DATA_DIR=";
   const std::string cmd = env + " " + (home_ / "lone/nitrolane").string() + " --headless --frames 5 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);

@@ -42,7 +42,8 @@ void build_icon(Scene& s, float side, Color backdrop) {
 
   // The orange light trail under it, with its faint white lead-in.
   screen::image(s, art, "trail", mid, {-250 * k, -292 * k}, {260 * k, 22 * k}, {1, 1, 1, 0.35f}, 11 * k);
-  Image& stroke = screen::image(s, art, "stroke", mid, {80 * k, -292 * k}, {430 * k, 56 * k}, screen::nitro_orange, 28 * k);
+  Image& stroke =
+      screen::image(s, art, "stroke", mid, {80 * k, -292 * k}, {430 * k, 56 * k}, screen::nitro_orange, 28 * k);
   stroke.shadow_size = 90 * k;
   stroke.shadow_offset = {0, 0};
   stroke.shadow_color = {1.0f, 0.45f, 0.1f, 0.6f};

@@ -61,9 +61,7 @@ std::string where_looked() {
 
 }  // namespace
 
-DataDirLayout compiled_data_layout() {
-  return {build::data_dir_from_bin, build::build_dir, build::source_data_dir};
-}
+DataDirLayout compiled_data_layout() { return {build::data_dir_from_bin, build::build_dir, build::source_data_dir}; }
 
 DataDirChoice choose_data_dir(const std::string& override_dir, const std::string& executable,
                               const DataDirLayout& layout) {

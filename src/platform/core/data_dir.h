@@ -24,8 +24,8 @@ struct DataDirLayout {
 DataDirLayout compiled_data_layout();
 
 struct DataDirChoice {
-  std::string dir;                  // "" when no candidate exists
-  std::vector<std::string> tried;   // every candidate looked at, in order, for error messages
+  std::string dir;                 // "" when no candidate exists
+  std::vector<std::string> tried;  // every candidate looked at, in order, for error messages
 };
 // The rule above, without side effects: override is $NITROLANE_DATA_DIR ("" = unset),
 // executable the absolute path of the running program.

@@ -261,8 +261,9 @@ void Localization::load_shipped() {
   const State& s = state();
   const auto en = s.languages.find(fallback_language);
   if (en == s.languages.end() || en->second.empty())
-    data_file_damaged(data_path(std::string("i18n/") + fallback_language + ".po"),
-                      any ? "it holds no texts, and every language falls back to them" : "no translations could be read");
+    data_file_damaged(
+        data_path(std::string("i18n/") + fallback_language + ".po"),
+        any ? "it holds no texts, and every language falls back to them" : "no translations could be read");
 }
 
 bool Localization::loaded() { return state().loaded; }

@@ -291,8 +291,7 @@ std::unique_ptr<Font> system_or_given(GlyphAtlas& atlas, const std::string& path
   if (!path.empty()) return std::make_unique<Font>(atlas, path);
   std::string error;
   const auto face = find_ui_font(bold, &error);
-  if (!face)
-    fatal_start_error("no usable font for the game's text: " + error + " (install fonts-dejavu-core)");
+  if (!face) fatal_start_error("no usable font for the game's text: " + error + " (install fonts-dejavu-core)");
   log::debug("ui: {} font {} ({})", bold ? "bold" : "regular", face->family, face->path);
   return std::make_unique<Font>(atlas, face->path, face->index);
 }

@@ -11,8 +11,8 @@ namespace nl {
 
 struct FontFace {
   std::string path;
-  int index = 0;        // face within a collection file
-  std::string family;   // as fontconfig names it
+  int index = 0;       // face within a collection file
+  std::string family;  // as fontconfig names it
 };
 
 // The preferred family, asked of fontconfig by name.

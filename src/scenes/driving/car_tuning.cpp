@@ -1,7 +1,7 @@
 #include "scenes/driving/car_tuning.h"
 
-#include <string>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/core/data_dir.h"
 #include "platform/core/log.h"
