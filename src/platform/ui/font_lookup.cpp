@@ -16,10 +16,10 @@ struct Lookup {
   std::string error;
 };
 
-Lookup look_up(bool bold) {
+Lookup look_up(FcConfig* config, bool bold) {
   Lookup r;
-  if (!FcInit()) {
-    r.error = "fontconfig could not start";
+  if (!config) {
+    r.error = "fontconfig could not read its configuration";
     return r;
   }
   FcPattern* pattern = FcPatternCreate();
@@ -27,12 +27,12 @@ Lookup look_up(bool bold) {
   FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
   // The whole ordered list rather than the single best match, so an unusable first face
   // (a broken file, a bitmap font) falls through to the next.
-  FcFontSet* set = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+  FcFontSet* set = FcFontSort(config, pattern, FcTrue, nullptr, &result);
   int tried = 0;
   if (set) {
     for (int i = 0; i < set->nfont && !r.face; ++i) {
@@ -81,15 +81,22 @@ std::optional<FontFace> find_ui_font(bool bold, std::string* error) {
   static std::mutex mutex;
   static std::optional<Lookup> cached[2];
   std::lock_guard lock(mutex);
-  std::optional<Lookup>& c = cached[bold ? 1 : 0];
-  if (!c) {
-    c = look_up(bold);
-    if (c->face && c->face->family != preferred_font_family)
-      log::warn("ui: {} is not installed; using {} ({}) instead (install fonts-dejavu-core for the intended look)",
-                preferred_font_family, c->face->family, c->face->path);
+  if (!cached[0]) {
+    // A configuration of our own, dropped once both weights are found: fontconfig's global
+    // one (FcInit) stays allocated until FcFini, which nothing else here would call.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    for (int weight = 0; weight < 2; ++weight) {
+      cached[weight] = look_up(config, weight == 1);
+      const auto& face = cached[weight]->face;
+      if (face && face->family != preferred_font_family)
+        log::warn("ui: {} is not installed; using {} ({}) instead (install fonts-dejavu-core for the intended look)",
+                  preferred_font_family, face->family, face->path);
+    }
+    if (config) FcConfigDestroy(config);
   }
-  if (!c->face && error) *error = c->error;
-  return c->face;
+  const Lookup& c = *cached[bold ? 1 : 0];
+  if (!c.face && error) *error = c.error;
+  return c.face;
 }
 
 }  // namespace nl

@@ -19,8 +19,8 @@ struct FontFace {
 inline constexpr const char* preferred_font_family = "DejaVu Sans";
 
 // The usable face closest to the preferred family in the given weight, or nothing (error
-// then says why). Looked up once per weight per process: fontconfig's scan is not free and
-// the answer does not change while the game runs.
+// then says why). Both weights are looked up once per process, on the first call:
+// fontconfig's scan is not free and the answer does not change while the game runs.
 std::optional<FontFace> find_ui_font(bool bold, std::string* error = nullptr);
 
 // Whether FreeType can open the face and it draws "A", "n" and "0" (for find_ui_font and tests).
