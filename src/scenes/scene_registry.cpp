@@ -21,7 +21,7 @@ bool add_scene_builder(int number, SceneBuilder builder) {
 void register_all_scenes(SceneManager& scenes) {
   // The table restores the player's language from the profile, so it loads once the profile
   // is open and before the first screen shows a word.
-  if (!Localization::loaded()) Localization::load(std::string(NL_ASSETS_DIR) + "/i18n");
+  if (!Localization::loaded()) Localization::load_shipped();
   for (auto& [number, builder] : builders()) scenes.register_builder(number, builder);
 }
 

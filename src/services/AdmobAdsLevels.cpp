@@ -1,10 +1,7 @@
-// The level tables: content, read from assets/content/levels.json once per process.
-#include <fstream>
-#include <sstream>
-
+// The level tables: content, read from the data folder's content/levels.json once per process.
 #include <nlohmann/json.hpp>
 
-#include "platform/core/log.h"
+#include "platform/core/data_dir.h"
 #include "services/AdmobAds.h"
 
 namespace nl::game {
@@ -58,19 +55,9 @@ LevelTables parse_level_tables(const std::string& json_text, std::string* error)
 
 const LevelTables& level_tables() {
   static const LevelTables tables = [] {
-    const std::string path = std::string(NL_ASSETS_DIR) + "/content/levels.json";
-    std::ifstream in(path);
     std::string error;
-    LevelTables t;
-    if (!in) {
-      error = "cannot open";
-      t = parse_level_tables("", nullptr);
-    } else {
-      std::ostringstream ss;
-      ss << in.rdbuf();
-      t = parse_level_tables(ss.str(), &error);
-    }
-    if (!error.empty()) log::error("levels: {}: {}", path, error);
+    LevelTables t = parse_level_tables(read_data_file("content/levels.json"), &error);
+    if (!error.empty()) data_file_damaged(data_path("content/levels.json"), error);
     return t;
   }();
   return tables;

@@ -1,15 +1,12 @@
 #include "world/world_content.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "platform/core/data_dir.h"
 #include "platform/core/log.h"
 #include "world/trafikolusturma.h"
 #include "world/yololusturma.h"
-
-#ifndef NL_ASSETS_DIR
-#define NL_ASSETS_DIR "assets"
-#endif
 
 namespace nl::game {
 
@@ -53,7 +50,7 @@ bool road_fits_the_streaming(const WorldContent& c) {
 
 }  // namespace
 
-WorldContent world_content_from(std::istream* world_json, std::istream* traffic_json) {
+WorldContent world_content_from(std::istream* world_json, std::istream* traffic_json, ContentProblem* problem) {
   WorldContent c;
   c.pool = default_pool();
   try {
@@ -73,10 +70,13 @@ WorldContent world_content_from(std::istream* world_json, std::istream* traffic_
     }
   } catch (const std::exception& e) {
     log::logf(log::Level::warn, "world.json: {}", e.what());
+    if (problem) *problem = {"content/world.json", e.what()};
   }
   if (!road_fits_the_streaming(c)) {
     log::logf(log::Level::warn,
               "world.json: road layout does not fit the road streaming and lane changes; built-in kept");
+    if (problem && problem->file.empty())
+      *problem = {"content/world.json", "the road layout does not fit the road streaming"};
     const WorldContent built_in;
     c.road = built_in.road;
     c.segment_count = built_in.segment_count;
@@ -104,15 +104,18 @@ WorldContent world_content_from(std::istream* world_json, std::istream* traffic_
     }
   } catch (const std::exception& e) {
     log::logf(log::Level::warn, "traffic.json: {}", e.what());
+    if (problem && problem->file.empty()) *problem = {"content/traffic.json", e.what()};
   }
   return c;
 }
 
 const WorldContent& world_content() {
   static const WorldContent content = [] {
-    const std::string dir = NL_ASSETS_DIR;
-    std::ifstream world(dir + "/content/world.json"), traffic(dir + "/content/traffic.json");
-    return world_content_from(&world, &traffic);
+    std::istringstream world(read_data_file("content/world.json")), traffic(read_data_file("content/traffic.json"));
+    ContentProblem problem;
+    WorldContent c = world_content_from(&world, &traffic, &problem);
+    if (!problem.file.empty()) data_file_damaged(data_path(problem.file), problem.what);
+    return c;
   }();
   return content;
 }

@@ -34,7 +34,13 @@ const WorldContent& world_content();
 // The tables from the two files' texts (either may be null: built-in values). Road geometry
 // the road streaming or the lane changes cannot work with (other than twenty segments, other
 // segment spacing or x, lanes outside the lane-change limits) is refused with a warning and
-// the built-in layout kept.
-WorldContent world_content_from(std::istream* world_json, std::istream* traffic_json);
+// the built-in layout kept. problem, when given, names the first file that was damaged
+// ("content/world.json" or "content/traffic.json") and what was wrong with it.
+struct ContentProblem {
+  std::string file;
+  std::string what;
+};
+WorldContent world_content_from(std::istream* world_json, std::istream* traffic_json,
+                                ContentProblem* problem = nullptr);
 
 }  // namespace nl::game

@@ -296,10 +296,19 @@ std::string usage_text(const std::string& program, const GameHooks& hooks) {
   out << "\nThe profile lives in $XDG_DATA_HOME/nitrolane/profile.sqlite (~/.local/share/nitrolane/),\n"
       << "the log in $XDG_STATE_HOME/nitrolane/nitrolane.log (~/.local/state/nitrolane/).\n"
       << "Exit status: 0 success, 1 failure (a scenario that failed, a window that could not open),\n"
-      << "2 a bad command line.\n";
+      << "2 a bad command line.\n"
+      << "The game's data is read from $NITROLANE_DATA_DIR when set, else from share/nitrolane\n"
+      << "beside the installed program.\n"
+      << "\nReport bugs to: " << build::bug_report_url << "\n";
   return out.str();
 }
 
-std::string version_text() { return std::string("nitrolane ") + build::version + "\n"; }
+std::string version_text() {
+  return std::string("nitrolane ") + build::version + "\n" +
+         "Copyright (C) 2026 the nitrolane developers.\n"
+         "License MIT: <https://opensource.org/licenses/MIT>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
+}
 
 }  // namespace nl

@@ -7,12 +7,9 @@
 #include <iostream>
 
 #include "platform/automation/replay.h"
+#include "platform/core/data_dir.h"
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
-
-#ifndef NL_ASSETS_DIR
-#define NL_ASSETS_DIR "assets"
-#endif
 
 namespace nl {
 namespace {
@@ -62,7 +59,7 @@ std::string stats_text(const FrameStats& s, bool headless, const std::string& wh
   return out;
 }
 
-std::string default_benchmark_replay() { return std::string(NL_ASSETS_DIR) + "/replays/benchmark.replay"; }
+std::string default_benchmark_replay() { return data_path("replays/benchmark.replay"); }
 
 int run_benchmark(Engine& engine, ReplayPlayer& player, bool headless, const std::string& what,
                   const std::function<bool()>& should_stop) {

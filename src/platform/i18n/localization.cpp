@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/core/data_dir.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 
@@ -252,6 +253,17 @@ bool Localization::load(const std::string& dir) {
   if (code.empty() || !s.languages.count(code)) code = fallback_language;
   select(s, code);
   return true;
+}
+
+void Localization::load_shipped() {
+  if (data_dir().empty()) data_file_damaged(data_path("i18n/en.po"), "no data folder was found");
+  const bool any = load(data_path("i18n"));
+  const State& s = state();
+  const auto en = s.languages.find(fallback_language);
+  if (en == s.languages.end() || en->second.empty())
+    data_file_damaged(
+        data_path(std::string("i18n/") + fallback_language + ".po"),
+        any ? "it holds no texts, and every language falls back to them" : "no translations could be read");
 }
 
 bool Localization::loaded() { return state().loaded; }

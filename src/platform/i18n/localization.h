@@ -3,8 +3,8 @@
 // preferences store under its own key and restored when the table loads.
 //
 // A key missing in the current language falls back to English, then to the key itself
-// (logged once per key). Call load() once at start-up with the directory of the PO files
-// (game code passes NL_ASSETS_DIR "/i18n"); before that every lookup returns its key.
+// (logged once per key). Call load_shipped() (or load() with a directory of PO files) once at
+// start-up; before that every lookup returns its key.
 #pragma once
 
 #include <string>
@@ -22,6 +22,9 @@ class Localization {
   // Reads every <code>.po in dir, then restores the remembered language (or picks the
   // system's, else English). Returns false when no file could be read.
   static bool load(const std::string& dir);
+  // load() on the data folder's i18n/ (platform/core/data_dir.h). Without readable English
+  // texts, the fallback of every language, the game would show raw keys: that is fatal.
+  static void load_shipped();
   static bool loaded();
   static void unload();  // tests
 

@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/data_dir.h"
 #include "platform/core/log.h"
 #include "platform/render/texture.h"
+#include "platform/ui/font_lookup.h"
 
 namespace nl {
 
@@ -119,7 +121,7 @@ TextureId GlyphAtlas::texture() {
 }
 
 // ---------------------------------------------------------------------------------------
-Font::Font(GlyphAtlas& atlas, const std::string& path) : atlas_(atlas), path_(path) {
+Font::Font(GlyphAtlas& atlas, const std::string& path, int face_index) : atlas_(atlas), path_(path) {
   FT_Library lib = nullptr;
   if (FT_Init_FreeType(&lib) != 0) {
     log::error("ui: FreeType could not start; text will not be drawn");
@@ -127,8 +129,8 @@ Font::Font(GlyphAtlas& atlas, const std::string& path) : atlas_(atlas), path_(pa
   }
   library_ = lib;
   FT_Face face = nullptr;
-  if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
-    log::error("ui: font '{}' could not be opened (install fonts-dejavu-core); text will not be drawn", path);
+  if (FT_New_Face(lib, path.c_str(), face_index, &face) != 0) {
+    log::error("ui: font '{}' could not be opened; text in it will not be drawn", path);
     return;
   }
   face_ = face;
@@ -284,9 +286,20 @@ float Font::kerning(char32_t left, char32_t right, int px) {
 }
 
 // ---------------------------------------------------------------------------------------
+namespace {
+std::unique_ptr<Font> system_or_given(GlyphAtlas& atlas, const std::string& path, bool bold) {
+  if (!path.empty()) return std::make_unique<Font>(atlas, path);
+  std::string error;
+  const auto face = find_ui_font(bold, &error);
+  if (!face) fatal_start_error("no usable font for the game's text: " + error + " (install fonts-dejavu-core)");
+  log::debug("ui: {} font {} ({})", bold ? "bold" : "regular", face->family, face->path);
+  return std::make_unique<Font>(atlas, face->path, face->index);
+}
+}  // namespace
+
 FontLibrary::FontLibrary(const std::string& regular_path, const std::string& bold_path) : atlas_(1024) {
-  regular_ = std::make_unique<Font>(atlas_, regular_path.empty() ? default_regular : regular_path);
-  bold_ = std::make_unique<Font>(atlas_, bold_path.empty() ? default_bold : bold_path);
+  regular_ = system_or_given(atlas_, regular_path, false);
+  bold_ = system_or_given(atlas_, bold_path, true);
   if (!bold_->ok() && regular_->ok()) {
     log::warn("ui: bold font missing, using the regular face for bold text");
     bold_ = std::make_unique<Font>(atlas_, regular_->path());

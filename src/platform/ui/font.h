@@ -29,7 +29,7 @@ class GlyphAtlas;
 
 class Font {
  public:
-  Font(GlyphAtlas& atlas, const std::string& path);
+  Font(GlyphAtlas& atlas, const std::string& path, int face_index = 0);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -96,7 +96,10 @@ class GlyphAtlas {
   bool texture_made_ = false;
 };
 
-// One per UiSystem: the regular and bold faces.
+// One per UiSystem: the regular and bold faces. An empty path asks fontconfig for the
+// system's face (font_lookup.h); when it has no usable one the game cannot show a word, and
+// start-up ends with a clear error (exit status 1). A path given explicitly that cannot be
+// opened is only logged: that font then draws nothing.
 class FontLibrary {
  public:
   FontLibrary(const std::string& regular_path, const std::string& bold_path);
@@ -105,9 +108,6 @@ class FontLibrary {
   Font& bold() { return *bold_; }
   Font& get(bool bold_face) { return bold_face ? *bold_ : *regular_; }
   GlyphAtlas& atlas() { return atlas_; }
-
-  static constexpr const char* default_regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  static constexpr const char* default_bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
  private:
   GlyphAtlas atlas_;

@@ -45,8 +45,8 @@ class UiSystem : public Subsystem {
   struct Settings {
     Vec2 reference_resolution{1280, 720};
     float ui_scale = 1;         // the player's UI scale (large screens, small eyes), 0.5..2
-    std::string regular_font;   // empty = DejaVu Sans
-    std::string bold_font;      // empty = DejaVu Sans Bold
+    std::string regular_font;   // empty = the system's DejaVu Sans, through fontconfig
+    std::string bold_font;      // empty = the system's DejaVu Sans Bold, through fontconfig
     float drag_threshold = 10;  // canvas units a touch must move before it becomes a drag
   };
 

@@ -1,33 +1,24 @@
 #include "scenes/driving/car_tuning.h"
 
-#include <fstream>
-#include <iterator>
-#include <string>
 #include <nlohmann/json.hpp>
+#include <string>
 
+#include "platform/core/data_dir.h"
 #include "platform/core/log.h"
-
-#ifndef NL_ASSETS_DIR
-#define NL_ASSETS_DIR "assets"
-#endif
 
 namespace nl::game {
 namespace {
 
 std::array<CarTuning, 19> load() {
-  const std::string path = std::string(NL_ASSETS_DIR) + "/content/cars.json";
-  std::ifstream in(path);
-  if (!in) {
-    log::warn("car tuning: cannot read {}, using built-in values", path);
-    return {};
-  }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return car_tunings_from(text, path);
+  std::string error;
+  auto tunings = car_tunings_from(read_data_file("content/cars.json"), data_path("content/cars.json"), &error);
+  if (!error.empty()) data_file_damaged(data_path("content/cars.json"), error);
+  return tunings;
 }
 
 }  // namespace
 
-std::array<CarTuning, 19> car_tunings_from(const std::string& text, const std::string& source) {
+std::array<CarTuning, 19> car_tunings_from(const std::string& text, const std::string& source, std::string* error) {
   std::array<CarTuning, 19> out{};
   try {
     const auto doc = nlohmann::json::parse(text);
@@ -59,6 +50,7 @@ std::array<CarTuning, 19> car_tunings_from(const std::string& text, const std::s
     }
   } catch (const std::exception& e) {
     log::warn("car tuning: {} is damaged ({}), using built-in values", source, e.what());
+    if (error) *error = e.what();
     out = {};
   }
   return out;

@@ -21,8 +21,9 @@ struct CarTuning {
 
 // The tunings of cars 1..18 (entry 0 unused) from the text of a cars.json; a damaged
 // document gives the built-in values, a missing entry the document's common ones. `source`
-// names the document in warnings.
-std::array<CarTuning, 19> car_tunings_from(const std::string& text, const std::string& source);
+// names the document in warnings; error, when given, says what was damaged.
+std::array<CarTuning, 19> car_tunings_from(const std::string& text, const std::string& source,
+                                           std::string* error = nullptr);
 
 // The tuning of car 1..18 (another number gets car 1's). Reads the file once per process.
 const CarTuning& car_tuning(int car_number);

@@ -25,7 +25,7 @@ struct Lcg {
 }  // namespace
 
 void ensure_texts_loaded() {
-  if (!Localization::loaded()) Localization::load(std::string(NL_ASSETS_DIR) + "/i18n");
+  if (!Localization::loaded()) Localization::load_shipped();
 }
 
 GameObject& wordmark(Scene& s, GameObject& parent, Vec2 anchor, Vec2 pos, float font_size) {

@@ -1,7 +1,5 @@
 // Scene 2: the menu. The ads manager comes first (the mission texts read its level tables at
 // set-up), then the controller, the showroom stage and the screen, back to front.
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +8,7 @@
 #include "garage/UIManagerMenu.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/data_dir.h"
 #include "platform/core/log.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/animator.h"
@@ -30,19 +29,15 @@ using namespace menu_ui;
 namespace {
 
 // The car prices: content, read once per process; the garage's price labels are made from
-// them. Cars from a missing or damaged entry on have no price and are not for sale.
+// them. A missing or unreadable file is fatal; cars from a damaged entry on have no price and
+// are not for sale.
 const std::vector<std::int32_t>& car_prices() {
   static const std::vector<std::int32_t> prices = [] {
     std::vector<std::int32_t> p;
-    const std::string path = std::string(NL_ASSETS_DIR) + "/content/prices.json";
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("arabafiyatlari") || !doc["arabafiyatlari"].is_array()) {
-      log::error("menu: {} unreadable; no car is for sale", path);
-      return p;
-    }
+    const std::string path = data_path("content/prices.json");
+    const auto doc = nlohmann::json::parse(read_data_file("content/prices.json"), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("arabafiyatlari") || !doc["arabafiyatlari"].is_array())
+      data_file_damaged(path, "not JSON with an \"arabafiyatlari\" list");
     for (const auto& v : doc["arabafiyatlari"]) {
       if (!v.is_number_integer() || v.get<std::int64_t>() < 0 || v.get<std::int64_t>() > INT32_MAX) {
         log::error("menu: {}: price of car {} is not a whole amount; it and the cars after it are not for sale",

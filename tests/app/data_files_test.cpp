@@ -1,0 +1,127 @@
+// The game's data files as a packager or a player may break them: each missing or damaged
+// file stops the game with one error line naming it and exit status 1, never a run on
+// half-loaded content that shows raw keys or wrong prices and exits 0.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out;
+};
+
+Result run(const std::string& env, const std::string& args) {
+  Result r;
+  const std::string cmd = env + " " + NL_BINARY + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  const int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  return r;
+}
+
+void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary | std::ios::trunc) << text; }
+
+std::string head(const fs::path& p, size_t bytes) {
+  std::ifstream in(p, std::ios::binary);
+  std::string s(bytes, '\0');
+  in.read(s.data(), static_cast<std::streamsize>(bytes));
+  s.resize(static_cast<size_t>(in.gcount()));
+  return s;
+}
+
+class DataFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(NL_BINARY)) GTEST_SKIP() << "the game binary is not built: " << NL_BINARY;
+    home_ = fs::path(::testing::TempDir()) / ("nl-data-files-" + std::to_string(getpid()));
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+  }
+  void TearDown() override { fs::remove_all(home_); }
+  // A fresh copy of the shipped data, damaged by `damage`, played from boot into a run.
+  Result play_with(const std::function<void(const fs::path&)>& damage) {
+    const fs::path data = home_ / "data";
+    fs::remove_all(data);
+    fs::copy(fs::path(NL_SOURCE_DIR) / "assets", data, fs::copy_options::recursive);
+    damage(data);
+    const std::string env = "LC_ALL=C LANG=C LANGUAGE= XDG_STATE_HOME=" + (home_ / "state").string() +
+                            " XDG_DATA_HOME=" + (home_ / "home").string() + " NITROLANE_DATA_DIR=" + data.string();
+    return run(env, std::string("--headless --seed 1 --script ") + NL_SOURCE_DIR + "/tests/install/installed_play.scn");
+  }
+  fs::path home_;
+};
+
+TEST_F(DataFiles, IntactDataPlays) {
+  const Result r = play_with([](const fs::path&) {});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("0 failed"), std::string::npos) << r.out;
+}
+
+TEST_F(DataFiles, EachMissingOrDamagedFileIsNamedAndExitsOne) {
+  struct Case {
+    const char* file;
+    std::function<void(const fs::path&)> damage;
+  };
+  const Case cases[] = {
+      {"content/levels.json", [](const fs::path& d) { fs::remove(d / "content/levels.json"); }},
+      {"content/levels.json",
+       [](const fs::path& d) { write(d / "content/levels.json", "{\"cities\": [{\"km\": -3}]}"); }},
+      {"content/prices.json",
+       [](const fs::path& d) { write(d / "content/prices.json", "{\"arabafiyatlari\": [0, 40"); }},
+      {"content/prices.json", [](const fs::path& d) { write(d / "content/prices.json", ""); }},
+      {"content/cars.json",
+       [](const fs::path& d) { write(d / "content/cars.json", head(d / "content/cars.json", 40)); }},
+      {"content/world.json", [](const fs::path& d) { write(d / "content/world.json", "\x89PNG garbage"); }},
+      {"content/traffic.json", [](const fs::path& d) { fs::remove(d / "content/traffic.json"); }},
+      {"content/traffic.json",
+       [](const fs::path& d) {
+         fs::remove(d / "content/traffic.json");
+         fs::create_directory(d / "content/traffic.json");
+       }},
+      {"i18n/en.po", [](const fs::path& d) { fs::remove(d / "i18n/en.po"); }},
+      {"i18n/en.po", [](const fs::path& d) { fs::remove_all(d / "i18n"); }},
+  };
+  for (const Case& c : cases) {
+    const Result r = play_with(c.damage);
+    EXPECT_EQ(r.status, 1) << c.file << "\n" << r.out;
+    const std::string named = "cannot load the game data file " + (home_ / "data" / c.file).string() + ": ";
+    EXPECT_NE(r.out.find(named), std::string::npos) << c.file << "\n" << r.out;
+    EXPECT_EQ(r.out.find("passed,"), std::string::npos) << c.file << ": the scenario must not have finished\n" << r.out;
+  }
+}
+
+TEST_F(DataFiles, NoDataFolderAnywhereSaysWhereItLookedAndHowToPointAtOne) {
+  // A lone copy of the program: nothing beside it, not in the build tree.
+  fs::create_directories(home_ / "lone");
+  fs::copy_file(NL_BINARY, home_ / "lone/nitrolane");
+  const std::string env = "XDG_STATE_HOME=" + (home_ / "state").string() +
+                          " XDG_DATA_HOME=" + (home_ / "home").string() + " NITROLANE_DATA_DIR=";
+  const std::string cmd = env + " " + (home_ / "lone/nitrolane").string() + " --headless --frames 5 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+  const int st = pclose(p);
+  EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 1) << out;
+  EXPECT_NE(out.find("no data folder was found"), std::string::npos) << out;
+  EXPECT_NE(out.find((home_ / "share/nitrolane").string()), std::string::npos) << out;
+  EXPECT_NE(out.find("NITROLANE_DATA_DIR"), std::string::npos) << out;
+}
+
+}  // namespace
