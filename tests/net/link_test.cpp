@@ -198,7 +198,10 @@ TEST(Link, HandshakeAtAnotherStakeOrInAnotherShapeIsDropped) {
     r.send_bytes(junk, sizeof junk);
   })) << "junk";
   EXPECT_TRUE(try_hello([](RawPeer&) {})) << "silent after connecting";
-  EXPECT_GE(w.link->stats().peers_dropped, 4);
+  // The link counts a drop just after its disconnect notice leaves, so the raw peer can
+  // see the notice first.
+  EXPECT_TRUE(wait_for([&] { return w.link->stats().peers_dropped >= 4; }))
+      << w.link->stats().peers_dropped << " dropped";
   EXPECT_EQ(w.link->status(), Status::searching);
 }
 
