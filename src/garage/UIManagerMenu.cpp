@@ -128,7 +128,9 @@ void UIManagerMenu::awake() {
   if (kilitresmiobject) kilitresmiobject->set_active(false);
   // 13
   music = musicobject ? musicobject->get<AudioSource>() : nullptr;
-  // (The wheel-of-fortune countdown and the settings join the menu with their panels.)
+  // 14
+  daily_.setup();
+  // (The settings join the menu with their panel.)
   // 16
   videos_.setup();
   // 17
@@ -155,6 +157,7 @@ void UIManagerMenu::update() {
   lobby_.update(Time::delta_time());
   if (kucukwheelfortune) kucukwheelfortune->transform().rotate({0, 0, kIconTurnPerFrame});
   if (multiplayerdireksiyon) multiplayerdireksiyon->transform().rotate({0, 0, kIconTurnPerFrame});
+  daily_.update();
 
   for (int i = 0; i < Input::touch_count(); ++i) {
     if (Input::touch(i).phase == TouchPhase::began && bikeregirismenu == 0) pass_intro();

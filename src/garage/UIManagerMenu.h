@@ -17,6 +17,7 @@
 //   services/city_launch     mission texts, city locks, the two launches
 //   services/menu_videos     menu videos, the reward handler, the get-money panel
 //   services/rival_lobby     the rival race's stakes, waiting, countdown and launch
+//   services/daily_rewards   the wheel of fortune and its countdown, the daily and gift panels
 // The controller is the reward receiver of route 2 (services/reward_receiver.h).
 //
 // Every scene reference may be null (a later layout may leave an element out); the
@@ -32,6 +33,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "services/city_launch.h"
+#include "services/daily_rewards.h"
 #include "services/menu_host.h"
 #include "services/menu_videos.h"
 #include "services/reward_receiver.h"
@@ -56,7 +58,8 @@ class UIManagerMenu : public Component,
                       public RewardReceiver,
                       public CityLaunchFields,
                       public MenuVideoFields,
-                      public RivalLobbyFields {
+                      public RivalLobbyFields,
+                      public DailyRewardFields {
  public:
   static constexpr int kCarCount = 18;
   // Slots of the per-car arrays (hangiarabalaracik, aracfiyatlari, arabafiyatlari,
@@ -100,7 +103,6 @@ class UIManagerMenu : public Component,
   std::int32_t kacarabavar = kCarCount;
   std::int32_t money = 0;
   std::int32_t menukacincigiris = 0;
-  std::int32_t kacwheelfortune = 0;
   bool muzikacikmi = true, sesacikmi = true, goruntukalitesiiyimi = true;
   std::vector<std::int32_t> aracrenkleriacikolanlar;
   std::string aracrenkleristring = "00000000";
@@ -108,10 +110,10 @@ class UIManagerMenu : public Component,
   // From the services' field blocks: kacinciharitaacik and the mission texts and city locks
   // (CityLaunchFields); kacvideoizlendi, the video latches, the video buttons and the
   // get-money panel (MenuVideoFields); the stake, the countdown and the rival-race panels
-  // (RivalLobbyFields).
+  // (RivalLobbyFields); kacwheelfortune, the wheel's countdown, the wheel and the daily and
+  // gift panels (DailyRewardFields).
 
-  // The services' fields still waiting for their units (the wheel, settings).
-  float wheelfortunehiz = 3;
+  // The services' fields still waiting for their units (settings).
   bool digersesler = true;
 
   // Car prices in money (scene content), index = car number - 1.
@@ -263,6 +265,18 @@ class UIManagerMenu : public Component,
   void multiplayercarpi();
   void multiplayerpanelitersi();
 
+  // --- The wheel of fortune, the daily and gift panels (services/daily_rewards).
+  void sayim();
+  void zarbutton();
+  void gunlukgiristakemoney();
+  void gunlukgiris();
+  void gunlukgiristersi();
+  void hediyebutton();
+  void hediyebuttontersi();
+  void facebooklike();
+  void youtobebutton();
+  void refresh();
+
   // --- MenuHost: what the services ask of the controller.
   void add_money(std::int32_t amount) override { moneydatabase(amount); }
   void subtract_money(std::int32_t amount) override { moneydatabaseeksilt(amount); }
@@ -274,6 +288,7 @@ class UIManagerMenu : public Component,
   Component& owner() override { return *this; }
   void show_backdrop(bool on) override;
   bool city_list_open() const override { return hangimenu == 1; }
+  AudioSource* menu_music() const override { return music; }
   void set_mode(std::int32_t mode) override;
   std::int32_t shown_car() const override { return hangiaraba; }
   std::int32_t highest_open_city() const override { return kacinciharitaacik; }
@@ -294,6 +309,7 @@ class UIManagerMenu : public Component,
   CityLaunch city_launch_{*this, *this};
   MenuVideos videos_{*this, *this};
   RivalLobby lobby_{*this, *this};
+  DailyRewards daily_{*this, *this, *this};
 };
 
 // Colour table of the garage: number 1..9.

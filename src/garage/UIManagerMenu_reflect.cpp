@@ -48,7 +48,6 @@ NL_REFLECT(UIManagerMenu) {
   field("kacinciharitaacik", &UIManagerMenu::kacinciharitaacik);
   field("menukacincigiris", &UIManagerMenu::menukacincigiris);
   field("kacvideoizlendi", &UIManagerMenu::kacvideoizlendi);
-  field("kacwheelfortune", &UIManagerMenu::kacwheelfortune);
   field("muzikacikmi", &UIManagerMenu::muzikacikmi);
   field("sesacikmi", &UIManagerMenu::sesacikmi);
   field("goruntukalitesiiyimi", &UIManagerMenu::goruntukalitesiiyimi);
@@ -72,7 +71,6 @@ NL_REFLECT(UIManagerMenu) {
   field("beklemezamani", &UIManagerMenu::beklemezamani);
   field("beklemede", &UIManagerMenu::beklemede);
   field("multiplayerpanelacik", &UIManagerMenu::multiplayerpanelacik);
-  field("wheelfortunehiz", &UIManagerMenu::wheelfortunehiz);
   field("digersesler", &UIManagerMenu::digersesler);
   field("arabafiyatlari", &UIManagerMenu::arabafiyatlari);
   field("anim", &UIManagerMenu::anim);
@@ -133,6 +131,34 @@ NL_REFLECT(UIManagerMenu) {
   field("paraalpanel", &UIManagerMenu::paraalpanel);
   field("paraalvideobutton", &UIManagerMenu::paraalvideobutton);
   field("hediyevideobutton", &UIManagerMenu::hediyevideobutton);
+  // The wheel of fortune, the daily and gift panels.
+  field("sistemsaati", &UIManagerMenu::sistemsaati);
+  field("sistemtarihi", &UIManagerMenu::sistemtarihi);
+  field("eskisistemsaati", &UIManagerMenu::eskisistemsaati);
+  field("eskisistemtarihi", &UIManagerMenu::eskisistemtarihi);
+  field("gerisayimsaniye", &UIManagerMenu::gerisayimsaniye);
+  field("gerisayim", &UIManagerMenu::gerisayim);
+  field("saat", &UIManagerMenu::saat);
+  field("dakika", &UIManagerMenu::dakika);
+  field("saniye", &UIManagerMenu::saniye);
+  field("gerisayimtext", &UIManagerMenu::gerisayimtext);
+  field("gerisayimtextcanvas", &UIManagerMenu::gerisayimtextcanvas);
+  field("moregametext", &UIManagerMenu::moregametext);
+  field("gerisayimbutton", &UIManagerMenu::gerisayimbutton);
+  field("kacwheelfortune", &UIManagerMenu::kacwheelfortune);
+  field("wheelfortune", &UIManagerMenu::wheelfortune);
+  field("wheelfortuneici", &UIManagerMenu::wheelfortuneici);
+  field("wheelfortunehazirmi", &UIManagerMenu::wheelfortunehazirmi);
+  field("wheelfortunehiz", &UIManagerMenu::wheelfortunehiz);
+  field("kacinciwheelfortune", &UIManagerMenu::kacinciwheelfortune);
+  field("zartextanim", &UIManagerMenu::zartextanim);
+  field("gunlukgirisanim", &UIManagerMenu::gunlukgirisanim);
+  field("gunlukpanelanim", &UIManagerMenu::gunlukpanelanim);
+  field("hediyepanelianim", &UIManagerMenu::hediyepanelianim);
+  field("facebookbutton", &UIManagerMenu::facebookbutton);
+  field("youtubebutton", &UIManagerMenu::youtubebutton);
+  field("prize_text", &UIManagerMenu::prize_text);
+  field("prize_anim", &UIManagerMenu::prize_anim);
   field("admobscript", &UIManagerMenu::admobscript);
   field("click_sounds", &UIManagerMenu::click_sounds);
   field("cash_sounds", &UIManagerMenu::cash_sounds);
@@ -184,4 +210,14 @@ NL_REFLECT(UIManagerMenu) {
   op("multiplayerprogressiptal", &UIManagerMenu::multiplayerprogressiptal);
   op("multiplayercarpi", &UIManagerMenu::multiplayercarpi);
   op("multiplayerpanelitersi", &UIManagerMenu::multiplayerpanelitersi);
+  op("sayim", &UIManagerMenu::sayim);
+  op("zarbutton", &UIManagerMenu::zarbutton);
+  op("gunlukgiristakemoney", &UIManagerMenu::gunlukgiristakemoney);
+  op("gunlukgiris", &UIManagerMenu::gunlukgiris);
+  op("gunlukgiristersi", &UIManagerMenu::gunlukgiristersi);
+  op("hediyebutton", &UIManagerMenu::hediyebutton);
+  op("hediyebuttontersi", &UIManagerMenu::hediyebuttontersi);
+  op("facebooklike", &UIManagerMenu::facebooklike);
+  op("youtobebutton", &UIManagerMenu::youtobebutton);
+  op("refresh", &UIManagerMenu::refresh);
 }

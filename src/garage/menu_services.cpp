@@ -75,4 +75,16 @@ void UIManagerMenu::set_base_screen(bool garage) {
   hangiileri = garage;
 }
 
+// --- The wheel of fortune, the daily and gift panels (services/daily_rewards).
+void UIManagerMenu::sayim() { daily_.sayim(); }
+void UIManagerMenu::zarbutton() { daily_.zarbutton(); }
+void UIManagerMenu::gunlukgiristakemoney() { daily_.gunlukgiristakemoney(); }
+void UIManagerMenu::gunlukgiris() { daily_.gunlukgiris(); }
+void UIManagerMenu::gunlukgiristersi() { daily_.gunlukgiristersi(); }
+void UIManagerMenu::hediyebutton() { daily_.hediyebutton(); }
+void UIManagerMenu::hediyebuttontersi() { daily_.hediyebuttontersi(); }
+void UIManagerMenu::facebooklike() { daily_.facebooklike(); }
+void UIManagerMenu::youtobebutton() { daily_.youtobebutton(); }
+void UIManagerMenu::refresh() { daily_.refresh(); }
+
 }  // namespace nl::game

@@ -36,8 +36,9 @@
 #include <cstdint>
 
 namespace nl {
+class AudioSource;
 class Component;
-}
+}  // namespace nl
 
 namespace nl::game {
 
@@ -89,6 +90,8 @@ class MenuHost {
   // The dark backdrop (haritaarkaplan) behind the city list and the pop-ups.
   virtual void show_backdrop(bool on) = 0;
   virtual bool city_list_open() const = 0;  // hangimenu == 1
+  // The menu music (the controller's `music`), or null when the scene has none.
+  virtual AudioSource* menu_music() const = 0;
 
   // --- Menu state.
   // The mode ("multiplayeroyunmu"): written to the profile and the menu's copy together.

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string_view>
 
 namespace nl::wall_clock {
 
@@ -24,5 +25,9 @@ bool pinned();
 
 // The machine's local time now as local_start would take it.
 std::int64_t local_seconds_now();
+
+// A moment written "YYYY-MM-DD" and "HH:MM:SS" (24-hour, a real calendar date) as
+// local_start takes it; false, and out unchanged, for anything else.
+bool parse_local_moment(std::string_view date, std::string_view time, std::int64_t& out);
 
 }  // namespace nl::wall_clock

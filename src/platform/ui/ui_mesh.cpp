@@ -118,6 +118,17 @@ void UiMesh::quad(Vec2 min, Vec2 max, Vec4 uv, std::uint32_t top, std::uint32_t 
   cmd.index_count += 6;
 }
 
+void UiMesh::triangle(Vec2 a, Vec2 b, Vec2 c, std::uint32_t ca, std::uint32_t cb, std::uint32_t cc) {
+  if ((ca >> 24) == 0 && (cb >> 24) == 0 && (cc >> 24) == 0) return;
+  UiDrawCmd& cmd = solid_command();
+  const std::uint32_t i = vertex(a, white_uv_, ca);
+  const std::uint32_t j = vertex(b, white_uv_, cb);
+  const std::uint32_t k = vertex(c, white_uv_, cc);
+  auto& idx = list_->indices;
+  idx.insert(idx.end(), {i, j, k});
+  cmd.index_count += 3;
+}
+
 int UiMesh::segments(float radius) const {
   // Enough points that a corner looks round at its size on screen, and no more.
   const float px = radius * ppu_;

@@ -41,6 +41,8 @@ class UiMesh {
   void rounded_outline(Vec2 min, Vec2 max, float radius, float width, std::uint32_t rgba);
   // A soft shadow: the rounded shape blurred by size (canvas units).
   void soft_shadow(Vec2 min, Vec2 max, float radius, float size, std::uint32_t rgba);
+  // A solid triangle with a colour per corner (wedges, pointers, fans).
+  void triangle(Vec2 a, Vec2 b, Vec2 c, std::uint32_t ca, std::uint32_t cb, std::uint32_t cc);
   // A textured rounded rect (raw images with corners).
   void rounded_textured(Vec2 min, Vec2 max, float radius, Vec4 uv, TextureId tex, std::uint32_t rgba);
 
