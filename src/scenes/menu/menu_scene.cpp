@@ -88,6 +88,7 @@ void build_menu_scene(Scene& s) {
   build_menu_layout(ctx);
   build_menu_garage_panels(ctx);
   build_menu_rival_race(ctx);
+  build_menu_daily_panels(ctx);
 
   // The dark backdrop behind the city list and the pop-ups; it swallows touches meant for
   // what lies under it.

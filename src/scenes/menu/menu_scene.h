@@ -40,6 +40,9 @@ void build_menu_garage_panels(MenuSceneContext& ctx);
 void build_menu_city_list(MenuSceneContext& ctx);
 // The rival race: the main screen's button, the stake and waiting panels, the countdown.
 void build_menu_rival_race(MenuSceneContext& ctx);
+// The main screen's daily wheel and gift buttons, the daily panel with the wheel of
+// fortune, and the gift panel.
+void build_menu_daily_panels(MenuSceneContext& ctx);
 // The pop-ups drawn over everything: the backdrop, the get-money panel, the money pill.
 void build_menu_overlays(MenuSceneContext& ctx);
 
