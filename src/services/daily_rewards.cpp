@@ -110,6 +110,8 @@ int wheel_segment(float angle_degrees) {
   return DailyRewards::kSegments;
 }
 
+const std::array<double, 16>& wheel_upper_bounds() { return kUpperBound; }
+
 std::int32_t wheel_prize(int segment) {
   if (segment < 1 || segment > DailyRewards::kSegments) return 0;
   return kPrize[static_cast<size_t>(segment - 1)];

@@ -16,6 +16,7 @@
 // Main thread only; everything ends with the menu scene.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -129,6 +130,9 @@ std::int32_t countdown_after(std::int64_t elapsed);
 // The segment (1..16) under the pointer at a local z rotation in degrees; the float angle
 // is widened to double before it meets the bounds, and a bound belongs to the segment below.
 int wheel_segment(float angle_degrees);
+// The upper bounds of segments 16, 1, 2, ..., 15 in degrees (segment 16 starts above the
+// last and wraps round to the first): what the wheel's artwork is drawn from.
+const std::array<double, 16>& wheel_upper_bounds();
 // The money of a segment (0 for the empty segment 13).
 std::int32_t wheel_prize(int segment);
 

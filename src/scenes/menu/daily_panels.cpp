@@ -107,7 +107,8 @@ Image& row_panel(Scene& s, GameObject& card, const std::string& name, float y, C
 
 // One offer row of the gift panel: a badge, what to do, what it pays, and its button.
 Button& offer_row(Scene& s, GameObject& card, const std::string& name, float y, Color accent, const char* glyph,
-                  const char* text_key, const char* reward, const char* button_key, const std::string& op) {
+                  const char* text_key, const char* reward, const std::string& button_name, const char* button_key,
+                  const std::string& op) {
   Image& row = row_panel(s, card, name, y, accent);
   GameObject& r = row.game_object();
   Image& badge = ui::panel(s, r, "rozet", {0, 0.5f}, {48, 0}, {56, 56},
@@ -120,7 +121,7 @@ Button& offer_row(Scene& s, GameObject& card, const std::string& name, float y, 
   coin(s, r, {0, 0.5f}, {120, -18}, 24);
   ui::label(s, r, "odul", {0, 0.5f}, {200, -18}, {120, 28}, menu_text(22).colour(kGold).align(TextAlign::left),
             reward);
-  return button(s, r, "buton", {1, 0.5f}, {-92, 0}, {150, 52}, accent, button_key, true, op);
+  return button(s, r, button_name, {1, 0.5f}, {-92, 0}, {150, 52}, accent, button_key, true, op);
 }
 
 }  // namespace
@@ -229,14 +230,14 @@ void build_menu_daily_panels(MenuSceneContext& ctx) {
     ui::label(s, p, "alt", {0.5f, 1}, {0, -88}, {520, 28}, menu_text(18).bold(false).colour(kMuted)).set_key("gifts_support");
 
     Button& video = offer_row(s, p, "videosatiri", -160, {0.85f, 0.2f, 0.32f, 1}, "\u25B6", "watch_a_video", "+1000",
-                              "watch", "UIManagerMenu.videoizle");
+                              "hediyevideobutton", "watch", "UIManagerMenu.videoizle");
     m.hediyevideobutton = &video;
     Button& like = offer_row(s, p, "facebooksatiri", -262, {0.23f, 0.35f, 0.75f, 1}, "f", "like_facebook", "+5000",
-                             "like", "UIManagerMenu.facebooklike");
+                             "facebookbutton", "like", "UIManagerMenu.facebooklike");
     like.set_interactable(false);
     m.facebookbutton = &like;
     Button& channel = offer_row(s, p, "youtubesatiri", -364, {0.85f, 0.12f, 0.12f, 1}, "\u25B6", "subscribe_channel",
-                                "+3000", "subscribe", "UIManagerMenu.youtobebutton");
+                                "+3000", "youtubebutton", "subscribe", "UIManagerMenu.youtobebutton");
     channel.set_interactable(false);
     m.youtubebutton = &channel;
 

@@ -6,6 +6,7 @@
 #include "platform/core/reflect.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_mesh.h"
+#include "services/daily_rewards.h"
 
 namespace nl::game {
 
@@ -40,8 +41,11 @@ void band(UiMesh& mesh, Vec2 c, float r0, float r1, float from_deg, float to_deg
 }  // namespace
 
 const std::array<float, WheelFace::kSegments>& WheelFace::upper_bounds() {
-  static const std::array<float, kSegments> b = {11.6f,  34.1f,  56.6f,  79.1f,  101.6f, 124.1f, 146.6f, 169.1f,
-                                                 191.6f, 214.1f, 236.6f, 259.1f, 281.6f, 304.1f, 326.6f, 349.1f};
+  static const std::array<float, kSegments> b = [] {
+    std::array<float, kSegments> f{};
+    for (size_t i = 0; i < f.size(); ++i) f[i] = static_cast<float>(wheel_upper_bounds()[i]);
+    return f;
+  }();
   return b;
 }
 

@@ -18,8 +18,8 @@ namespace nl::game {
 class WheelFace : public Graphic {
  public:
   static constexpr int kSegments = 16;
-  // Upper bound of each segment, clockwise from the top, degrees (segment 16 is index 0:
-  // it spans the top, from 349.1 round to 11.6).
+  // Upper bound of each segment, clockwise from the top, degrees, as the prize table reads
+  // them (services/daily_rewards: segment 16 is index 0, spanning the top from 349.1 to 11.6).
   static const std::array<float, kSegments>& upper_bounds();
   // Clockwise angle from the top of the disc to the middle of a segment (1..16), degrees.
   static float segment_centre(int segment);
