@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 
 #include "platform/ads/ads.h"
@@ -56,7 +57,7 @@ std::int64_t days_from_civil(std::int64_t y, int m, int d) {
   return era * 146097 + doe - 719468;
 }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-// Exactly "dd?dd?dddd" or "dd?dd?dd" with digits where the pattern has them.
+// A digit at every one of the positions (the clock texts are read by position only).
 bool digits_at(std::string_view s, std::initializer_list<size_t> positions) {
   for (size_t p : positions)
     if (p >= s.size() || !is_digit(s[p])) return false;
