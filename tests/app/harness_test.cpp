@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/core/wall_clock.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 
@@ -410,6 +411,29 @@ TEST_F(HarnessTest, KeysAndTiltReachTheInputModule) {
   EXPECT_FLOAT_EQ(Input::acceleration().y, -1.0f);
 }
 
+TEST_F(HarnessTest, ClockPinsTheWallClockAndMovesWithTheVirtualFrames) {
+  const Outcome r = run(
+      "start 90\n"
+      "clock 2026-12-31 23:59:58\n"
+      "expect clock == \"2026-12-31 23:59:58\"\n"
+      "frames 59\n"
+      "expect clock == \"2026-12-31 23:59:58\"\n"
+      "frames 1\n"
+      "expect clock == \"2026-12-31 23:59:59\"\n"
+      "seconds 2\n"
+      "expect clock == \"2027-01-01 00:00:01\"\n"
+      "clock 2028-02-29 12:00:00\n"
+      "expect clock == \"2028-02-29 12:00:00\"\n");
+  EXPECT_TRUE(r.result.ok()) << r.output;
+  EXPECT_EQ(r.result.passed, 5) << r.output;
+  EXPECT_FALSE(wall_clock::pinned()) << "a scenario's clock ends with it";
+  for (const char* bad : {"clock 2026-02-30 10:00:00", "clock 2026-13-01 10:00:00", "clock 2026-04-10 24:00:00",
+                          "clock 2026-04-10", "clock 10/04/2026 10:00:00", "clock 2026-4-10 10:00:00", "clock now"}) {
+    const Outcome b = run(std::string(bad) + "\n");
+    EXPECT_FALSE(b.result.ok()) << bad;
+    EXPECT_NE(b.output.find("do not parse"), std::string::npos) << b.output;
+  }
+}
+
 }  // namespace
 }  // namespace nl
-

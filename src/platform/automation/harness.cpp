@@ -13,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
+#include "platform/core/wall_clock.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ads/ads.h"
 
@@ -136,6 +137,8 @@ class Runner {
         }
       }
     }
+    // The wall clock a scenario pinned is its own: whatever runs next reads the real one.
+    if (pinned_clock_) wall_clock::unpin();
     out_ << result_.passed << " passed, " << result_.failed << " failed" << std::endl;
     return result_;
   }
@@ -320,6 +323,17 @@ class Runner {
       o->transform().set_position(p);
       return true;
     }
+    if (cmd == "clock") {
+      std::int64_t at = 0;
+      if (!wall_clock::parse_local_moment(a[0].text, a[1].text, at)) {
+        error = "not a date and time";
+        return false;
+      }
+      // From now on the clock moves with the virtual frames (wall_clock.h).
+      wall_clock::pin(at);
+      pinned_clock_ = true;
+      return true;
+    }
     if (cmd == "ads") {
       if (!ads::fire_test_event(a[0].text)) {
         error = "the advert event '" + a[0].text +
@@ -357,6 +371,7 @@ class Runner {
   std::ostream& out_;
   Fingers fingers_;
   HarnessResult result_;
+  bool pinned_clock_ = false;
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/automation/scenario_parser.h"
+#include "platform/core/wall_clock.h"
 
 #include <charconv>
 #include <cmath>
@@ -227,6 +228,14 @@ const std::map<std::string, Check, std::less<>>& grammar() {
          return {};
        }},
       {"ads", [](const Args& a) { return need_count(a, 1, 1, "ads EVENT"); }},
+      {"clock",
+       [](const Args& a) -> std::string {
+         if (a.size() != 2) return "usage: clock YYYY-MM-DD HH:MM:SS";
+         std::int64_t at = 0;
+         if (!wall_clock::parse_local_moment(a[0].text, a[1].text, at))
+           return "'" + a[0].raw + " " + a[1].raw + "' is not a date and time (YYYY-MM-DD HH:MM:SS)";
+         return {};
+       }},
       {"expect", [](const Args& a) {
          if (a.size() != 3) return std::string("usage: expect PATH OP VALUE");
          return check_comparison(a, 0, "expect PATH OP VALUE");

@@ -1,6 +1,7 @@
 #include "platform/automation/scenario_paths.h"
 
 #include <cmath>
+#include <ctime>
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
@@ -8,6 +9,7 @@
 #include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/core/wall_clock.h"
 #include "platform/prefs/prefs.h"
 #include <cstdio>
 
@@ -111,6 +113,7 @@ bool parse_path(const std::string& raw, Path& out, std::string& error) {
     else if (out.root_name == "timescale") out.root = Path::Root::timescale;
     else if (out.root_name == "time") out.root = Path::Root::time;
     else if (out.root_name == "frame") out.root = Path::Root::frame;
+    else if (out.root_name == "clock") out.root = Path::Root::clock;
     else out.root = Path::Root::klass;
   }
   while (i < raw.size()) {
@@ -424,6 +427,15 @@ bool resolve(const Path& path, Ref& out, std::string& error) {
     case Path::Root::scene: cur.value = Value(engine.scenes().active_number()); break;
     case Path::Root::time: cur.value = Value(engine.time().time); break;
     case Path::Root::frame: cur.value = Value(static_cast<std::int64_t>(engine.time().frame_count)); break;
+    case Path::Root::clock: {
+      // The local wall clock as the game reads it, in the form `clock` takes.
+      const std::tm t = wall_clock::local_now();
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                    t.tm_hour, t.tm_min, t.tm_sec);
+      cur.value = Value(std::string(buf));
+      break;
+    }
     case Path::Root::timescale:
       cur.value = Value(static_cast<double>(engine.time().time_scale));
       cur.set = [](const Value& v, std::string& err) {
