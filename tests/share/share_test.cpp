@@ -10,7 +10,9 @@
 #include <string>
 
 #include "platform/render/screenshot.h"
+#include "platform/render/texture.h"
 #include "platform/share/apps.h"
+#include "platform/share/picture.h"
 #include "platform/share/screenshot_share.h"
 
 namespace fs = std::filesystem;
@@ -153,6 +155,28 @@ TEST_F(ShareEnv, AFolderThatCannotBeWrittenIsReportedAsSuch) {
     finish_frame();
     EXPECT_EQ(got.result, share::ShareResult::folder_readonly);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShareEnv, APictureLoadsIntoATextureAndAnythingElseGivesNone) {
+  FrameImage img;
+  img.width = 3;
+  img.height = 5;
+  img.rgba.assign(3 * 5 * 4, 90);
+  ASSERT_TRUE(Screenshot::write_png(dir / "face.png", img));
+  const auto p = share::load_picture((dir / "face.png").string());
+  ASSERT_NE(p.texture, 0u);
+  EXPECT_EQ(p.width, 3);
+  EXPECT_EQ(p.height, 5);
+  EXPECT_EQ(Textures::width(p.texture), 3);
+  Textures::destroy(p.texture);
+
+  std::ofstream(dir / "junk.png") << "this is no picture";
+  for (const fs::path& bad : {dir / "junk.png", dir / "missing.png", dir, fs::path()})
+    EXPECT_EQ(share::load_picture(bad.string()).texture, 0u) << bad;
 }
 
 }  // namespace
