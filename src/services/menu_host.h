@@ -89,6 +89,9 @@ class MenuHost {
   // The dark backdrop (haritaarkaplan) behind the city list and the pop-ups.
   virtual void show_backdrop(bool on) = 0;
   virtual bool city_list_open() const = 0;  // hangimenu == 1
+  // The main screen is up with nothing over it: the intro passed, neither the garage nor
+  // the city list nor a pop-up on the backdrop open.
+  virtual bool main_screen_shown() const = 0;
 
   // --- Menu state.
   // The mode ("multiplayeroyunmu"): written to the profile and the menu's copy together.
