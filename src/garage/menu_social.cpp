@@ -6,6 +6,7 @@
 #include "platform/ui/animator.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/share/links.h"
 #include "services/AdmobAds.h"
 
 namespace nl::game {
@@ -66,6 +67,13 @@ NL_REFLECT(UIManagerMenu) {
   field("avatarinitials", &UIManagerMenu::avatarinitials);
   field("lastsharefile", &UIManagerMenu::lastsharefile);
   computed("main_screen_shown", [](const UIManagerMenu& m) { return m.main_screen_shown(); });
+  // The links the menu asked for (logged instead of opened in headless runs): the last one
+  // and how many so far.
+  computed("lastlink", [](const UIManagerMenu&) {
+    const auto& links = nl::share::opened_links();
+    return links.empty() ? std::string() : links.back();
+  });
+  computed("linkcount", [](const UIManagerMenu&) { return static_cast<std::int32_t>(nl::share::opened_links().size()); });
   op("sharebutton", &UIManagerMenu::sharebutton);
   op("SignInNoSilent", &UIManagerMenu::SignInNoSilent);
   op("SignInFlow", &UIManagerMenu::SignInFlow);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <system_error>
 
@@ -28,7 +29,18 @@ ShareResult prepare(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::filesystem::path share_folder() { return Screenshot::default_folder(); }
+std::filesystem::path share_folder() {
+  // A headless run (tests, scenarios, benchmarks) has nobody to look at the picture: unless
+  // the environment names a pictures folder, it keeps its shares out of the player's.
+  const char* pictures = std::getenv("XDG_PICTURES_DIR");
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && !(pictures && *pictures)) {
+    std::error_code ec;
+    auto tmp = std::filesystem::temp_directory_path(ec);
+    if (ec) tmp = "/tmp";
+    return tmp / ("nitrolane-headless-" + std::to_string(::getuid())) / "nitrolane";
+  }
+  return Screenshot::default_folder();
+}
 
 std::filesystem::path next_screenshot_path(const std::filesystem::path& folder) {
   const std::time_t now = std::time(nullptr);

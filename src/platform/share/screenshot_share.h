@@ -6,7 +6,9 @@
 // The screenshot is the renderer's: the next finished frame, 3D and UI (headless runs get a
 // black frame of the window's size). It is written to $XDG_PICTURES_DIR/nitrolane/ (from the
 // environment or user-dirs.dirs, else ~/Pictures/nitrolane), named by the local time
-// ("nitrolane-20261225-214500.png", "-2" and on for more in the same second). The folder is
+// ("nitrolane-20261225-214500.png", "-2" and on for more in the same second). A run without
+// a window keeps its shares in the temporary folder ("nitrolane-headless-<uid>/nitrolane"),
+// out of the player's pictures, unless $XDG_PICTURES_DIR is set. The folder is
 // made when missing; one that cannot be written is reported as such, never as a success.
 // The text goes to the system clipboard through SDL when a window is up; without one
 // (headless, scenarios) it is kept in `last_clipboard_text` only.
