@@ -2,7 +2,6 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
-#include "platform/core/time.h"
 #include "platform/games/games.h"
 #include "platform/input/input.h"
 #include "platform/ui/rect_transform.h"
@@ -11,8 +10,6 @@
 
 namespace nl::game {
 namespace {
-
-constexpr float kCaretBlink = 0.5f;  // seconds on, seconds off
 
 // Code points in a UTF-8 text (continuation bytes are not counted).
 int code_points(const std::string& s) {
@@ -114,8 +111,12 @@ void DriverNamePrompt::show(bool on) {
   if (panel && panel->active_self() != on) panel->set_active(on);
 }
 
+// The caret stays lit: a blinking one would re-lay the text out every half second.
 void DriverNamePrompt::refresh_field() {
-  if (field) field->set_text(caret_on_ && shown ? value + "|" : value);
+  if (!field) return;
+  shown_text_.assign(value);
+  if (shown) shown_text_ += '|';
+  field->set_text(shown_text_);
 }
 
 void DriverNamePrompt::update() {
@@ -123,8 +124,6 @@ void DriverNamePrompt::update() {
   const bool want = renaming || (asking && menu && menu->main_screen_shown());
   if (want != shown) {
     show(want);
-    caret_clock_ = 0;
-    caret_on_ = true;
     refresh_field();
   }
   if (!shown) return;
@@ -141,12 +140,6 @@ void DriverNamePrompt::update() {
   }
   if (Input::key_down(Key::backspace) && !value.empty()) {
     pop_code_point(value);
-    changed = true;
-  }
-  caret_clock_ += Time::unscaled_delta_time();
-  if (caret_clock_ >= kCaretBlink) {
-    caret_clock_ = 0;
-    caret_on_ = !caret_on_;
     changed = true;
   }
   if (changed) refresh_field();

@@ -58,8 +58,7 @@ class DriverNamePrompt : public Component {
   void show(bool on);
   void refresh_field();
   std::function<void(std::optional<std::string>)> answer_;
-  float caret_clock_ = 0;
-  bool caret_on_ = true;
+  std::string shown_text_;  // the field's text: the name and the caret
 };
 
 }  // namespace nl::game

@@ -62,6 +62,7 @@ void LeaderboardScreen::show() {
     if (r.back) r.back->color = mine ? kRowMine : (i % 2 ? kRowFillAlt : kRowFill);
     if (r.rank) r.rank->color = i == 0 ? kRankGold : i == 1 ? kRankSilver : i == 2 ? kRankBronze : kText;
     if (r.date) r.date->color = mine ? kText : kMutedText;
+    if (r.speed) r.speed->color = mine ? kText : kRankGold;
   }
   if (empty) {
     empty->game_object().set_active(top.empty());

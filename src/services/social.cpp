@@ -145,6 +145,8 @@ void Social::leaderbordgoster() {
   if (!f_.leaderboardscreen) return;
   host_.play_sound(MenuSound::click);
   host_.show_backdrop(true);
+  // The badge would sit over the board's corner; it comes back when the board closes.
+  show(f_.iconplaygamesobject, false);
   f_.leaderboardscreen->show();
 }
 
@@ -153,6 +155,7 @@ void Social::leaderbordkapat() {
   host_.play_sound(MenuSound::click);
   f_.leaderboardscreen->hide();
   if (!host_.city_list_open()) host_.show_backdrop(false);
+  if (f_.googleplaybaglimi && host_.main_screen_shown()) show(f_.iconplaygamesobject, true);
 }
 
 void Social::ratepleaseokey() {

@@ -174,7 +174,7 @@ void driver_name_prompt(Scene& s, GameObject& root, UIManagerMenu& m) {
          "DriverNamePrompt.drivernamekapat");
   prompt.panel = &p;
   // Beside the showroom car, under the money, clear of the main panel and the next button.
-  prompt.waiting_position = {424, 178};
+  prompt.waiting_position = {424, 166};
   p.set_active(false);
   m.drivernameprompt = &prompt;
 }
