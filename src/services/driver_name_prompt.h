@@ -2,8 +2,8 @@
 // rename of the driver name from the settings.
 //
 // At scene set-up it becomes the game services' account chooser. When a sign-in asks it
-// for a name it waits on the main screen (a card beside the showroom, out of the way of
-// the main panel and the next button) until the player answers: the name typed (Enter or
+// for a name it waits on the main screen (a card over the showroom, under the top bar, out
+// of the way of the main panel and the buttons at the sides) until the player answers: the name typed (Enter or
 // the OK button) signs the account in; "Not now" declines, and the next launch asks again.
 // Opened for a rename (drivernameac), it sits in the middle of the screen over whatever
 // panel opened it, and OK renames the signed-in player.

@@ -59,16 +59,14 @@ void badge(Scene& s, GameObject& root, UIManagerMenu& m) {
   b.set_active(false);
 }
 
-// Under the main panel, so they come and go with it.
+// In the main panel's top corner, so they come and go with it.
 void main_screen_buttons(Scene& s, UIManagerMenu& m) {
   if (!m.anim) return;
-  GameObject& row = ui::node(s, m.anim->game_object(), "sosyalbutonlar", {0.5f, 0}, {0, -46}, {420, 56});
-  button(s, row, "leaderbordbutton", ui::kCentre, {-142, 0}, {134, 50}, kPurple, "leaderboard", true,
-         "UIManagerMenu.leaderbordgoster");
-  button(s, row, "ratebutton", ui::kCentre, {0, 0}, {134, 50}, {0.88f, 0.60f, 0.08f, 1}, "rate", true,
-         "UIManagerMenu.multiplayerpaneli");
-  button(s, row, "moregamesbutton", ui::kCentre, {142, 0}, {134, 50}, kGrey, "more_games", true,
-         "UIManagerMenu.moregamesbutton");
+  GameObject& row = ui::node(s, m.anim->game_object(), "sosyalbutonlar", {1, 1}, {-82, -42}, {150, 46});
+  round_button(s, row, "leaderbordbutton", ui::kCentre, {-50, 0}, 44, kPurple, "\u265B", "UIManagerMenu.leaderbordgoster");
+  round_button(s, row, "ratebutton", ui::kCentre, {0, 0}, 44, {0.88f, 0.60f, 0.08f, 1}, "\u2605",
+               "UIManagerMenu.multiplayerpaneli");
+  round_button(s, row, "moregamesbutton", ui::kCentre, {50, 0}, 44, kGrey, "\u2630", "UIManagerMenu.moregamesbutton");
 }
 
 void share_parts(Scene& s, GameObject& root, UIManagerMenu& m) {
@@ -91,19 +89,22 @@ void share_parts(Scene& s, GameObject& root, UIManagerMenu& m) {
 }
 
 void rate_prompt(Scene& s, GameObject& root, UIManagerMenu& m) {
-  Image& panel = card(s, root, "ratepleaseobject", ui::kCentre, {0, 0}, {560, 330}, kPanel, 24);
+  // A dimmer behind the card sets the question apart from the city list under it.
+  Image& dim = ui::stretched_panel(s, root, "ratepleaseobject", ui::fill({0.01f, 0.02f, 0.04f, 0.55f}).no_touch(),
+                                   {-400, -400, -400, -400});
+  Image& panel = card(s, dim.game_object(), "ratepleasekart", ui::kCentre, {0, 0}, {560, 330}, {0.06f, 0.07f, 0.11f, 1}, 24);
   GameObject& p = panel.game_object();
   ui::panel(s, p, "serit", {0.5f, 1}, {0, -8}, {544, 6}, ui::fill(kGold, 3).no_touch());
   text_at(s, p, "yildizlar", {0.5f, 1}, {0, -58}, {400, 54}, 46, kGold).set_text("\u2605\u2605\u2605\u2605\u2605");
   text_at(s, p, "rateplease", ui::kCentre, {0, 28}, {500, 64}, 24, kWhite).set_key("rateplease");
-  coin(s, p, ui::kCentre, {-58, -28}, 34);
-  text_at(s, p, "odul", ui::kCentre, {22, -28}, {140, 36}, 28, kGold, TextAlign::left).set_text("+30000");
+  coin(s, p, ui::kCentre, {-82, -28}, 34);
+  text_at(s, p, "odul", ui::kCentre, {10, -28}, {140, 36}, 28, kGold, TextAlign::left).set_text("+30000");
   button(s, p, "ratepleaseokey", {0.5f, 0}, {-122, 56}, {224, 62}, kGreen, "rate_now", true,
          "UIManagerMenu.ratepleaseokey");
   button(s, p, "ratepleasekapat", {0.5f, 0}, {122, 56}, {224, 62}, kGrey, "later", true,
          "UIManagerMenu.ratepleasekapat");
-  m.ratepleaseobject = &p;
-  p.set_active(false);
+  m.ratepleaseobject = &dim.game_object();
+  dim.game_object().set_active(false);
 }
 
 void leaderboard_screen(Scene& s, GameObject& root, UIManagerMenu& m) {
@@ -158,23 +159,24 @@ void leaderboard_screen(Scene& s, GameObject& root, UIManagerMenu& m) {
 void driver_name_prompt(Scene& s, GameObject& root, UIManagerMenu& m) {
   GameObject& holder = ui::node(s, root, "drivername", ui::kCentre, {0, 0}, {0, 0});
   auto& prompt = holder.add<DriverNamePrompt>();
-  Image& panel = card(s, holder, "drivernamepanel", ui::kCentre, {0, 0}, {400, 224}, kPanel, 22);
+  Image& panel = card(s, holder, "drivernamepanel", ui::kCentre, {0, 0}, {384, 210}, kPanel, 22);
   GameObject& p = panel.game_object();
-  ui::panel(s, p, "serit", {0.5f, 1}, {0, -8}, {384, 6}, ui::fill(kOrange, 3).no_touch());
+  ui::panel(s, p, "serit", {0.5f, 1}, {0, -8}, {368, 6}, ui::fill(kOrange, 3).no_touch());
   prompt.title = &text_at(s, p, "baslik", {0.5f, 1}, {0, -36}, {360, 30}, 22, kGold);
   prompt.title->set_key("driver_name_title");
-  Image& box = ui::panel(s, p, "kutu", {0.5f, 1}, {0, -84}, {352, 48},
+  Image& box = ui::panel(s, p, "kutu", {0.5f, 1}, {0, -84}, {340, 48},
                          ui::fill(kField, 12).outline(2, {1.0f, 0.5f, 0.12f, 0.8f}));
-  prompt.field = &text_at(s, box.game_object(), "drivernamefield", {0, 0.5f}, {176, 0}, {328, 34}, 24, kWhite,
+  prompt.field = &text_at(s, box.game_object(), "drivernamefield", {0, 0.5f}, {170, 0}, {316, 34}, 24, kWhite,
                           TextAlign::left, false);
-  text_at(s, p, "ipucu", {0.5f, 1}, {0, -124}, {360, 20}, 14, kMuted, TextAlign::center, false)
+  text_at(s, p, "ipucu", {0.5f, 1}, {0, -122}, {360, 20}, 14, kMuted, TextAlign::center, false)
       .set_key("driver_name_hint");
   button(s, p, "drivernameokey", {0.5f, 0}, {-92, 38}, {164, 50}, kGreen, "ok", true, "DriverNamePrompt.drivernameokey");
   button(s, p, "drivernamekapat", {0.5f, 0}, {92, 38}, {164, 50}, kGrey, "not_now", true,
          "DriverNamePrompt.drivernamekapat");
   prompt.panel = &p;
-  // Beside the showroom car, under the money, clear of the main panel and the next button.
-  prompt.waiting_position = {424, 166};
+  // Over the showroom, under the top bar: clear of the main panel, the buttons at the sides
+  // and the next button.
+  prompt.waiting_position = {44, 176};
   p.set_active(false);
   m.drivernameprompt = &prompt;
 }
