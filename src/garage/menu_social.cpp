@@ -3,10 +3,10 @@
 #include "garage/UIManagerMenu.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
+#include "platform/share/links.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "platform/share/links.h"
 #include "services/AdmobAds.h"
 
 namespace nl::game {
@@ -33,7 +33,6 @@ void UIManagerMenu::sharebutton() {
   play(sharebutton2anim, "sharebutton2duzu");
   close_sub_panel();
   if (supercarlogo) supercarlogo->set_active(true);
-  clickcal();
 }
 
 bool UIManagerMenu::main_screen_shown() const {
@@ -73,7 +72,8 @@ NL_REFLECT(UIManagerMenu) {
     const auto& links = nl::share::opened_links();
     return links.empty() ? std::string() : links.back();
   });
-  computed("linkcount", [](const UIManagerMenu&) { return static_cast<std::int32_t>(nl::share::opened_links().size()); });
+  computed("linkcount",
+           [](const UIManagerMenu&) { return static_cast<std::int32_t>(nl::share::opened_links().size()); });
   op("sharebutton", &UIManagerMenu::sharebutton);
   op("SignInNoSilent", &UIManagerMenu::SignInNoSilent);
   op("SignInFlow", &UIManagerMenu::SignInFlow);

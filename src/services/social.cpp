@@ -191,7 +191,8 @@ bool Social::set_driver_name(const std::string& name) {
   if (!games::is_signed_in()) {
     // Signed out (the first prompt was declined): naming the driver is the sign-in.
     const games::AccountChooser saved = games::account_chooser();
-    games::set_account_chooser([name](const std::string&, std::function<void(std::optional<std::string>)> a) { a(name); });
+    games::set_account_chooser(
+        [name](const std::string&, std::function<void(std::optional<std::string>)> a) { a(name); });
     bool ok = false;
     games::sign_in(true, [&](bool r) { ok = r; });
     games::set_account_chooser(saved);

@@ -40,7 +40,7 @@ struct SocialFields {
   std::int32_t menukacincigiris = 0;          // earlier menu visits (loaded at set-up)
   bool googleplaybaglimi = false;             // signed in: the badge returns after the garage
   // Our own parts of the layout.
-  Text* avatarinitials = nullptr;             // the initials badge under the picture
+  Text* avatarinitials = nullptr;  // the initials badge under the picture
   DriverNamePrompt* drivernameprompt = nullptr;
   LeaderboardScreen* leaderboardscreen = nullptr;
   ShareToast* sharetoast = nullptr;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kFacebookApp = "com.facebook.katana";
 constexpr const char* kStoresText = "Google Play & App Store";  // WhatsApp text; the share sheet's title
-constexpr const char* kDownloadText = "Download now";          // the share sheet's text
+constexpr const char* kDownloadText = "Download now";           // the share sheet's text
 
 std::string with_file(std::string_view key, const std::string& file) {
   std::string s = Localization::text(key);

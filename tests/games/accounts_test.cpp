@@ -22,9 +22,8 @@ class AccountsTest : public ::testing::Test {
  protected:
   fs::path dir;
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("nl_accounts_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("nl_accounts_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     Prefs::set_store(std::make_unique<MemoryPrefsStore>());
@@ -98,8 +97,8 @@ TEST_F(AccountsTest, DecliningOrAnUnusableNameIsAFailedSignIn) {
   launch("profile.sqlite");
   HeldChooser chooser;
   chooser.install();
-  for (std::optional<std::string> answer : {std::optional<std::string>{}, std::optional<std::string>("   "),
-                                            std::optional<std::string>("bad\nname")}) {
+  for (std::optional<std::string> answer :
+       {std::optional<std::string>{}, std::optional<std::string>("   "), std::optional<std::string>("bad\nname")}) {
     int result = -1;
     games::sign_in(true, [&](bool ok) { result = ok; });
     chooser.answer(answer);

@@ -57,9 +57,8 @@ class MenuSocial : public ::testing::Test {
   fs::path dir;
   std::unique_ptr<EnvVar> home;
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("nl_social_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("nl_social_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir / "home");
     home = std::make_unique<EnvVar>("HOME", (dir / "home").string());
@@ -256,8 +255,8 @@ TEST(NameInitials, TwoLettersFromTheName) {
     const char* name;
     const char* initials;
   };
-  const Case cases[] = {{"Night Rider", "NR"}, {"ayse", "AY"}, {"a", "A"}, {"", ""},
-                        {"  spaced   out  ", "SO"}, {"Ömer Şahin Kaya", "ÖŞ"}, {"Дима", "Ди"}};
+  const Case cases[] = {{"Night Rider", "NR"},     {"ayse", "AY"}, {"a", "A"}, {"", ""}, {"  spaced   out  ", "SO"},
+                        {"Ömer Şahin Kaya", "ÖŞ"}, {"Дима", "Ди"}};
   for (const Case& c : cases) EXPECT_EQ(name_initials(c.name), c.initials) << c.name;
 }
 

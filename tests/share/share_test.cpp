@@ -26,9 +26,8 @@ class ShareEnv : public ::testing::Test {
   std::string saved_data_home, saved_data_dirs, saved_pictures;
   bool had_data_home = false, had_data_dirs = false, had_pictures = false;
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("nl_share_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("nl_share_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     keep("XDG_DATA_HOME", saved_data_home, had_data_home);

@@ -20,7 +20,8 @@ constexpr const char* kDefaultProfileStem = "profile";
 
 class LocalBackend final : public Backend {
  public:
-  LocalBackend(std::string path, std::string account) : fixed_path_(std::move(path)), fixed_account_(std::move(account)) {}
+  LocalBackend(std::string path, std::string account)
+      : fixed_path_(std::move(path)), fixed_account_(std::move(account)) {}
 
   void sign_in(bool interactive, std::function<void(bool)> on_done) override {
     if (signed_in_) {
@@ -272,7 +273,9 @@ Backend& backend() { return *current(); }
 void set_account_chooser(AccountChooser chooser) { chooser_slot() = std::move(chooser); }
 const AccountChooser& account_chooser() { return chooser_slot(); }
 
-void sign_in(bool interactive, std::function<void(bool)> on_done) { backend().sign_in(interactive, std::move(on_done)); }
+void sign_in(bool interactive, std::function<void(bool)> on_done) {
+  backend().sign_in(interactive, std::move(on_done));
+}
 void sign_out() { backend().sign_out(); }
 bool is_signed_in() { return backend().is_signed_in(); }
 std::string account_name() { return backend().account_name(); }

@@ -37,7 +37,7 @@
 namespace nl::games {
 
 struct ScoreEntry {
-  std::string account;       // the account id
+  std::string account;  // the account id
   std::int64_t score = 0;
   std::int64_t time = 0;     // Unix seconds when this best was set
   std::string display_name;  // the name the player chose ("" read as the account id)
@@ -63,8 +63,7 @@ class Backend {
   // Renames the signed-in account; false when signed out or the name is not acceptable.
   virtual bool set_display_name(std::string_view name) = 0;
   // Keeps the score when it beats the account's best on that board.
-  virtual void submit_score(std::string_view leaderboard_id, std::int64_t score,
-                            std::function<void(bool)> on_done) = 0;
+  virtual void submit_score(std::string_view leaderboard_id, std::int64_t score, std::function<void(bool)> on_done) = 0;
   // Best scores on a board, highest first (ties: the earlier first), at most `limit`.
   virtual std::vector<ScoreEntry> top_scores(std::string_view leaderboard_id, int limit) = 0;
 };

@@ -63,15 +63,16 @@ void badge(Scene& s, GameObject& root, UIManagerMenu& m) {
 void main_screen_buttons(Scene& s, UIManagerMenu& m) {
   if (!m.anim) return;
   GameObject& row = ui::node(s, m.anim->game_object(), "sosyalbutonlar", {1, 1}, {-82, -42}, {150, 46});
-  round_button(s, row, "leaderbordbutton", ui::kCentre, {-50, 0}, 44, kPurple, "\u265B", "UIManagerMenu.leaderbordgoster");
+  round_button(s, row, "leaderbordbutton", ui::kCentre, {-50, 0}, 44, kPurple, "\u265B",
+               "UIManagerMenu.leaderbordgoster");
   round_button(s, row, "ratebutton", ui::kCentre, {0, 0}, 44, {0.88f, 0.60f, 0.08f, 1}, "\u2605",
                "UIManagerMenu.multiplayerpaneli");
   round_button(s, row, "moregamesbutton", ui::kCentre, {50, 0}, 44, kGrey, "\u2630", "UIManagerMenu.moregamesbutton");
 }
 
 void share_parts(Scene& s, GameObject& root, UIManagerMenu& m) {
-  Button& share = button(s, root, "sharebutton", {0, 0}, {580, 62}, {140, 62}, kGreen, "share", true,
-                         "UIManagerMenu.sharebutton");
+  Button& share =
+      button(s, root, "sharebutton", {0, 0}, {580, 62}, {140, 62}, kGreen, "share", true, "UIManagerMenu.sharebutton");
   m.sharebuttonanim = &slide_pair(share.game_object(), "sharebuttonduzu", "sharebuttontersi", {0, -180});
 
   Image& panel = card(s, root, "sharepanel", {0.5f, 0}, {0, 104}, {800, 150}, kPanel, 22);
@@ -82,7 +83,8 @@ void share_parts(Scene& s, GameObject& root, UIManagerMenu& m) {
          "UIManagerMenu.sharebuttonfacebook");
   button(s, p, "sharewhatsapp", ui::kCentre, {-96, y}, {176, 58}, kWhatsApp, "WhatsApp", false,
          "UIManagerMenu.sharebuttonwhatsapp");
-  button(s, p, "sharediger", ui::kCentre, {96, y}, {176, 58}, kOrange, "share_more", true, "UIManagerMenu.sharebutton2");
+  button(s, p, "sharediger", ui::kCentre, {96, y}, {176, 58}, kOrange, "share_more", true,
+         "UIManagerMenu.sharebutton2");
   button(s, p, "sharerate", ui::kCentre, {288, y}, {176, 58}, {0.88f, 0.60f, 0.08f, 1}, "rate", true,
          "UIManagerMenu.ratebutton");
   m.sharebutton2anim = &slide_pair(p, "sharebutton2duzu", "sharebutton2tersi", {0, -300});
@@ -92,7 +94,8 @@ void rate_prompt(Scene& s, GameObject& root, UIManagerMenu& m) {
   // A dimmer behind the card sets the question apart from the city list under it.
   Image& dim = ui::stretched_panel(s, root, "ratepleaseobject", ui::fill({0.01f, 0.02f, 0.04f, 0.55f}).no_touch(),
                                    {-400, -400, -400, -400});
-  Image& panel = card(s, dim.game_object(), "ratepleasekart", ui::kCentre, {0, 0}, {560, 330}, {0.06f, 0.07f, 0.11f, 1}, 24);
+  Image& panel =
+      card(s, dim.game_object(), "ratepleasekart", ui::kCentre, {0, 0}, {560, 330}, {0.06f, 0.07f, 0.11f, 1}, 24);
   GameObject& p = panel.game_object();
   ui::panel(s, p, "serit", {0.5f, 1}, {0, -8}, {544, 6}, ui::fill(kGold, 3).no_touch());
   text_at(s, p, "yildizlar", {0.5f, 1}, {0, -58}, {400, 54}, 46, kGold).set_text("\u2605\u2605\u2605\u2605\u2605");
@@ -143,8 +146,8 @@ void leaderboard_screen(Scene& s, GameObject& root, UIManagerMenu& m) {
     row.rank = &text_at(s, r, "lbsira" + n, {0, 0.5f}, {rank_x - 25, 0}, {50, 30}, 22, kWhite);
     row.name = &text_at(s, r, "lbisim" + n, {0, 0.5f}, {name_x - 25 + 150, 0}, {300, 30}, 22, kWhite, TextAlign::left);
     row.speed = &text_at(s, r, "lbhiz" + n, {0, 0.5f}, {speed_x - 25, 0}, {160, 30}, 22, kGold, TextAlign::right);
-    row.date = &text_at(s, r, "lbtarih" + n, {0, 0.5f}, {date_x - 25, 0}, {150, 30}, 18, kMuted, TextAlign::center,
-                        false);
+    row.date =
+        &text_at(s, r, "lbtarih" + n, {0, 0.5f}, {date_x - 25, 0}, {150, 30}, 18, kMuted, TextAlign::center, false);
     r.set_active(false);
     screen.rows.push_back(row);
   }
@@ -170,7 +173,8 @@ void driver_name_prompt(Scene& s, GameObject& root, UIManagerMenu& m) {
                           TextAlign::left, false);
   text_at(s, p, "ipucu", {0.5f, 1}, {0, -122}, {360, 20}, 14, kMuted, TextAlign::center, false)
       .set_key("driver_name_hint");
-  button(s, p, "drivernameokey", {0.5f, 0}, {-92, 38}, {164, 50}, kGreen, "ok", true, "DriverNamePrompt.drivernameokey");
+  button(s, p, "drivernameokey", {0.5f, 0}, {-92, 38}, {164, 50}, kGreen, "ok", true,
+         "DriverNamePrompt.drivernameokey");
   button(s, p, "drivernamekapat", {0.5f, 0}, {92, 38}, {164, 50}, kGrey, "not_now", true,
          "DriverNamePrompt.drivernamekapat");
   prompt.panel = &p;
