@@ -60,7 +60,7 @@ void LeaderboardScreen::show() {
     text(r.speed, speed_text(e.score));
     text(r.date, date_text(e.time));
     if (r.back) r.back->color = mine ? kRowMine : (i % 2 ? kRowFillAlt : kRowFill);
-    if (r.rank) r.rank->color = i == 0 ? kRankGold : i == 1 ? kRankSilver : i == 2 ? kRankBronze : kText;
+    if (r.rank) r.rank->color = mine ? kText : i == 0 ? kRankGold : i == 1 ? kRankSilver : i == 2 ? kRankBronze : kText;
     if (r.date) r.date->color = mine ? kText : kMutedText;
     if (r.speed) r.speed->color = mine ? kText : kRankGold;
   }

@@ -72,7 +72,7 @@ void main_screen_buttons(Scene& s, UIManagerMenu& m) {
 
 void share_parts(Scene& s, GameObject& root, UIManagerMenu& m) {
   Button& share =
-      button(s, root, "sharebutton", {0, 0}, {580, 62}, {140, 62}, kGreen, "share", true, "UIManagerMenu.sharebutton");
+      button(s, root, "sharebutton", {0, 0}, {555, 62}, {140, 62}, kGreen, "share", true, "UIManagerMenu.sharebutton");
   m.sharebuttonanim = &slide_pair(share.game_object(), "sharebuttonduzu", "sharebuttontersi", {0, -180});
 
   Image& panel = card(s, root, "sharepanel", {0.5f, 0}, {0, 104}, {800, 150}, kPanel, 22);
