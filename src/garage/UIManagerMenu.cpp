@@ -138,6 +138,7 @@ void UIManagerMenu::awake() {
   // 18
   menukacincigiris = profile::get(k::menukacincigiris);
   profile::set(k::menukacincigiris, profile::saturating_add(menukacincigiris, 1));
+  social_.setup();
 }
 
 void UIManagerMenu::start() {
@@ -146,6 +147,7 @@ void UIManagerMenu::start() {
     pass_intro();
   } else {
     profile::set(k::starttobeginmi, 2);
+    social_.sign_in_at_launch();
   }
   if (GameObject* o = GameObject::find_with_tag("admobads"))
     if (auto* a = o->get<AdmobAds>()) admobscript = a;

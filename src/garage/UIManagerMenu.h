@@ -18,6 +18,8 @@
 //   services/menu_videos     menu videos, the reward handler, the get-money panel
 //   services/rival_lobby     the rival race's stakes, waiting, countdown and launch
 //   services/daily_rewards   the wheel of fortune and its countdown, the daily and gift panels
+//   services/social          sign-in and the badge, leaderboard, sharing, rate prompt, links
+//                            (its forwards and the share panel's opening: garage/menu_social.cpp)
 // The controller is the reward receiver of route 2 (services/reward_receiver.h).
 //
 // Every scene reference may be null (a later layout may leave an element out); the
@@ -38,6 +40,7 @@
 #include "services/menu_videos.h"
 #include "services/reward_receiver.h"
 #include "services/rival_lobby.h"
+#include "services/social.h"
 
 namespace nl {
 class Animator;
@@ -59,7 +62,8 @@ class UIManagerMenu : public Component,
                       public CityLaunchFields,
                       public MenuVideoFields,
                       public RivalLobbyFields,
-                      public DailyRewardFields {
+                      public DailyRewardFields,
+                      public SocialFields {
  public:
   static constexpr int kCarCount = 18;
   // Slots of the per-car arrays (hangiarabalaracik, aracfiyatlari, arabafiyatlari,
@@ -102,16 +106,15 @@ class UIManagerMenu : public Component,
   bool faryansinmi = false;
   std::int32_t kacarabavar = kCarCount;
   std::int32_t money = 0;
-  std::int32_t menukacincigiris = 0;
   bool muzikacikmi = true, sesacikmi = true, goruntukalitesiiyimi = true;
   std::vector<std::int32_t> aracrenkleriacikolanlar;
   std::string aracrenkleristring = "00000000";
-  bool googleplaybaglimi = false;
   // From the services' field blocks: kacinciharitaacik and the mission texts and city locks
   // (CityLaunchFields); kacvideoizlendi, the video latches, the video buttons and the
   // get-money panel (MenuVideoFields); the stake, the countdown and the rival-race panels
   // (RivalLobbyFields); kacwheelfortune, the wheel's countdown, the wheel and the daily and
-  // gift panels (DailyRewardFields).
+  // gift panels (DailyRewardFields); the badge, the rate prompt, menukacincigiris and
+  // googleplaybaglimi (SocialFields).
 
   // The services' fields still waiting for their units (settings).
   bool digersesler = true;
@@ -151,8 +154,6 @@ class UIManagerMenu : public Component,
   Button* boyabutton = nullptr;
   Button* solbuton = nullptr;
   Button* sagbuton = nullptr;
-  GameObject* iconplaygamesobject = nullptr;
-  GameObject* ratepleaseobject = nullptr;
   GameObject* kameratakip = nullptr;
   GameObject* kucukwheelfortune = nullptr;
   GameObject* multiplayerdireksiyon = nullptr;
@@ -264,6 +265,25 @@ class UIManagerMenu : public Component,
   void multiplayerprogressiptal();
   void multiplayercarpi();
   void multiplayerpanelitersi();
+  // --- Social (services/social; garage/menu_social.cpp).
+  void sharebutton();  // opens the share panel
+  void SignInNoSilent();
+  void SignInFlow();
+  void PrintSignedPlayerInfo();
+  void leaderbordgoster();
+  void leaderbordkapat();
+  void sharebuttonfacebook();
+  void sharebuttonwhatsapp();
+  void sharebutton2();
+  bool IsAppInstalled(const std::string& bundleID);
+  void ratepleaseokey();
+  void ratepleasekapat();
+  void ratebutton();
+  void multiplayerpaneli();
+  void moregamesbutton();
+  void drivernameac();                           // the "Choose your driver name" prompt
+  bool set_driver_name(const std::string& name);  // a rename from a field of the caller's
+  void drivernameyaz(const std::string& name) { set_driver_name(name); }
 
   // --- The wheel of fortune, the daily and gift panels (services/daily_rewards).
   void sayim();
@@ -296,6 +316,7 @@ class UIManagerMenu : public Component,
   bool owns_car(int car_number) const override { return is_owned(car_number); }
   void set_base_screen(bool garage) override;
   std::int32_t open_sub_panel() const override { return sonmenu; }
+  bool main_screen_shown() const override;
 
  private:
   void buy_colour(int colour_number, int price);
@@ -310,6 +331,7 @@ class UIManagerMenu : public Component,
   MenuVideos videos_{*this, *this};
   RivalLobby lobby_{*this, *this};
   DailyRewards daily_{*this, *this, *this};
+  Social social_{*this, *this};
 };
 
 // Colour table of the garage: number 1..9.

@@ -92,6 +92,9 @@ class MenuHost {
   virtual bool city_list_open() const = 0;  // hangimenu == 1
   // The menu music (the controller's `music`), or null when the scene has none.
   virtual AudioSource* menu_music() const = 0;
+  // The main screen is up with nothing over it: the intro passed, neither the garage nor
+  // the city list nor a pop-up on the backdrop open.
+  virtual bool main_screen_shown() const = 0;
 
   // --- Menu state.
   // The mode ("multiplayeroyunmu"): written to the profile and the menu's copy together.

@@ -138,6 +138,16 @@ TEST_F(InputTest, KeysEdgesAndNames) {
   EXPECT_FALSE(Input::key_from_name("warp").has_value());
 }
 
+TEST_F(InputTest, TypedTextLastsOneFrame) {
+  EXPECT_EQ(Input::typed_text(), "");
+  Input::inject_text("Ay");
+  Input::inject_text("şe");
+  frame();
+  EXPECT_EQ(Input::typed_text(), "Ayşe");
+  frame();
+  EXPECT_EQ(Input::typed_text(), "");
+}
+
 TEST_F(InputTest, KeyBoundToAnActionPressesItLikeAFinger) {
   Input::bind_defaults();
   EXPECT_FALSE(Input::binding_held("throttle"));

@@ -67,6 +67,8 @@ const Touch& Input::touch(int i) {
 Vec2 Input::screen_size() { return st().screen; }
 Vec2 Input::wheel() { return st().wheel; }
 Vec2 Input::pointer_position() { return st().pointer; }
+const std::string& Input::typed_text() { return st().text; }
+void Input::inject_text(std::string_view utf8) { st().text_pending.append(utf8); }
 void Input::inject_wheel(Vec2 notches, Vec2 position) {
   st().wheel_pending += notches;
   st().pointer = position;

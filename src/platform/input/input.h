@@ -166,6 +166,11 @@ class Input {
   static Vec2 pointer_position();
   static void inject_wheel(Vec2 notches, Vec2 position);
 
+  // Text typed this frame (UTF-8, as the keyboard layout and input method made it), for
+  // text fields; keys still report their presses as well. inject_text adds to the next frame's.
+  static const std::string& typed_text();
+  static void inject_text(std::string_view utf8);
+
   // This frame's window and device happenings.
   static const InputEvents& events();
   static bool quit_requested() { return events().quit; }

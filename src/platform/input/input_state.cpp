@@ -141,6 +141,8 @@ void InputSystem::State::begin() {
   events = {};
   wheel = wheel_pending;
   wheel_pending = Vec2(0);
+  text.swap(text_pending);
+  text_pending.clear();
   pressed_now.clear();
   // Touches that ended last frame go; the others hold still until an event says otherwise.
   touches.erase(

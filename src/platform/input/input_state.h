@@ -45,6 +45,7 @@ struct InputSystem::State {
   InputEvents events;
   Vec2 screen{1280, 720};
   Vec2 wheel{0}, wheel_pending{0}, pointer{0};
+  std::string text, text_pending;  // typed text (UTF-8): this frame's, and the next one's
 
   bool tilt_injected = false;
   Vec3 tilt{0, -0.6f, -0.8f};

@@ -187,6 +187,9 @@ void SdlInputBackend::pump(InputSystem::State& s) {
         s.mouse_down = true;
         push_touch(0, e.button.x * d.pixel_scale_x, e.button.y * d.pixel_scale_y, TouchPhase::began);
         break;
+      case SDL_TEXTINPUT:
+        s.text_pending += e.text.text;
+        break;
       case SDL_MOUSEWHEEL: {
         if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
         const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;

@@ -110,6 +110,7 @@ void build_menu_scene(Scene& s) {
     m.backbutonanim = &slide_pair(back.game_object(), "backbuttonduzu", "backbuttontersi", {-300, 0});
   }
   build_menu_overlays(ctx);
+  build_menu_social(ctx);
 }
 
 }  // namespace
