@@ -136,7 +136,7 @@ void Impl::remove_collider(ColliderRec* c) {
   structure_dirty = true;
 }
 
-void Impl::detach_from_owner(ColliderRec& c) {
+void Impl::release_shape_users(ColliderRec& c) {
   if (c.static_object) {
     world->removeCollisionObject(c.static_object.get());
     statics.erase(std::find(statics.begin(), statics.end(), &c));
@@ -147,6 +147,12 @@ void Impl::detach_from_owner(ColliderRec& c) {
     if (b->in_world) world->removeRigidBody(b->rb.get());
     b->in_world = false;
     b->layout_dirty = true;
+  }
+}
+
+void Impl::detach_from_owner(ColliderRec& c) {
+  release_shape_users(c);
+  if (BodyRec* b = c.body) {
     b->colliders.erase(std::find(b->colliders.begin(), b->colliders.end(), &c));
     c.body = nullptr;
     structure_dirty = true;

@@ -134,6 +134,9 @@ struct Impl {
   void rebuild_shape(ColliderRec& c);
   void rebuild_body(BodyRec& b);
   void detach_from_owner(ColliderRec& c);
+  // Takes out of the world whatever uses the collider's shape (its static object, or its
+  // body until the body's compound is rebuilt).
+  void release_shape_users(ColliderRec& c);
   void place_static(ColliderRec& c);
   BodyRec* find_owner(const ColliderRec& c) const;
   void gather_contacts();

@@ -35,16 +35,7 @@ btScalar bullet_damping(float drag, float dt) {
 void Impl::rebuild_shape(ColliderRec& c) {
   c.shape_dirty = false;
   // Whatever uses the old shape lets go of it first.
-  if (c.static_object) {
-    world->removeCollisionObject(c.static_object.get());
-    statics.erase(std::find(statics.begin(), statics.end(), &c));
-    c.static_object.reset();
-  }
-  if (BodyRec* b = c.body) {
-    if (b->in_world) world->removeRigidBody(b->rb.get());
-    b->in_world = false;
-    b->layout_dirty = true;
-  }
+  release_shape_users(c);
   const Vec3 scale = c.object->transform().lossy_scale();
   c.built_scale = scale;
   c.shape.reset();
