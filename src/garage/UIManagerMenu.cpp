@@ -116,9 +116,7 @@ void UIManagerMenu::awake() {
     show_money();
   }
   // 8
-  if (profile::has(k::muzikacikmi)) muzikacikmi = profile::get(k::muzikacikmi) != 0;
-  if (profile::has(k::sesacikmi)) sesacikmi = profile::get(k::sesacikmi) != 0;
-  if (profile::has(k::goruntukalitesiiyimi)) goruntukalitesiiyimi = profile::get(k::goruntukalitesiiyimi) != 0;
+  settings_.load_switches();
   // 9
   aracrenkleriacikolanlar.assign(profile::colour_slots, 0);
   load_shown_car_colours(true);
@@ -130,7 +128,8 @@ void UIManagerMenu::awake() {
   music = musicobject ? musicobject->get<AudioSource>() : nullptr;
   // 14
   daily_.setup();
-  // (The settings join the menu with their panel.)
+  // 15
+  settings_.setup();
   // 16
   videos_.setup();
   // 17

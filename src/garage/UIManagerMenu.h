@@ -20,6 +20,7 @@
 //   services/daily_rewards   the wheel of fortune and its countdown, the daily and gift panels
 //   services/social          sign-in and the badge, leaderboard, sharing, rate prompt, links
 //                            (its forwards and the share panel's opening: garage/menu_social.cpp)
+//   services/settings        the settings panel: volumes, switches, quality, controls, language
 // The controller is the reward receiver of route 2 (services/reward_receiver.h).
 //
 // Every scene reference may be null (a later layout may leave an element out); the
@@ -41,6 +42,7 @@
 #include "services/reward_receiver.h"
 #include "services/rival_lobby.h"
 #include "services/social.h"
+#include "services/settings.h"
 
 namespace nl {
 class Animator;
@@ -63,7 +65,8 @@ class UIManagerMenu : public Component,
                       public MenuVideoFields,
                       public RivalLobbyFields,
                       public DailyRewardFields,
-                      public SocialFields {
+                      public SocialFields,
+                      public SettingsFields {
  public:
   static constexpr int kCarCount = 18;
   // Slots of the per-car arrays (hangiarabalaracik, aracfiyatlari, arabafiyatlari,
@@ -106,7 +109,6 @@ class UIManagerMenu : public Component,
   bool faryansinmi = false;
   std::int32_t kacarabavar = kCarCount;
   std::int32_t money = 0;
-  bool muzikacikmi = true, sesacikmi = true, goruntukalitesiiyimi = true;
   std::vector<std::int32_t> aracrenkleriacikolanlar;
   std::string aracrenkleristring = "00000000";
   // From the services' field blocks: kacinciharitaacik and the mission texts and city locks
@@ -116,8 +118,8 @@ class UIManagerMenu : public Component,
   // gift panels (DailyRewardFields); the badge, the rate prompt, menukacincigiris and
   // googleplaybaglimi (SocialFields).
 
-  // The services' fields still waiting for their units (settings).
-  bool digersesler = true;
+  // From SettingsFields: the sliders, the switches (muzikacikmi, sesacikmi, digersesler,
+  // goruntukalitesiiyimi), the control icons, the language selector and the translated labels.
 
   // Car prices in money (scene content), index = car number - 1.
   std::vector<std::int32_t> arabafiyatlari;
@@ -297,6 +299,24 @@ class UIManagerMenu : public Component,
   void youtobebutton();
   void refresh();
 
+  // --- Settings and language (services/settings).
+  void settingbuton();
+  void settingbutontersi();
+  void musicslider();
+  void soundslider();
+  void musicopen();
+  void musicclose();
+  void soundopen();
+  void soundclose();
+  void graphicfast();
+  void graphicgood();
+  void acclerationbutton();
+  void touchbutton();
+  void dilsaga();
+  void dilsola();
+  void dilorta();
+  void dilayarla();
+
   // --- MenuHost: what the services ask of the controller.
   void add_money(std::int32_t amount) override { moneydatabase(amount); }
   void subtract_money(std::int32_t amount) override { moneydatabaseeksilt(amount); }
@@ -304,6 +324,8 @@ class UIManagerMenu : public Component,
   void refuse_short_of_money() override { errorcal(); }
   void play_sound(MenuSound sound) override;
   void play_state(MenuAnimator animator, const char* state) override;
+  AudioSource* menu_music() const override { return music; }
+  AudioSource* menu_sound(MenuSound sound) const override;
   AdmobAds* ads() const override;
   Component& owner() override { return *this; }
   void show_backdrop(bool on) override;
@@ -332,6 +354,7 @@ class UIManagerMenu : public Component,
   RivalLobby lobby_{*this, *this};
   DailyRewards daily_{*this, *this, *this};
   Social social_{*this, *this};
+  Settings settings_{*this, *this};
 };
 
 // Colour table of the garage: number 1..9.

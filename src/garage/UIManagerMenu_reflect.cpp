@@ -8,7 +8,10 @@
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "services/settings_panel.h"
 #include "services/AdmobAds.h"
 
 using nl::game::UIManagerMenu;
@@ -220,4 +223,36 @@ NL_REFLECT(UIManagerMenu) {
   op("facebooklike", &UIManagerMenu::facebooklike);
   op("youtobebutton", &UIManagerMenu::youtobebutton);
   op("refresh", &UIManagerMenu::refresh);
+
+  // Settings and language (services/settings).
+  field("mSlider", &UIManagerMenu::mSlider);
+  field("sSlider", &UIManagerMenu::sSlider);
+  field("touchimage", &UIManagerMenu::touchimage);
+  field("accimage", &UIManagerMenu::accimage);
+  field("dilcodes", &UIManagerMenu::dilcodes);
+  field("dilflags", &UIManagerMenu::dilflags);
+  field("dilbutton", &UIManagerMenu::dilbutton);
+  field("kacincidil", &UIManagerMenu::kacincidil);
+  field("localizetextler", &UIManagerMenu::localizetextler);
+  field("panel2setting", &UIManagerMenu::panel2setting);
+  field("musicswitch", &UIManagerMenu::musicswitch);
+  field("soundswitch", &UIManagerMenu::soundswitch);
+  field("dilname", &UIManagerMenu::dilname);
+  field("settingspanel", &UIManagerMenu::settingspanel);
+  op("settingbuton", &UIManagerMenu::settingbuton);
+  op("settingbutontersi", &UIManagerMenu::settingbutontersi);
+  op("musicslider", &UIManagerMenu::musicslider);
+  op("soundslider", &UIManagerMenu::soundslider);
+  op("musicopen", &UIManagerMenu::musicopen);
+  op("musicclose", &UIManagerMenu::musicclose);
+  op("soundopen", &UIManagerMenu::soundopen);
+  op("soundclose", &UIManagerMenu::soundclose);
+  op("graphicfast", &UIManagerMenu::graphicfast);
+  op("graphicgood", &UIManagerMenu::graphicgood);
+  op("acclerationbutton", &UIManagerMenu::acclerationbutton);
+  op("touchbutton", &UIManagerMenu::touchbutton);
+  op("dilsaga", &UIManagerMenu::dilsaga);
+  op("dilsola", &UIManagerMenu::dilsola);
+  op("dilorta", &UIManagerMenu::dilorta);
+  op("dilayarla", &UIManagerMenu::dilayarla);
 }

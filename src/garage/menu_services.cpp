@@ -33,6 +33,18 @@ void UIManagerMenu::play_state(MenuAnimator which, const char* state) {
   if (Animator* a = animator(which)) a->play(state);
 }
 
+AudioSource* UIManagerMenu::menu_sound(MenuSound sound) const {
+  switch (sound) {
+    case MenuSound::click: return clicksound;
+    case MenuSound::cash: return cashsound;
+    case MenuSound::error: return errorsound;
+    case MenuSound::casino: return casinosound;
+    case MenuSound::award1: return award1sound;
+    case MenuSound::award2: return award2sound;
+  }
+  return nullptr;
+}
+
 void UIManagerMenu::show_backdrop(bool on) {
   if (haritaarkaplan) haritaarkaplan->set_active(on);
 }
@@ -74,6 +86,23 @@ void UIManagerMenu::set_base_screen(bool garage) {
   hanginext = !garage;
   hangiileri = garage;
 }
+// --- Settings and language (services/settings).
+void UIManagerMenu::settingbuton() { settings_.settingbuton(); }
+void UIManagerMenu::settingbutontersi() { settings_.settingbutontersi(); }
+void UIManagerMenu::musicslider() { settings_.musicslider(); }
+void UIManagerMenu::soundslider() { settings_.soundslider(); }
+void UIManagerMenu::musicopen() { settings_.musicopen(); }
+void UIManagerMenu::musicclose() { settings_.musicclose(); }
+void UIManagerMenu::soundopen() { settings_.soundopen(); }
+void UIManagerMenu::soundclose() { settings_.soundclose(); }
+void UIManagerMenu::graphicfast() { settings_.graphicfast(); }
+void UIManagerMenu::graphicgood() { settings_.graphicgood(); }
+void UIManagerMenu::acclerationbutton() { settings_.acclerationbutton(); }
+void UIManagerMenu::touchbutton() { settings_.touchbutton(); }
+void UIManagerMenu::dilsaga() { settings_.dilsaga(); }
+void UIManagerMenu::dilsola() { settings_.dilsola(); }
+void UIManagerMenu::dilorta() { settings_.dilorta(); }
+void UIManagerMenu::dilayarla() { settings_.dilayarla(); }
 
 // --- The wheel of fortune, the daily and gift panels (services/daily_rewards).
 void UIManagerMenu::sayim() { daily_.sayim(); }

@@ -25,6 +25,7 @@
 #include "platform/prefs/sqlite_store.h"
 #include "platform/input/input.h"
 #include "platform/render/render_system.h"
+#include "platform/ui/display_settings.h"
 
 namespace nl {
 namespace {
@@ -163,6 +164,21 @@ int app_main(int argc, char** argv, const GameHooks& hooks) {
     cfg.fullscreen = o.fullscreen;
     cfg.vsync = o.vsync;
     cfg.fps_cap = o.fps_cap;
+    // A window opens as the player last set it up; the command line wins for this run only.
+    if (!o.headless && !replay_mode.replaying()) {
+      DisplayOverrides ov;
+      if (o.fullscreen_given) ov.fullscreen = o.fullscreen;
+      if (o.size_given) ov.width = o.width, ov.height = o.height;
+      if (o.vsync_given) ov.vsync = o.vsync;
+      if (o.fps_cap_given && o.fps_cap > 0) ov.frame_cap = o.fps_cap;
+      Display::set_overrides(ov);
+      const DisplaySettings d = Display::effective();
+      cfg.fullscreen = d.fullscreen;
+      cfg.width = d.width;
+      cfg.height = d.height;
+      cfg.vsync = d.vsync;
+      cfg.fps_cap = Display::renderer_cap(d.frame_cap);
+    }
     cfg.mute = o.mute;
     cfg.no_ads = o.no_ads;
     cfg.rival_host = o.rival_host;
@@ -170,6 +186,7 @@ int app_main(int argc, char** argv, const GameHooks& hooks) {
     const std::string wired = add_engine_modules(engine, cfg);
     log::info("modules: {}", wired);
     if (!replay_mode.modules_added(engine, o, program)) return 1;
+    if (!o.headless && !replay_mode.replaying()) Display::apply(Display::effective());
     if (!o.headless) {
       RenderSystem* render = engine.subsystem<RenderSystem>();
       if (render && !render->ok()) {

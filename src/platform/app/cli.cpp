@@ -83,11 +83,18 @@ const std::vector<OptionSpec>& specs() {
          o.frames = n;
          return std::string();
        }},
-      {"fullscreen", 'f', nullptr, "start in fullscreen", false,
-       [](AppOptions& o, const std::string&) { o.fullscreen = true; return std::string(); }},
-      {"windowed", 'w', nullptr, "start in a window (the default)", false,
-       [](AppOptions& o, const std::string&) { o.fullscreen = false; return std::string(); }},
-      {"size", 's', "WxH", "window size in pixels (default 1280x720)", false,
+      {"fullscreen", 'f', nullptr, "start in fullscreen (this run; the stored setting stays)", false,
+       [](AppOptions& o, const std::string&) {
+         o.fullscreen = o.fullscreen_given = true;
+         return std::string();
+       }},
+      {"windowed", 'w', nullptr, "start in a window (this run; the stored setting stays)", false,
+       [](AppOptions& o, const std::string&) {
+         o.fullscreen = false;
+         o.fullscreen_given = true;
+         return std::string();
+       }},
+      {"size", 's', "WxH", "window size in pixels for this run (default: the stored size, else 1280x720)", false,
        [](AppOptions& o, const std::string& v) {
          const auto x = v.find_first_of("xX");
          int w = 0, h = 0;
@@ -107,9 +114,16 @@ const std::vector<OptionSpec>& specs() {
          return std::string();
        }},
       {"no-vsync", 0, nullptr, "do not wait for the display's refresh", false,
-       [](AppOptions& o, const std::string&) { o.vsync = false; return std::string(); }},
-      {"fps-cap", 0, "N", "highest frame rate in a window (default 60; 0 = the default)", false,
-       [](AppOptions& o, const std::string& v) { return int_in(v, 0, 1000, o.fps_cap, "frames per second"); }},
+       [](AppOptions& o, const std::string&) {
+         o.vsync = false;
+         o.vsync_given = true;
+         return std::string();
+       }},
+      {"fps-cap", 0, "N", "highest frame rate in a window for this run (default: the stored cap, else 60; 0 = the default)", false,
+       [](AppOptions& o, const std::string& v) {
+         o.fps_cap_given = true;
+         return int_in(v, 0, 1000, o.fps_cap, "frames per second");
+       }},
       {"mute", 0, nullptr, "no sound", false,
        [](AppOptions& o, const std::string&) { o.mute = true; return std::string(); }},
       {"no-ads", 0, nullptr, "no adverts (video rewards are then unavailable)", false,

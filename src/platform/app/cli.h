@@ -27,12 +27,15 @@ struct AppOptions {
   std::optional<int> scene;       // start scene (default 0)
   std::optional<long> frames;     // stop after this many frames
   bool fullscreen = false;
+  bool fullscreen_given = false;  // --fullscreen or --windowed: this run only, over the stored choice
   int width = 1280, height = 720;
   bool size_given = false;
   log::Level log_level = log::Level::info;
   bool log_level_given = false;
   bool vsync = true;
+  bool vsync_given = false;
   int fps_cap = 0;                // 0: the renderer's default (60)
+  bool fps_cap_given = false;
   bool mute = false;
   bool no_ads = false;
   std::string rival_host;         // HOST[:PORT] the rival race looks for an opponent at

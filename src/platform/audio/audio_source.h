@@ -25,6 +25,9 @@ namespace nl {
 class AudioClip;
 class AudioSystem;
 
+// What a source belongs to, for the player's volume settings (AudioSystem::set_channel_volume).
+enum class AudioChannel : std::uint8_t { effects, music };
+
 class AudioSource : public Component {
  public:
   AudioSource();
@@ -36,6 +39,7 @@ class AudioSource : public Component {
                                     // 0 holds the clip where it is, silent
   bool loop = false;                // the main clip repeats seamlessly
   bool mute = false;                // silent, but keeps playing and advancing
+  AudioChannel channel = AudioChannel::effects;  // whose volume setting applies
   bool play_on_awake = false;       // starts the main clip whenever the component is enabled
   bool spatial = false;             // 3D: placed at the object and heard from the listener
   float min_distance = 1;           // m, full volume inside (spatial only)

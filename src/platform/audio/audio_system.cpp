@@ -79,6 +79,9 @@ AudioSystem* AudioSystem::current() { return CurrentStack<AudioSystem>::top(); }
 bool AudioSystem::silent() const { return backend_->silent(); }
 std::string AudioSystem::device_name() const { return backend_->name(); }
 void AudioSystem::set_master_volume(float v) { master_volume_ = std::clamp(v, 0.0f, 1.0f); }
+void AudioSystem::set_channel_volume(AudioChannel c, float v) {
+  channel_volume_[static_cast<int>(c)] = v == v ? std::clamp(v, 0.0f, 1.0f) : 1.0f;  // NaN: full
+}
 int AudioSystem::voice_capacity() const { return static_cast<int>(voices_.size()); }
 int AudioSystem::voices_in_use() const {
   return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.in_use; }));
@@ -161,7 +164,8 @@ float AudioSystem::voice_gain(const Voice& voice) const {
   // A clip at (nearly) zero speed is a stopped tape: without this the device would hold one
   // sample and let it out as a click when the pitch comes back (an engine at standstill).
   if (!(s->pitch > min_audible_pitch)) return 0;
-  return std::clamp(s->volume, 0.0f, 1.0f) * std::max(0.0f, voice.scale) * master_volume_;
+  return std::clamp(s->volume, 0.0f, 1.0f) * std::max(0.0f, voice.scale) * master_volume_ *
+         channel_volume_[static_cast<int>(s->channel)];
 }
 
 float AudioSystem::voice_pitch(const Voice& voice) const {

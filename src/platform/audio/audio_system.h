@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_source.h"
 #include "platform/core/subsystem.h"
 
 namespace nl {
@@ -59,6 +60,9 @@ class AudioSystem : public Subsystem {
   std::string device_name() const;  // "silent" for the silent backend
   void set_master_volume(float v);  // 0..1, over every source
   float master_volume() const { return master_volume_; }
+  // The player's volume of one channel (effects, music), 0..1, over its sources' own volumes.
+  void set_channel_volume(AudioChannel c, float v);
+  float channel_volume(AudioChannel c) const { return channel_volume_[static_cast<int>(c)]; }
   void set_muted(bool m) { muted_ = m; }
   bool muted() const { return muted_; }
 
@@ -123,6 +127,7 @@ class AudioSystem : public Subsystem {
   bool device_lost_ = false;      // a real device went away; try to get one back
   float device_timer_ = 0;        // s since the device was last checked or retried
   float master_volume_ = 1;
+  float channel_volume_[2] = {1, 1};
   bool muted_ = false;
   std::uint64_t start_counter_ = 0;
 };

@@ -561,7 +561,7 @@ void RenderSystem::deliver_screenshot() {
 }
 
 void RenderSystem::end_frame() {
-  if (!backend_->native_window()) return;
+  if (!backend_->native_window() || fps_cap_ < 0) return;
   // A window runs at the cap (60 unless set), whatever the display's refresh.
   const int cap = fps_cap_ > 0 ? fps_cap_ : 60;
   using clock = std::chrono::steady_clock;

@@ -85,7 +85,7 @@ class RenderSystem : public Subsystem {
   bool has_focus() const;  // false while the window is in the background
   bool take_focus_lost();  // true once after each focus loss (then cleared)
   void set_vsync(bool on);
-  void set_fps_cap(int fps) { fps_cap_ = fps; }
+  void set_fps_cap(int fps) { fps_cap_ = fps; }  // 0: 60; negative: no cap (vsync alone paces)
   int fps_cap() const { return fps_cap_; }
   // SDL_Window* for the input module (window ids, pixel scale); nullptr when windowless.
   void* native_window() const;

@@ -1,0 +1,416 @@
+#include "services/settings_panel.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "art/ui/flags.h"
+#include "platform/core/game_object.h"
+#include "platform/core/reflect.h"
+#include "platform/i18n/localization.h"
+#include "platform/render/display_modes.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/button.h"
+#include "platform/ui/display_settings.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "profile/profile_keys.h"
+#include "services/game_settings.h"
+#include "services/key_bindings.h"
+
+namespace nl::game {
+
+namespace {
+
+constexpr Color kLit{251 / 255.0f, 165 / 255.0f, 0, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kChoiceOff{0.16f, 0.19f, 0.27f, 1};
+constexpr Color kTabOn{1.0f, 0.50f, 0.12f, 1};
+constexpr Color kTabOff{0.16f, 0.19f, 0.27f, 0.95f};
+constexpr Color kCellIdle{0.13f, 0.16f, 0.23f, 1};
+constexpr Color kCellWaiting{1.0f, 0.50f, 0.12f, 1};
+
+constexpr std::array<int, 4> kFrameCaps{30, 60, 120, 0};
+constexpr std::array<float, 7> kUiScales{0.75f, 0.85f, 1.0f, 1.1f, 1.25f, 1.4f, 1.5f};
+
+// The window sizes offered: the display's, or a common ladder where there is no display
+// to ask (the ladder keeps the stored size reachable).
+std::vector<DisplayMode> window_sizes() {
+  std::vector<DisplayMode> m = display_modes();
+  if (m.empty()) m = {{1920, 1080}, {1600, 900}, {1366, 768}, {1280, 720}, {1024, 576}};
+  return m;
+}
+
+int nearest_scale(float s) {
+  int best = 0;
+  for (int i = 1; i < static_cast<int>(kUiScales.size()); ++i)
+    if (std::fabs(kUiScales[static_cast<size_t>(i)] - s) < std::fabs(kUiScales[static_cast<size_t>(best)] - s)) best = i;
+  return best;
+}
+
+const char* touch_mode_key(TouchButtonsMode m) {
+  switch (m) {
+    case TouchButtonsMode::always: return "always";
+    case TouchButtonsMode::never: return "never";
+    case TouchButtonsMode::automatic: break;
+  }
+  return "auto";
+}
+
+void colour(Image* img, Color c) {
+  if (img) img->color = c;
+}
+
+}  // namespace
+
+void SettingsPanel::update() {
+  if (listening < 0) return;
+  if (!armed_) {
+    armed_ = true;
+    return;
+  }
+  // The first new press of the frame goes to the waiting cell.
+  for (int i = 1; i < static_cast<int>(Key::count); ++i) {
+    const Key k = static_cast<Key>(i);
+    if (Input::key_down(k)) {
+      take_key(k);
+      return;
+    }
+  }
+  for (int i = 0; i < static_cast<int>(GamepadButton::count); ++i) {
+    const auto b = static_cast<GamepadButton>(i);
+    if (Input::gamepad_button_down(b)) {
+      take_pad(b);
+      return;
+    }
+  }
+}
+
+void SettingsPanel::on_destroy() {
+  // A scene left while a cell waited: the table comes back whole.
+  if (listening >= 0) KeyBindings::apply();
+}
+
+void SettingsPanel::open() {
+  shown();
+  if (anim) anim->play("panel2settingsduzu");
+}
+
+void SettingsPanel::close() {
+  hidden();
+  if (anim) anim->play("panel2settingstersi");
+}
+
+void SettingsPanel::shown() {
+  open_ = true;
+  refresh();
+  showpage(page);
+}
+
+void SettingsPanel::hidden() {
+  stop_listening();
+  open_ = false;
+}
+
+void SettingsPanel::showpage(std::int32_t n) {
+  if (n < 0 || n >= static_cast<std::int32_t>(pages.size())) return;
+  if (n != page) stop_listening();
+  page = n;
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (pages[i]) pages[i]->set_active(static_cast<std::int32_t>(i) == n);
+  for (size_t i = 0; i < tabs.size(); ++i) colour(tabs[i], static_cast<std::int32_t>(i) == n ? kTabOn : kTabOff);
+}
+
+void SettingsPanel::refresh() {
+  if (in_run) {
+    // The menu controller shows these in the menu; a run shows them from the store.
+    if (music) music->set_value(game_settings::music_volume(), false);
+    if (sound) sound->set_value(game_settings::sound_volume(), false);
+    if (music_switch) music_switch->set_on(game_settings::music_on(), false);
+    if (sound_switch) sound_switch->set_on(game_settings::sounds_on(), false);
+    const bool good = game_settings::good_graphics();
+    colour(fast_image, good ? kChoiceOff : kLit);
+    colour(good_image, good ? kLit : kChoiceOff);
+    const bool tilt = game_settings::tilt();
+    colour(touch_icon, tilt ? kWhite : kLit);
+    colour(tilt_icon, tilt ? kLit : kWhite);
+    const int slot = profile::has(profile::keys::language) ? profile::get(profile::keys::language)
+                                                            : game_settings::current_language_slot();
+    if (slot >= 0 && slot < game_settings::kLanguageCount) {
+      const auto code = game_settings::kLanguageCodes[static_cast<size_t>(slot)];
+      if (flag)
+        if (Image* img = flag->game_object().get<Image>()) img->set_sprite(art::flag_texture(code), art::kFlagAspect);
+      if (language_name) language_name->set_text(game_settings::kLanguageNames[static_cast<size_t>(slot)]);
+    }
+  }
+  const DisplaySettings d = Display::effective();
+  if (window_mode_value) window_mode_value->set_key(d.fullscreen ? "fullscreen" : "windowed");
+  if (window_size_value) window_size_value->set_text(std::to_string(d.width) + " \u00d7 " + std::to_string(d.height));
+  if (vsync_switch) vsync_switch->set_on(d.vsync, false);
+  if (frame_cap_value) {
+    if (d.frame_cap > 0) frame_cap_value->set_text(std::to_string(d.frame_cap));
+    else frame_cap_value->set_key("uncapped");
+  }
+  if (ui_scale_value) ui_scale_value->set_text(std::to_string(static_cast<int>(std::lround(d.ui_scale * 100))) + "%");
+  if (touch_buttons_value) touch_buttons_value->set_key(touch_mode_key(d.touch_buttons));
+  refresh_bindings();
+}
+
+void SettingsPanel::refresh_bindings() {
+  const std::vector<ControlBinding> t = KeyBindings::current();
+  for (size_t r = 0; r < t.size(); ++r)
+    for (int c = 0; c < kBindingColumns; ++c) {
+      const size_t cell = r * kBindingColumns + static_cast<size_t>(c);
+      if (cell >= binding_cells.size() || !binding_cells[cell]) continue;
+      const bool waiting = static_cast<std::int32_t>(cell) == listening;
+      if (waiting) {
+        binding_cells[cell]->set_text("\u2026");
+      } else {
+        binding_cells[cell]->set_text(c < KeyBindings::kKeySlots
+                                          ? KeyBindings::key_label(t[r].keys[static_cast<size_t>(c)])
+                                          : KeyBindings::pad_label(t[r].pad));
+      }
+      if (cell < binding_cell_images.size()) colour(binding_cell_images[cell], waiting ? kCellWaiting : kCellIdle);
+    }
+  if (binding_hint) binding_hint->set_key(listening >= 0 ? "press_a_key" : "click_to_change");
+}
+
+// --- Game settings in a run.
+void SettingsPanel::musicslider() {
+  if (!music) return;
+  game_settings::set_music_volume(music->value());
+  game_settings::apply_run_audio();
+}
+void SettingsPanel::soundslider() {
+  if (!sound) return;
+  game_settings::set_sound_volume(sound->value());
+  game_settings::apply_run_audio();
+}
+void SettingsPanel::musicopen() {
+  game_settings::set_music_on(true);
+  game_settings::apply_run_audio();
+  refresh();
+}
+void SettingsPanel::musicclose() {
+  game_settings::set_music_on(false);
+  game_settings::apply_run_audio();
+  refresh();
+}
+void SettingsPanel::soundopen() {
+  game_settings::set_sounds_on(true);
+  game_settings::apply_run_audio();
+  refresh();
+}
+void SettingsPanel::soundclose() {
+  game_settings::set_sounds_on(false);
+  game_settings::apply_run_audio();
+  refresh();
+}
+void SettingsPanel::graphicfast() {
+  game_settings::set_graphics(false);
+  refresh();
+}
+void SettingsPanel::graphicgood() {
+  game_settings::set_graphics(true);
+  refresh();
+}
+// The run keeps the scheme it started with; the next run steers the new way.
+void SettingsPanel::acclerationbutton() {
+  game_settings::set_tilt(true);
+  refresh();
+}
+void SettingsPanel::touchbutton() {
+  game_settings::set_tilt(false);
+  refresh();
+}
+void SettingsPanel::dilsaga() {
+  const int slot = profile::has(profile::keys::language) ? profile::get(profile::keys::language)
+                                                          : game_settings::current_language_slot();
+  game_settings::choose_language(game_settings::next_language_slot(slot, game_settings::kLanguageCount));
+  refresh();
+}
+void SettingsPanel::dilsola() {
+  const int slot = profile::has(profile::keys::language) ? profile::get(profile::keys::language)
+                                                          : game_settings::current_language_slot();
+  game_settings::choose_language(game_settings::previous_language_slot(slot, game_settings::kLanguageCount));
+  refresh();
+}
+
+// --- Display.
+void SettingsPanel::windowmode() {
+  Display::set_fullscreen(!Display::effective().fullscreen);
+  refresh();
+}
+
+void SettingsPanel::step_window_size(int dir) {
+  const std::vector<DisplayMode> sizes = window_sizes();
+  const DisplaySettings d = Display::effective();
+  int at = -1;
+  for (size_t i = 0; i < sizes.size(); ++i)
+    if (sizes[i].width == d.width && sizes[i].height == d.height) at = static_cast<int>(i);
+  const int n = static_cast<int>(sizes.size());
+  // The list runs largest first: "next" is the next larger size.
+  int next = at < 0 ? 0 : (at - dir + n) % n;
+  Display::set_window_size(sizes[static_cast<size_t>(next)].width, sizes[static_cast<size_t>(next)].height);
+  refresh();
+}
+void SettingsPanel::windowsizenext() { step_window_size(1); }
+void SettingsPanel::windowsizeprev() { step_window_size(-1); }
+
+void SettingsPanel::vsyncon() {
+  Display::set_vsync(true);
+  refresh();
+}
+void SettingsPanel::vsyncoff() {
+  Display::set_vsync(false);
+  refresh();
+}
+
+void SettingsPanel::step_frame_cap(int dir) {
+  const int cap = Display::effective().frame_cap;
+  int at = 1;  // 60 when the cap is none of the choices (a --fps-cap of 75)
+  for (size_t i = 0; i < kFrameCaps.size(); ++i)
+    if (kFrameCaps[i] == cap) at = static_cast<int>(i);
+  const int n = static_cast<int>(kFrameCaps.size());
+  Display::set_frame_cap(kFrameCaps[static_cast<size_t>((at + dir + n) % n)]);
+  refresh();
+}
+void SettingsPanel::framecapnext() { step_frame_cap(1); }
+void SettingsPanel::framecapprev() { step_frame_cap(-1); }
+
+void SettingsPanel::step_ui_scale(int dir) {
+  const int at = nearest_scale(Display::effective().ui_scale);
+  const int next = std::clamp(at + dir, 0, static_cast<int>(kUiScales.size()) - 1);
+  Display::set_ui_scale(kUiScales[static_cast<size_t>(next)]);
+  refresh();
+}
+void SettingsPanel::uiscalenext() { step_ui_scale(1); }
+void SettingsPanel::uiscaleprev() { step_ui_scale(-1); }
+
+void SettingsPanel::step_touch_buttons(int dir) {
+  const int m = static_cast<int>(Display::effective().touch_buttons);
+  Display::set_touch_buttons(static_cast<TouchButtonsMode>((m + dir + 3) % 3));
+  refresh();
+}
+void SettingsPanel::touchbuttonsnext() { step_touch_buttons(1); }
+void SettingsPanel::touchbuttonsprev() { step_touch_buttons(-1); }
+
+// --- Controls.
+void SettingsPanel::rebind(std::int32_t cell) {
+  const auto rows = static_cast<std::int32_t>(KeyBindings::defaults().size());
+  if (cell < 0 || cell >= rows * kBindingColumns) return;
+  if (listening == cell) {
+    stop_listening();
+    return;
+  }
+  // While a cell waits, no key drives anything: the press is the new binding.
+  Input::clear_bindings();
+  listening = cell;
+  armed_ = false;
+  refresh_bindings();
+}
+
+void SettingsPanel::cancelrebind() { stop_listening(); }
+
+void SettingsPanel::stop_listening() {
+  if (listening < 0) return;
+  listening = -1;
+  KeyBindings::apply();
+  refresh_bindings();
+}
+
+bool SettingsPanel::take_key(Key k) {
+  if (listening < 0) return false;
+  const int row = listening / kBindingColumns, col = listening % kBindingColumns;
+  if (k == Key::escape || col >= KeyBindings::kKeySlots) {
+    // Esc backs out; a key on a pad cell is no pad button.
+    if (k == Key::escape) stop_listening();
+    return false;
+  }
+  const std::string action = KeyBindings::defaults()[static_cast<size_t>(row)].action;
+  listening = -1;
+  const bool ok = KeyBindings::rebind_key(action, col, k);
+  if (!ok) KeyBindings::apply();
+  refresh_bindings();
+  return ok;
+}
+
+bool SettingsPanel::take_pad(GamepadButton b) {
+  if (listening < 0) return false;
+  const int row = listening / kBindingColumns, col = listening % kBindingColumns;
+  if (col != KeyBindings::kKeySlots) return false;
+  const std::string action = KeyBindings::defaults()[static_cast<size_t>(row)].action;
+  listening = -1;
+  const bool ok = KeyBindings::rebind_pad(action, b);
+  if (!ok) KeyBindings::apply();
+  refresh_bindings();
+  return ok;
+}
+
+void SettingsPanel::resetcontrols() {
+  listening = -1;
+  KeyBindings::reset_to_defaults();
+  refresh_bindings();
+}
+
+}  // namespace nl::game
+
+using nl::game::SettingsPanel;
+NL_REFLECT(SettingsPanel) {
+  field("in_run", &SettingsPanel::in_run);
+  field("anim", &SettingsPanel::anim);
+  field("pages", &SettingsPanel::pages);
+  field("page", &SettingsPanel::page);
+  field("music", &SettingsPanel::music);
+  field("sound", &SettingsPanel::sound);
+  field("music_switch", &SettingsPanel::music_switch);
+  field("sound_switch", &SettingsPanel::sound_switch);
+  field("flag", &SettingsPanel::flag);
+  field("language_name", &SettingsPanel::language_name);
+  field("window_mode_value", &SettingsPanel::window_mode_value);
+  field("window_size_value", &SettingsPanel::window_size_value);
+  field("vsync_switch", &SettingsPanel::vsync_switch);
+  field("frame_cap_value", &SettingsPanel::frame_cap_value);
+  field("ui_scale_value", &SettingsPanel::ui_scale_value);
+  field("touch_buttons_value", &SettingsPanel::touch_buttons_value);
+  field("binding_cells", &SettingsPanel::binding_cells);
+  field("listening", &SettingsPanel::listening);
+  field("display_name_row", &SettingsPanel::display_name_row);
+  field("display_name_field", &SettingsPanel::display_name_field);
+  computed("open", [](const SettingsPanel& p) { return p.is_open(); });
+  op("open", &SettingsPanel::open);
+  op("close", &SettingsPanel::close);
+  op("showpage", &SettingsPanel::showpage);
+  op("refresh", &SettingsPanel::refresh);
+  op("musicslider", &SettingsPanel::musicslider);
+  op("soundslider", &SettingsPanel::soundslider);
+  op("musicopen", &SettingsPanel::musicopen);
+  op("musicclose", &SettingsPanel::musicclose);
+  op("soundopen", &SettingsPanel::soundopen);
+  op("soundclose", &SettingsPanel::soundclose);
+  op("graphicfast", &SettingsPanel::graphicfast);
+  op("graphicgood", &SettingsPanel::graphicgood);
+  op("acclerationbutton", &SettingsPanel::acclerationbutton);
+  op("touchbutton", &SettingsPanel::touchbutton);
+  op("dilsaga", &SettingsPanel::dilsaga);
+  op("dilsola", &SettingsPanel::dilsola);
+  op("dilorta", &SettingsPanel::dilsaga);
+  op("windowmode", &SettingsPanel::windowmode);
+  op("windowsizenext", &SettingsPanel::windowsizenext);
+  op("windowsizeprev", &SettingsPanel::windowsizeprev);
+  op("vsyncon", &SettingsPanel::vsyncon);
+  op("vsyncoff", &SettingsPanel::vsyncoff);
+  op("framecapnext", &SettingsPanel::framecapnext);
+  op("framecapprev", &SettingsPanel::framecapprev);
+  op("uiscalenext", &SettingsPanel::uiscalenext);
+  op("uiscaleprev", &SettingsPanel::uiscaleprev);
+  op("touchbuttonsnext", &SettingsPanel::touchbuttonsnext);
+  op("touchbuttonsprev", &SettingsPanel::touchbuttonsprev);
+  op("rebind", &SettingsPanel::rebind);
+  op("cancelrebind", &SettingsPanel::cancelrebind);
+  op("resetcontrols", &SettingsPanel::resetcontrols);
+}
