@@ -29,7 +29,7 @@ float sound_volume() { return volume_or(k::sSlider, kDefaultSoundVolume); }
 bool music_on() { return !profile::has(k::muzikacikmi) || profile::get(k::muzikacikmi) != 0; }
 bool sounds_on() { return !profile::has(k::sesacikmi) || profile::get(k::sesacikmi) != 0; }
 bool good_graphics() { return !profile::has(k::goruntukalitesiiyimi) || profile::get(k::goruntukalitesiiyimi) != 0; }
-bool tilt() { return profile::get(k::kontrolsensor) != 0; }
+bool tilt() { return !profile::has(k::kontrolsensor) || profile::get(k::kontrolsensor) != 0; }
 
 void set_music_volume(float v) { profile::set(k::mSlider, clamp_volume(v)); }
 void set_sound_volume(float v) { profile::set(k::sSlider, clamp_volume(v)); }

@@ -28,7 +28,7 @@ float sound_volume();  // "sSlider", else the default
 bool music_on();       // "muzikacikmi", else on
 bool sounds_on();      // "sesacikmi", else on
 bool good_graphics();  // "goruntukalitesiiyimi", else good
-bool tilt();           // "kontrolsensor" 1
+bool tilt();           // "kontrolsensor" 1, or nothing stored (a run steers by tilt then)
 
 void set_music_volume(float v);  // clamped to 0..1
 void set_sound_volume(float v);

@@ -86,8 +86,8 @@ void Settings::setup() {
   } else if (f_.sSlider) {
     if (AudioSource* click = host_.menu_sound(MenuSound::click)) f_.sSlider->set_value(click->volume, false);
   }
-  // 6: the control icons.
-  if (profile::has(k::kontrolsensor)) colour_icons(profile::get(k::kontrolsensor) != 0, false);
+  // 6: the control icons. With nothing stored a run steers by tilt, so tilt shows chosen.
+  colour_icons(!profile::has(k::kontrolsensor) || profile::get(k::kontrolsensor) != 0, false);
   // The stored switches hold: music off stays off, sounds off keeps the menu quiet, and the
   // stored quality level is the one drawn.
   if (music) music->mute = !f_.muzikacikmi;

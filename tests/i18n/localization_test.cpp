@@ -28,6 +28,7 @@ class LocalizationTest : public ::testing::Test {
     Prefs::clear();
     Localization::unload();
     setenv("LANG", "C", 1);
+    unsetenv("LANGUAGE");
     unsetenv("LC_ALL");
     unsetenv("LC_MESSAGES");
   }
@@ -211,6 +212,45 @@ TEST_F(LocalizationTest, FirstLaunchTakesTheSystemLanguageAndAStaleCodeIsIgnored
     ASSERT_TRUE(Localization::load(kShipped));
     EXPECT_EQ(Localization::language(), c.expect) << (c.stored ? c.stored : "-") << " " << c.lang_env;
   }
+}
+
+// The system's wish, as gettext reads it: LANGUAGE's list first (its first language we
+// ship), then LC_ALL, LC_MESSAGES, LANG; "C" asks for nothing. A language the player chose
+// in the game beats all of them.
+TEST_F(LocalizationTest, SystemLanguageFollowsLanguageThenTheLocaleVariables) {
+  struct Case {
+    const char* language;  // LANGUAGE, nullptr = unset
+    const char* lc_all;
+    const char* lc_messages;
+    const char* lang;
+    const char* chosen;  // remembered from the game, nullptr = none
+    const char* expect;
+  };
+  const Case cases[] = {
+      {"ru:de", "fr_FR.UTF-8", nullptr, "es_ES", nullptr, "ru"},
+      {"ja:pt_BR:de", nullptr, nullptr, "es_ES", nullptr, "pt"},  // the first one shipped
+      {"ja", nullptr, nullptr, "tr_TR", nullptr, "tr"},             // none shipped: the locale
+      {nullptr, "fr_FR.UTF-8", "de_DE", "es_ES", nullptr, "fr"},
+      {nullptr, "C", "de_DE", "es_ES", nullptr, "de"},
+      {nullptr, nullptr, nullptr, "es_ES.UTF-8", nullptr, "es"},
+      {"ru", "fr_FR", nullptr, "es_ES", "tr", "tr"},
+  };
+  auto put = [](const char* var, const char* v) { v ? setenv(var, v, 1) : unsetenv(var); };
+  for (const Case& c : cases) {
+    Prefs::clear();
+    Localization::unload();
+    put("LANGUAGE", c.language);
+    put("LC_ALL", c.lc_all);
+    put("LC_MESSAGES", c.lc_messages);
+    put("LANG", c.lang);
+    if (c.chosen) Prefs::set_string(Localization::prefs_key, c.chosen);
+    ASSERT_TRUE(Localization::load(kShipped));
+    EXPECT_EQ(Localization::language(), c.expect) << (c.language ? c.language : "-") << " " << (c.lang ? c.lang : "-");
+  }
+  put("LANGUAGE", nullptr);
+  put("LC_ALL", nullptr);
+  put("LC_MESSAGES", nullptr);
+  put("LANG", "C");
 }
 
 }  // namespace

@@ -42,18 +42,38 @@ void select(State& s, const std::string& code) {
 }
 
 // "tr_TR.UTF-8" -> "tr"
-std::string system_language() {
+// "pt_BR.UTF-8" -> "pt"; "" for the C locale.
+std::string language_of(std::string s) {
+  const size_t cut = s.find_first_of("_.@");
+  if (cut != std::string::npos) s.resize(cut);
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (s == "c" || s == "posix") return {};
+  return s;
+}
+
+// The languages the system asks for, most wanted first, as gettext reads them: LANGUAGE (a
+// colon-separated list) first, then the first of LC_ALL, LC_MESSAGES and LANG that names one.
+std::vector<std::string> system_languages() {
+  std::vector<std::string> out;
+  if (const char* list = std::getenv("LANGUAGE"); list && *list) {
+    std::string_view rest(list);
+    while (!rest.empty()) {
+      const size_t colon = rest.find(':');
+      std::string one = language_of(std::string(rest.substr(0, colon)));
+      if (!one.empty()) out.push_back(std::move(one));
+      if (colon == std::string_view::npos) break;
+      rest.remove_prefix(colon + 1);
+    }
+  }
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* v = std::getenv(var);
     if (!v || !*v) continue;
-    std::string s(v);
-    const size_t cut = s.find_first_of("_.@");
-    if (cut != std::string::npos) s.resize(cut);
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (s == "c" || s == "posix") continue;
-    return s;
+    std::string one = language_of(v);
+    if (one.empty()) continue;  // "C": no language asked for here
+    out.push_back(std::move(one));
+    break;  // the first one that names a language decides
   }
-  return {};
+  return out;
 }
 
 // One quoted PO string starting at line[pos] == '"'. Returns false when malformed.
@@ -249,8 +269,15 @@ bool Localization::load(const std::string& dir) {
   // The remembered language, else the system's, else English.
   std::string code;
   if (Prefs::has_key(prefs_key)) code = Prefs::get_string(prefs_key);
-  if (code.empty() || !s.languages.count(code)) code = system_language();
-  if (code.empty() || !s.languages.count(code)) code = fallback_language;
+  if (code.empty() || !s.languages.count(code)) {
+    code.clear();
+    for (const std::string& wanted : system_languages())
+      if (s.languages.count(wanted)) {
+        code = wanted;
+        break;
+      }
+  }
+  if (code.empty()) code = fallback_language;
   select(s, code);
   return true;
 }

@@ -21,6 +21,7 @@
 #include "scenes/menu/menu_scene.h"
 #include "scenes/scene_registry.h"
 #include "services/AdmobAds.h"
+#include "services/game_settings.h"
 
 namespace nl::game {
 
@@ -76,7 +77,8 @@ void build_menu_scene(Scene& s) {
   auto& player = music.add<AudioSource>();
   player.clip = Resources::load<AudioClip>(sounds::menu_music);
   player.loop = true;
-  player.volume = 0.45f;
+  player.volume = game_settings::kDefaultMusicVolume;
+  player.channel = AudioChannel::music;
   player.play_on_awake = true;
   m.musicobject = &music;
 
@@ -110,6 +112,7 @@ void build_menu_scene(Scene& s) {
     m.backbutonanim = &slide_pair(back.game_object(), "backbuttonduzu", "backbuttontersi", {-300, 0});
   }
   build_menu_overlays(ctx);
+  build_menu_settings(ctx);
   build_menu_social(ctx);
 }
 

@@ -45,6 +45,8 @@ void build_menu_rival_race(MenuSceneContext& ctx);
 void build_menu_daily_panels(MenuSceneContext& ctx);
 // The pop-ups drawn over everything: the backdrop, the get-money panel, the money pill.
 void build_menu_overlays(MenuSceneContext& ctx);
+// The gear on the top bar and the settings panel, over everything.
+void build_menu_settings(MenuSceneContext& ctx);
 // The social parts (badge, share panel, rate prompt, leaderboard, driver name, toast); last,
 // so its pop-ups sit over everything.
 void build_menu_social(MenuSceneContext& ctx);
