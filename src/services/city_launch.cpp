@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/i18n/localization.h"
 #include "platform/ui/text.h"
 #include "profile/profile_keys.h"
 #include "services/AdmobAds.h"
@@ -49,8 +50,11 @@ void CityLaunch::mission_texts() {
   // Past the end of the tables the mission is the last city's: that is what a run there plays.
   const AdmobAds* a = AdmobAds::Instance;
   if (f_.gorevkonum) f_.gorevkonum->set_text(std::to_string(f_.kacinciharitaacik));
-  if (f_.gorevyol) f_.gorevyol->set_text(std::to_string(table_km(a, f_.kacinciharitaacik)) + " KM");
-  if (f_.gorevsure) f_.gorevsure->set_text(std::to_string(table_seconds(a, f_.kacinciharitaacik)) + " SECONDS");
+  if (f_.gorevyol)
+    f_.gorevyol->set_text(std::to_string(table_km(a, f_.kacinciharitaacik)) + " " + Localization::text("km_upper"));
+  if (f_.gorevsure)
+    f_.gorevsure->set_text(std::to_string(table_seconds(a, f_.kacinciharitaacik)) + " " +
+                           Localization::text("seconds_upper"));
 }
 
 void CityLaunch::apply_city_locks() {

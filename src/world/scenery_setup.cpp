@@ -4,6 +4,7 @@
 #include "platform/core/reflect.h"
 #include "platform/render/material.h"
 #include "platform/render/quality.h"
+#include "profile/profile_keys.h"
 #include "world/agacrenderquene.h"
 #include "world/qualitytestdeneme.h"
 
@@ -15,7 +16,11 @@ void agacrenderquene::start() {
     if (agacmaterials[i]) agacmaterials[i]->render_queue = RenderQueue::shader_default;
 }
 
-void qualitytestdeneme::start() { QualitySettings::set_level(1); }
+// Good graphics, unless the player chose fast in the settings: a run keeps the player's level.
+void qualitytestdeneme::start() {
+  namespace k = profile::keys;
+  QualitySettings::set_level(!profile::has(k::goruntukalitesiiyimi) || profile::get(k::goruntukalitesiiyimi) != 0 ? 1 : 0);
+}
 
 }  // namespace nl::game
 

@@ -16,6 +16,11 @@ DisplayOverrides& run_overrides() {
   return o;
 }
 
+unsigned& revision_counter() {
+  static unsigned r = 1;
+  return r;
+}
+
 // Window sizes beyond these are a damaged profile, not a display.
 constexpr int kMinWidth = 640, kMinHeight = 360, kMaxSide = 16384;
 
@@ -59,6 +64,8 @@ void Display::store(const DisplaySettings& s) {
   Prefs::set_int(D::touch_buttons_key, static_cast<int>(s.touch_buttons));
 }
 
+unsigned Display::revision() { return revision_counter(); }
+
 void Display::set_overrides(const DisplayOverrides& o) { run_overrides() = o; }
 void Display::clear_overrides() { run_overrides() = {}; }
 const DisplayOverrides& Display::overrides() { return run_overrides(); }
@@ -93,6 +100,7 @@ void change(F&& edit) {
   DisplaySettings s = Display::stored();
   DisplayOverrides o = Display::overrides();
   edit(s, o);
+  ++revision_counter();
   Display::store(s);
   Display::set_overrides(o);
   Display::apply(Display::effective());

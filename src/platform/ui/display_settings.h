@@ -65,6 +65,8 @@ class Display {
   static void set_frame_cap(int fps);
   static void set_ui_scale(float scale);
   static void set_touch_buttons(TouchButtonsMode mode);
+  // Bumps on every change the player makes (screens that follow a setting compare it).
+  static unsigned revision();
   // The renderer's cap for a frame cap setting (no cap is the renderer's negative cap).
   static int renderer_cap(int frame_cap) { return frame_cap > 0 ? frame_cap : -1; }
   static bool valid_frame_cap(int fps) { return fps == 0 || fps == 30 || fps == 60 || fps == 120; }

@@ -21,6 +21,8 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_kit.h"
 #include "scenes/driving/results_parts.h"
+#include "scenes/settings_panel.h"
+#include "services/settings_panel.h"
 #include "scenes/ui_style.h"
 
 namespace nl::game {
@@ -30,7 +32,13 @@ class PausePanel : public Component {
  public:
   Animator* card = nullptr;
   GameObject* restart = nullptr;
+  SettingsPanel* settings = nullptr;  // opened from the card's settings button
   void on_enable() override {
+    // Each pause opens on the card, whatever was open when the run went on.
+    if (settings && settings->is_open()) {
+      settings->hidden();
+      settings->game_object().set_active(false);
+    }
     if (card) card->play("pauseduzu");
     if (restart && velocitytest::Instance) restart->set_active(velocitytest::Instance->multiplayeroyunmu != 3);
   }
@@ -158,7 +166,7 @@ CrashCanvas build_crash_canvas(Scene& s) {
 GameObject& build_pause_canvas(Scene& s) {
   GameObject& pause = ui::canvas(s, "pausecanvas", 30);
   ui::stretched_panel(s, pause, "arka", ui::fill(Color(0.38f, 0.42f, 0.52f, 1)).blurred());
-  Image& face = ui::panel(s, pause, "pausepanel", {0.5f, 0.5f}, {0, 0}, {440, 420},
+  Image& face = ui::panel(s, pause, "pausepanel", {0.5f, 0.5f}, {0, 0}, {440, 500},
                           ui::fill(kCard, 28).gradient(kCardBottom).outline(2, Color(1, 1, 1, 0.2f)).shadow(26));
   GameObject& card = face.game_object();
   GameObject& title = ui::node(s, card, "baslik", {0.5f, 1}, {0, -22}, {400, 60}, {0.5f, 1});
@@ -174,9 +182,15 @@ GameObject& build_pause_canvas(Scene& s) {
                                     Color(0.2f, 0.32f, 0.55f, 1), "velocitytest.pauserestart");
   card_button(s, card, "pausemainmenu", "main_menu", "\xE2\x8C\x82", {0.5f, 1}, {0, -308}, {340, 68},
               Color(0.45f, 0.16f, 0.2f, 1), "velocitytest.pausemainmenu");
+  card_button(s, card, "pausesettings", "settings", "\xE2\x9A\x99", {0.5f, 1}, {0, -392}, {340, 68},
+              Color(0.25f, 0.28f, 0.36f, 1), "SettingsPanel.open");
+  // The menu's settings panel, over the card: a run applies the changes to itself.
+  SettingsPanelParts settings = build_settings_panel(s, pause, "SettingsPanel", "SettingsPanel.close");
+  settings.panel->in_run = true;
   auto& panel = pause.add<PausePanel>();
   panel.card = card.get<Animator>();
   panel.restart = &restart;
+  panel.settings = settings.panel;
   pause.set_active(false);
   return pause;
 }
@@ -188,4 +202,5 @@ using nl::game::PausePanel;
 NL_REFLECT(PausePanel) {
   field("card", &PausePanel::card);
   field("restart", &PausePanel::restart);
+  field("settings", &PausePanel::settings);
 }

@@ -23,6 +23,9 @@
 #include "platform/ui/ui_kit.h"
 #include "scenes/driving/driving_scene.h"
 #include "scenes/ui_style.h"
+#include "services/game_settings.h"
+#include "services/key_bindings.h"
+#include "services/touch_buttons_setting.h"
 
 namespace nl::game {
 namespace {
@@ -43,6 +46,15 @@ GameObject& control(Scene& s, GameObject& parent, const std::string& name, const
   b.pressed_scale = 0.92f;
   ui::stretched_label(s, o, "caption", road_text(size.y * 0.32f).bold(), {}, caption);
   return o;
+}
+
+// A control's caption from the localisation table, shrunk to fit the longer languages.
+void caption_key(GameObject& control, const char* key) {
+  if (Transform* t = control.transform().find("caption"))
+    if (Text* text = t->game_object().get<Text>()) {
+      text->shrink_to_fit = true;
+      text->set_key(key);
+    }
 }
 
 template <typename T>
@@ -69,40 +81,15 @@ Animator& banner(GameObject& o, const std::string& in_state, const std::string& 
   return a;
 }
 
-void bind_driving_keys() {
-  // The driving table: keyboard, and a pad laid out as racing games use it.
-  for (const char* a : {"throttle", "brake", "nitro", "left", "right", "horn", "camera", "pause"}) Input::unbind(a);
-  Input::bind("throttle", Key::w);
-  Input::bind("throttle", Key::up);
-  Input::bind("throttle", GamepadButton::right_trigger);
-  Input::bind("brake", Key::s);
-  Input::bind("brake", Key::down);
-  Input::bind("brake", GamepadButton::left_trigger);
-  Input::bind("left", Key::a);
-  Input::bind("left", Key::left);
-  Input::bind("left", GamepadButton::dpad_left);
-  Input::bind("right", Key::d);
-  Input::bind("right", Key::right);
-  Input::bind("right", GamepadButton::dpad_right);
-  Input::bind("nitro", Key::space);
-  Input::bind("nitro", Key::lshift);
-  Input::bind("nitro", Key::rshift);
-  Input::bind("nitro", GamepadButton::a);
-  Input::bind("horn", Key::h);
-  Input::bind("horn", GamepadButton::x);
-  Input::bind("camera", Key::c);
-  Input::bind("camera", GamepadButton::y);
-  Input::bind("pause", Key::escape);
-  Input::bind("pause", Key::p);
-  Input::bind("pause", GamepadButton::start);
-}
 
 }  // namespace
 
 void build_driving_hud(DrivingSceneContext& ctx) {
   Scene& s = ctx.scene;
   GameObject* car = ctx.get("surucu");
-  bind_driving_keys();
+  // The player's keys and pad buttons (services/key_bindings), and the settings' sound levels.
+  KeyBindings::apply();
+  game_settings::apply_run_audio();
 
   GameObject& hud = s.create("gameplaycanvas");
   hud.add<RectTransform>();
@@ -113,7 +100,8 @@ void build_driving_hud(DrivingSceneContext& ctx) {
   ui::panel(speedo, ui::fill(kPanel, 26));
   Text& speed = ui::stretched_label(s, speedo, "hiztext", road_text(64).bold(), {}, "0");
   speed.rect_transform()->stretch(0, 26, 0, 0);
-  Text& unit = ui::stretched_label(s, speedo, "birim", road_text(20).colour(Color(1, 1, 1, 0.75f)), {}, "km/h");
+  Text& unit = ui::stretched_label(s, speedo, "birim", road_text(20).colour(Color(1, 1, 1, 0.75f)), {});
+  unit.set_key("kmh");
   unit.rect_transform()->stretch(0, 6, 0, 80);
 
   // Top corners (the middle of the top edge belongs to the advert banner): distance and
@@ -123,16 +111,18 @@ void build_driving_hud(DrivingSceneContext& ctx) {
   Text& distance = ui::stretched_label(s, dist, "mesafetext", road_text(34).bold(), {}, "0.00");
   distance.rect_transform()->stretch(14, 0, 64, 0);
   distance.align = TextAlign::right;
-  ui::stretched_label(s, dist, "km", road_text(22).colour(Color(1, 1, 1, 0.7f)).align(TextAlign::left), {164, 0, 8, 0},
-                      "km");
+  ui::stretched_label(s, dist, "km", road_text(22).colour(Color(1, 1, 1, 0.7f)).align(TextAlign::left).shrink_to_fit(),
+                      {164, 0, 8, 0})
+      .set_key("km");
 
   GameObject& clock = ui::node(s, hud, "zaman", {0, 1}, {24, -90}, {220, 64}, {0, 1});
   ui::panel(clock, ui::fill(kPanel, 18));
   Text& time = ui::stretched_label(s, clock, "zamantext", road_text(36).bold().colour(kAccent), {}, "0.00");
   time.rect_transform()->stretch(14, 0, 64, 0);
   time.align = TextAlign::right;
-  ui::stretched_label(s, clock, "sn", road_text(22).colour(Color(1, 1, 1, 0.7f)).align(TextAlign::left), {164, 0, 8, 0},
-                      "s");
+  ui::stretched_label(s, clock, "sn", road_text(22).colour(Color(1, 1, 1, 0.7f)).align(TextAlign::left).shrink_to_fit(),
+                      {164, 0, 8, 0})
+      .set_key("seconds_short");
 
   GameObject& score_box = ui::node(s, hud, "skor", {1, 1}, {-24, -18}, {240, 64}, {1, 1});
   ui::panel(score_box, ui::fill(kPanel, 18));
@@ -155,7 +145,7 @@ void build_driving_hud(DrivingSceneContext& ctx) {
   // Banners: high speed (left), combo (centre), near-miss indicators beside the car.
   GameObject& hs = ui::node(s, hud, "highspeed", {0, 1}, {24, -166}, {220, 58}, {0, 1});
   ui::panel(hs, ui::fill(Color(0.85f, 0.15f, 0.1f, 0.8f), 16));
-  ui::stretched_label(s, hs, "baslik", road_text(18).bold(), {12, 30, 12, 2}, "HIGH SPEED");
+  ui::stretched_label(s, hs, "baslik", road_text(18).bold().shrink_to_fit(), {12, 30, 12, 2}).set_key("high_speed");
   Text& hs_time = ui::stretched_label(s, hs, "sure", road_text(26).bold(), {}, "0.0");
   hs_time.rect_transform()->stretch(12, 2, 12, 22);
   banner(hs, "highspeedanimationduzu", "highspeedanimationtersi", {24, -166}, {-300, -166});
@@ -163,7 +153,7 @@ void build_driving_hud(DrivingSceneContext& ctx) {
 
   GameObject& combo = ui::node(s, hud, "combo", {0.5f, 1}, {0, -150}, {260, 70}, {0.5f, 1});
   ui::panel(combo, ui::fill(Color(0.1f, 0.45f, 0.95f, 0.8f), 20));
-  ui::stretched_label(s, combo, "baslik", road_text(18).bold(), {10, 40, 10, 4}, "NEAR MISS");
+  ui::stretched_label(s, combo, "baslik", road_text(18).bold().shrink_to_fit(), {10, 40, 10, 4}).set_key("near_miss");
   Text& combo_count = ui::stretched_label(s, combo, "sayi", road_text(34).bold(), {}, "0");
   combo_count.rect_transform()->stretch(10, 2, 10, 26);
   banner(combo, "comboduzu", "combotersi", {0, -150}, {0, 80});
@@ -196,15 +186,17 @@ void build_driving_hud(DrivingSceneContext& ctx) {
   GameObject& nos = control(s, hud, "nos", "N\xE2\x82\x82O", {1, 0}, {-270, 90}, {130, 130},
                             Color(0.1f, 0.4f, 0.85f, 0.75f), "nitro");
   GameObject& horn =
-      control(s, hud, "korna", "HORN", {1, 0}, {-260, 215}, {110, 60}, Color(0.15f, 0.15f, 0.2f, 0.7f), "horn");
+      control(s, hud, "korna", "", {1, 0}, {-260, 215}, {110, 60}, Color(0.15f, 0.15f, 0.2f, 0.7f), "horn");
   GameObject& brake =
       control(s, hud, "fren", "\xE2\x96\xBC", {0, 0}, {345, 90}, {130, 130}, Color(0.75f, 0.15f, 0.1f, 0.7f), "brake");
   GameObject& brake_tilt = control(s, hud, "frengizli", "\xE2\x96\xBC", {0, 0}, {110, 110}, {150, 160},
                                    Color(0.75f, 0.15f, 0.1f, 0.7f), "brake");
   GameObject& left = control(s, hud, "sol", "\xE2\x97\x80", {0, 0}, {90, 90}, {130, 130}, kPanel, "left");
   GameObject& right = control(s, hud, "sag", "\xE2\x96\xB6", {0, 0}, {215, 90}, {110, 130}, kPanel, "right");
-  GameObject& cam = control(s, hud, "kamera", "CAM", {1, 1}, {-72, -122}, {88, 56}, kPanel, "camera");
+  GameObject& cam = control(s, hud, "kamera", "", {1, 1}, {-72, -122}, {88, 56}, kPanel, "camera");
   GameObject& pause = control(s, hud, "pause", "II", {1, 1}, {-172, -122}, {70, 56}, kPanel, "pause");
+  caption_key(horn, "horn");
+  caption_key(cam, "camera");
   cam.get<Button>()->bind("velocitytest.kameradegistir");
   pause.get<Button>()->bind("velocitytest.pausebutton");
   // Until a profile says otherwise the run steers by tilt (A/D and the stick emulate it), so
@@ -212,6 +204,9 @@ void build_driving_hud(DrivingSceneContext& ctx) {
   left.set_active(false);
   right.set_active(false);
   brake.set_active(false);
+
+  // The player's "touch buttons" setting shows or hides the controls a key can press.
+  hud.add<TouchButtonsSetting>().controls = {&gas, &nos, &horn, &brake, &brake_tilt, &left, &right, &cam};
 
   // The 10 s video icon (shown after set-up when a rewarded video is ready).
   GameObject& video =

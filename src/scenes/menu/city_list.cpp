@@ -3,6 +3,7 @@
 #include <string>
 
 #include "garage/UIManagerMenu.h"
+#include "platform/i18n/localization.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -63,7 +64,7 @@ void build_menu_city_list(MenuSceneContext& ctx) {
     name.set_key("city");
     name.align = TextAlign::left;
     Text& km = ui::label(s, row, "km", {0.5f, 0.5f}, {40, 0}, {120, 30}, menu_text(22));
-    km.set_text(std::to_string(tables.km[static_cast<size_t>(c - 1)]) + " KM");
+    km.set_text(std::to_string(tables.km[static_cast<size_t>(c - 1)]) + " " + Localization::text("km_upper"));
     Text& sec = ui::label(s, row, "sure", {0.5f, 0.5f}, {160, 0}, {120, 30}, menu_text(22).colour(kMuted));
     sec.set_text(std::to_string(tables.seconds[static_cast<size_t>(c - 1)]) + " s");
     Text& go = ui::label(s, row, "git", {1, 0.5f}, {-36, 0}, {40, 40}, menu_text(30).colour(kGreen));
