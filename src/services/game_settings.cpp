@@ -46,8 +46,9 @@ void apply_quality() { QualitySettings::set_level(good_graphics() ? 1 : 0); }
 void apply_run_audio() {
   AudioSystem* a = AudioSystem::current();
   if (!a) return;
-  a->set_channel_volume(AudioChannel::effects, sounds_on() ? sound_volume() : 0.0f);
-  a->set_channel_volume(AudioChannel::music, music_on() ? music_volume() : 0.0f);
+  // A run's sounds were mixed at full level: the sliders scale them only once moved.
+  a->set_channel_volume(AudioChannel::effects, sounds_on() ? volume_or(k::sSlider, 1.0f) : 0.0f);
+  a->set_channel_volume(AudioChannel::music, music_on() ? volume_or(k::mSlider, 1.0f) : 0.0f);
 }
 
 void apply_menu_audio(bool on) {

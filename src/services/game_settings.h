@@ -39,8 +39,8 @@ void set_tilt(bool on);
 
 // The engine's graphics quality level from the store (good when nothing is stored).
 void apply_quality();
-// The audio channels of a run: effects at the sound volume (silent with sounds off), music
-// at the music volume (silent with music off).
+// The audio channels of a run: effects at the stored sound volume (full when none is
+// stored; silent with sounds off), music likewise.
 void apply_run_audio();
 // The menu's channels: its sources carry the volumes themselves, so only the switch of the
 // effects applies (the showroom's engine included).

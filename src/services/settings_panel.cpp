@@ -7,10 +7,12 @@
 #include <string>
 
 #include "art/ui/flags.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
 #include "platform/i18n/localization.h"
 #include "platform/render/display_modes.h"
+#include "platform/render/quality.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/display_settings.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_system.h"
 #include "profile/profile_keys.h"
 #include "services/game_settings.h"
 #include "services/key_bindings.h"
@@ -382,6 +385,20 @@ NL_REFLECT(SettingsPanel) {
   field("display_name_row", &SettingsPanel::display_name_row);
   field("display_name_field", &SettingsPanel::display_name_field);
   computed("open", [](const SettingsPanel& p) { return p.is_open(); });
+  // Our own read-outs for tests and scenarios: what the engine runs at now.
+  computed("quality_level", [](const SettingsPanel&) { return nl::QualitySettings::level(); });
+  computed("effects_volume", [](const SettingsPanel&) {
+    const nl::AudioSystem* a = nl::AudioSystem::current();
+    return a ? a->channel_volume(nl::AudioChannel::effects) : -1.0f;
+  });
+  computed("music_volume", [](const SettingsPanel&) {
+    const nl::AudioSystem* a = nl::AudioSystem::current();
+    return a ? a->channel_volume(nl::AudioChannel::music) : -1.0f;
+  });
+  computed("ui_scale", [](const SettingsPanel&) {
+    const nl::UiSystem* u = nl::UiSystem::current();
+    return u ? u->ui_scale() : -1.0f;
+  });
   op("open", &SettingsPanel::open);
   op("close", &SettingsPanel::close);
   op("showpage", &SettingsPanel::showpage);

@@ -83,18 +83,18 @@ const std::vector<OptionSpec>& specs() {
          o.frames = n;
          return std::string();
        }},
-      {"fullscreen", 'f', nullptr, "start in fullscreen (this run; the stored setting stays)", false,
+      {"fullscreen", 'f', nullptr, "fullscreen for this run (the stored setting stays)", false,
        [](AppOptions& o, const std::string&) {
          o.fullscreen = o.fullscreen_given = true;
          return std::string();
        }},
-      {"windowed", 'w', nullptr, "start in a window (this run; the stored setting stays)", false,
+      {"windowed", 'w', nullptr, "a window for this run (the stored setting stays)", false,
        [](AppOptions& o, const std::string&) {
          o.fullscreen = false;
          o.fullscreen_given = true;
          return std::string();
        }},
-      {"size", 's', "WxH", "window size in pixels for this run (default: the stored size, else 1280x720)", false,
+      {"size", 's', "WxH", "window size for this run (default: the stored one, 1280x720)", false,
        [](AppOptions& o, const std::string& v) {
          const auto x = v.find_first_of("xX");
          int w = 0, h = 0;
@@ -119,7 +119,7 @@ const std::vector<OptionSpec>& specs() {
          o.vsync_given = true;
          return std::string();
        }},
-      {"fps-cap", 0, "N", "highest frame rate in a window for this run (default: the stored cap, else 60; 0 = the default)", false,
+      {"fps-cap", 0, "N", "frame-rate cap for this run (default: the stored one, 60)", false,
        [](AppOptions& o, const std::string& v) {
          o.fps_cap_given = true;
          return int_in(v, 0, 1000, o.fps_cap, "frames per second");

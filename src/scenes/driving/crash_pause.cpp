@@ -33,6 +33,10 @@ class PausePanel : public Component {
   Animator* card = nullptr;
   GameObject* restart = nullptr;
   SettingsPanel* settings = nullptr;  // opened from the card's settings button
+  // The panel sleeps (inactive) until opened, so the card's button asks through here.
+  void opensettings() {
+    if (settings) settings->open();
+  }
   void on_enable() override {
     // Each pause opens on the card, whatever was open when the run went on.
     if (settings && settings->is_open()) {
@@ -183,7 +187,7 @@ GameObject& build_pause_canvas(Scene& s) {
   card_button(s, card, "pausemainmenu", "main_menu", "\xE2\x8C\x82", {0.5f, 1}, {0, -308}, {340, 68},
               Color(0.45f, 0.16f, 0.2f, 1), "velocitytest.pausemainmenu");
   card_button(s, card, "pausesettings", "settings", "\xE2\x9A\x99", {0.5f, 1}, {0, -392}, {340, 68},
-              Color(0.25f, 0.28f, 0.36f, 1), "SettingsPanel.open");
+              Color(0.25f, 0.28f, 0.36f, 1), "PausePanel.opensettings");
   // The menu's settings panel, over the card: a run applies the changes to itself.
   SettingsPanelParts settings = build_settings_panel(s, pause, "SettingsPanel", "SettingsPanel.close");
   settings.panel->in_run = true;
@@ -203,4 +207,5 @@ NL_REFLECT(PausePanel) {
   field("card", &PausePanel::card);
   field("restart", &PausePanel::restart);
   field("settings", &PausePanel::settings);
+  op("opensettings", &PausePanel::opensettings);
 }
