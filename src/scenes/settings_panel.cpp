@@ -176,7 +176,7 @@ void build_controls_page(Scene& s, GameObject& page, SettingsPanel& p) {
   }
   const auto& rows = KeyBindings::defaults();
   for (size_t r = 0; r < rows.size(); ++r) {
-    const float y = -48 - static_cast<float>(r) * (kRowH + 4);
+    const float y = -56 - static_cast<float>(r) * (kRowH + 4);
     Image& band = ui::panel(s, page, "satir" + std::to_string(r), {0.5f, 1}, {0, y}, {1080, kRowH},
                             ui::fill(kRowFill, 10).no_touch());
     Text& name = ui::label(s, band.game_object(), "isim", {0.5f, 0.5f}, {kActionX, 0}, {300, 34},
@@ -192,7 +192,7 @@ void build_controls_page(Scene& s, GameObject& page, SettingsPanel& p) {
       p.binding_cell_images.push_back(&face);
     }
   }
-  const float bottom = -48 - static_cast<float>(rows.size()) * (kRowH + 4) - 16;
+  const float bottom = -56 - static_cast<float>(rows.size()) * (kRowH + 4) - 16;
   p.binding_hint = &ui::label(s, page, "ipucu", {0.5f, 1}, {-170, bottom - 22}, {700, 34},
                               menu_text(18).bold(false).colour(kMuted).align(TextAlign::left));
   button(s, page, "varsayilan", {0.5f, 1}, {400, bottom - 22}, {260, 48}, kOrangeDeep, "reset_defaults", true,
