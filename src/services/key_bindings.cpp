@@ -168,6 +168,11 @@ std::string KeyBindings::key_label(Key k) {
     case Key::rctrl: return "R-Ctrl";
     case Key::lalt: return "L-Alt";
     case Key::ralt: return "R-Alt";
+    case Key::minus: return "-";
+    case Key::equals: return "=";
+    case Key::comma: return ",";
+    case Key::period: return ".";
+    case Key::slash: return "/";
     default: break;
   }
   std::string s(Input::key_name(k));

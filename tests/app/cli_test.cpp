@@ -47,6 +47,14 @@ TEST(CommandLine, EveryOptionInItsForms) {
   EXPECT_EQ(o.fps_cap, 144);
   EXPECT_TRUE(o.mute);
   EXPECT_TRUE(o.no_ads);
+  // The display flags say they were given: they override the stored settings for this run.
+  EXPECT_TRUE(o.fullscreen_given);
+  EXPECT_TRUE(o.size_given);
+  EXPECT_TRUE(o.vsync_given);
+  EXPECT_TRUE(o.fps_cap_given);
+  const AppOptions none = parse({}).options;
+  EXPECT_FALSE(none.fullscreen_given || none.size_given || none.vsync_given || none.fps_cap_given);
+  EXPECT_TRUE(parse({"--windowed"}).options.fullscreen_given);
 }
 
 TEST(CommandLine, ShortOptionsBundleAndTakeAttachedValues) {
