@@ -310,8 +310,9 @@ void SettingsPanel::rebind(std::int32_t cell) {
     stop_listening();
     return;
   }
-  // While a cell waits, no key drives anything: the press is the new binding.
-  Input::clear_bindings();
+  // While a cell waits, none of the table's keys drives anything: the press is the new
+  // binding. (Rows of other actions stay as they are.)
+  for (const ControlBinding& r : KeyBindings::defaults()) Input::unbind(r.action);
   listening = cell;
   armed_ = false;
   refresh_bindings();
