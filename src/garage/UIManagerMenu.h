@@ -324,7 +324,6 @@ class UIManagerMenu : public Component,
   void refuse_short_of_money() override { errorcal(); }
   void play_sound(MenuSound sound) override;
   void play_state(MenuAnimator animator, const char* state) override;
-  AudioSource* menu_music() const override { return music; }
   AudioSource* menu_sound(MenuSound sound) const override;
   AdmobAds* ads() const override;
   Component& owner() override { return *this; }

@@ -83,8 +83,7 @@ class MenuHost {
   virtual void play_sound(MenuSound sound) = 0;
   // Plays a named state ("...duzu" brings in, "...tersi" takes out) on one of the players.
   virtual void play_state(MenuAnimator animator, const char* state) = 0;
-  // The sources themselves, for the settings' volumes and switches (null when left out).
-  virtual AudioSource* menu_music() const = 0;  // music, taken from musicobject at set-up
+  // The sound sources themselves, for the settings' volumes and switches (null when left out).
   virtual AudioSource* menu_sound(MenuSound sound) const = 0;
 
   // --- The scene around the services.

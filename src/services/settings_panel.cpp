@@ -10,6 +10,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
+#include "platform/games/games.h"
 #include "platform/i18n/localization.h"
 #include "platform/render/display_modes.h"
 #include "platform/render/quality.h"
@@ -71,6 +72,8 @@ void colour(Image* img, Color c) {
 }  // namespace
 
 void SettingsPanel::update() {
+  // The driver-name prompt renames over the panel: its caption follows a few times a second.
+  if (open_ && display_name_value && --name_check_ <= 0) refresh_display_name();
   if (listening < 0) return;
   if (!armed_) {
     armed_ = true;
@@ -161,6 +164,19 @@ void SettingsPanel::refresh() {
   if (ui_scale_value) ui_scale_value->set_text(std::to_string(static_cast<int>(std::lround(d.ui_scale * 100))) + "%");
   if (touch_buttons_value) touch_buttons_value->set_key(touch_mode_key(d.touch_buttons));
   refresh_bindings();
+  refresh_display_name();
+}
+
+void SettingsPanel::refresh_display_name() {
+  constexpr int kNameCheckFrames = 15;
+  name_check_ = kNameCheckFrames;
+  if (!display_name_value) return;
+  const std::string name = games::is_signed_in() ? games::display_name() : std::string();
+  if (name.empty()) {
+    if (display_name_value->key() != "sign_in") display_name_value->set_key("sign_in");
+  } else if (display_name_value->text() != name || !display_name_value->key().empty()) {
+    display_name_value->set_text(name);
+  }
 }
 
 void SettingsPanel::refresh_bindings() {
@@ -385,6 +401,7 @@ NL_REFLECT(SettingsPanel) {
   field("listening", &SettingsPanel::listening);
   field("display_name_row", &SettingsPanel::display_name_row);
   field("display_name_field", &SettingsPanel::display_name_field);
+  field("display_name_value", &SettingsPanel::display_name_value);
   computed("open", [](const SettingsPanel& p) { return p.is_open(); });
   // Our own read-outs for tests and scenarios: what the engine runs at now.
   computed("quality_level", [](const SettingsPanel&) { return nl::QualitySettings::level(); });

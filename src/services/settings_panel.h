@@ -11,8 +11,9 @@
 // the quality level, the language).
 //
 // The social features' display name has a row of its own on the first page
-// (display_name_row, inactive until filled): the social service puts its field under
-// display_name_field and switches the row on.
+// (display_name_row, inactive until filled): the menu puts the driver-name button of the
+// social service (UIManagerMenu.drivernameac) under display_name_field, sets
+// display_name_value to its caption and switches the row on; the caption follows the name.
 #pragma once
 
 #include <cstdint>
@@ -74,6 +75,7 @@ class SettingsPanel : public Component {
   // The social display name's row (filled by the social service).
   GameObject* display_name_row = nullptr;
   GameObject* display_name_field = nullptr;
+  Text* display_name_value = nullptr;  // the driver name as signed in, or "Sign in"
 
   bool is_open() const { return open_; }
 
@@ -132,9 +134,11 @@ class SettingsPanel : public Component {
   void step_ui_scale(int dir);
   void step_touch_buttons(int dir);
   void refresh_bindings();
+  void refresh_display_name();
   void stop_listening();
   bool open_ = false;
   bool armed_ = false;  // the press that started a rebind is not its answer
+  int name_check_ = 0;  // frames until the driver name is read again
 };
 
 }  // namespace nl::game

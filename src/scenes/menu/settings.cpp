@@ -59,6 +59,14 @@ void build_menu_settings(MenuSceneContext& ctx) {
     m.dilflags.push_back(art::flag_texture(code));
   }
 
+  // The driver name of the social features: its prompt, from the panel's own row.
+  if (p.display_name_field && p.display_name_row) {
+    Button& name = button(s, *p.display_name_field, "drivernameac", {0.5f, 0.5f}, {0, 0}, {300, 52}, kBlue, "sign_in",
+                          true, "UIManagerMenu.drivernameac");
+    p.display_name_value = caption(&name.game_object());
+    p.display_name_row->set_active(true);
+  }
+
   m.localizetextler.assign(kSlotCount, nullptr);
   if (Transform* t = root.transform().find("touchtostart"))
     m.localizetextler[kSlotStart] = caption(&t->game_object());
