@@ -32,7 +32,7 @@ struct MeshProgram {
   GLuint id = 0;
   GLint view_proj, tex_st, cam_pos, sun_dir, sun_color, ambient, fog_color, fog;
   GLint sky_top, sky_horizon, sky_ground, sky_sun, sky_params;
-  GLint color, specular, reflect, emission, mat, tex, has_tex, sky_inv;
+  GLint color, specular, reflect, emission, mat, tex, sky_inv;
   GLint cam_right, cam_up, mode, additive;
   unsigned frame_stamp = 0;  // the pass whose globals it holds
 };
@@ -94,6 +94,9 @@ class GlBackend final : public RenderBackend {
 
   // gl_draw.cpp
   static int program_index(ShaderKind k);
+  // The mesh program for a kind (program_index) and its texture and highlight paths, linked
+  // on first use; the plain variant of each kind is linked at start-up.
+  MeshProgram& mesh_program(int kind, bool textured, bool specular);
   void resolve();
   int blur_final(int downsample, int iterations, float spread);
   void set_pass_globals(MeshProgram& p, const FrameData& f, const CameraPass& pass);
@@ -103,7 +106,9 @@ class GlBackend final : public RenderBackend {
   int draw_sprites(const FrameData& f, const CameraPass& pass);
   int draw_ui(const FrameData& f, bool have_backdrop);
 
-  static constexpr int kMeshPrograms = 6;
+  static constexpr int kMeshKinds = 6;
+  static constexpr int kMeshVariants = 4;  // textured x specular
+  static constexpr int kUiModes = 3;       // texture x colour, coverage, blurred backdrop
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool sdl_video_ = false, watching_ = false;
@@ -116,13 +121,20 @@ class GlBackend final : public RenderBackend {
   int max_samples_ = 1;
   int gl_errors_logged_ = 0;
 
-  MeshProgram mesh_prog_[kMeshPrograms];
-  MeshProgram sky_prog_, sprite_prog_, blur_prog_, copy_prog_, ui_prog_;
-  GLint blur_step_ = -1, ui_screen_ = -1, copy_uv_rect_ = -1, sky_view_proj_ = -1;
+  MeshProgram mesh_prog_[kMeshKinds * kMeshVariants];
+  bool mesh_link_failed_[kMeshKinds * kMeshVariants] = {};
+  MeshProgram sky_prog_, sprite_prog_, blur_prog_, copy_prog_;
+  MeshProgram ui_prog_[kUiModes];
+  GLint ui_screen_[kUiModes] = {-1, -1, -1};
+  GLint blur_step_ = -1, copy_uv_rect_ = -1, sky_view_proj_ = -1;
   GLuint sky_vao_ = 0, sky_vbo_ = 0, sky_ibo_ = 0;
   GLsizei sky_index_count_ = 0;
   unsigned pass_stamp_ = 0;
 
+  // This frame draws straight into the window (no multisampling, blur, backdrop or read-back
+  // asked for): then the cameras and the UI use framebuffer 0 and present() only swaps.
+  bool direct_ = false;
+  bool reads_pixels_ = false;  // read_pixels has been called on a window
   GLuint scene_fbo_ = 0, scene_color_ = 0, scene_depth_ = 0, final_fbo_ = 0, final_tex_ = 0;
   GLuint blur_fbo_[2] = {0, 0}, blur_tex_[2] = {0, 0};
   int tw_ = 0, th_ = 0, samples_ = 0, blur_w_ = 0, blur_h_ = 0;

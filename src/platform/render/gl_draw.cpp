@@ -107,7 +107,6 @@ void GlBackend::set_material(MeshProgram& p, const Material& m) {
   glUniform4f(p.tex_st, m.texture_scale.x, m.texture_scale.y, m.texture_offset.x, m.texture_offset.y);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, gl_texture(m.texture));
-  glUniform1i(p.has_tex, m.texture != 0 && Textures::exists(m.texture) ? 1 : 0);
 }
 
 int GlBackend::draw_batches(const FrameData& f, const CameraPass& pass, std::uint32_t first, std::uint32_t count,
@@ -123,12 +122,16 @@ int GlBackend::draw_batches(const FrameData& f, const CameraPass& pass, std::uin
     // In the transparent queue lit kinds blend by alpha; additive and unlit kinds keep theirs.
     const ShaderKind k = b.material->kind;
     const bool lit_kind = k == ShaderKind::lit || k == ShaderKind::car_paint || k == ShaderKind::transparent;
-    const int pi = transparent && lit_kind ? 4 : program_index(k);
-    MeshProgram& p = mesh_prog_[pi];
-    if (pi != current_prog) {
+    const int kind = transparent && lit_kind ? 4 : program_index(k);
+    const Material& mat = *b.material;
+    const bool textured = mat.texture != 0 && Textures::exists(mat.texture);
+    // Matte surfaces (most of the world) take the program without the highlight.
+    const bool specular = (kind == 0 || kind == 1 || kind == 4) && mat.get_color("_SpecColor").a > 0.0f;
+    MeshProgram& p = mesh_program(kind, textured, specular);
+    if (static_cast<int>(p.id) != current_prog) {
       glUseProgram(p.id);
       set_pass_globals(p, f, pass);
-      current_prog = pi;
+      current_prog = static_cast<int>(p.id);
       current_mat = nullptr;
     }
     if (b.material != current_mat || b.material->version() != current_mat_version) {
@@ -193,14 +196,13 @@ int GlBackend::draw_sprites(const FrameData& f, const CameraPass& pass) {
 int GlBackend::draw_ui(const FrameData& f, bool have_backdrop) {
   const UiDrawList* ui = f.ui;
   if (!ui || ui->commands.empty() || ui->indices.empty()) return 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, final_fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : final_fbo_);
   glViewport(0, 0, tw_, th_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(ui_prog_.id);
-  glUniform2f(ui_screen_, static_cast<float>(tw_), static_cast<float>(th_));
+  bool screen_set[kUiModes] = {};
   glBindVertexArray(ui_vao_);
   glBindBuffer(GL_ARRAY_BUFFER, ui_vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui->vertices.size() * sizeof(UiVertex)), ui->vertices.data(),
@@ -208,17 +210,24 @@ int GlBackend::draw_ui(const FrameData& f, bool have_backdrop) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ui_ibo_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui->indices.size() * 4), ui->indices.data(),
                GL_STREAM_DRAW);
+  // Only the backdrop program samples unit 1; the image being drawn into is never bound
+  // there, so no pass reads the frame it writes.
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, have_backdrop ? blur_tex_[0] : final_tex_);
+  glBindTexture(GL_TEXTURE_2D, have_backdrop ? blur_tex_[0] : 0);
   glActiveTexture(GL_TEXTURE0);
   int calls = 0;
   int mode = -1;
+  GLuint bound = ~0u;
   bool scissor = false;
   for (const UiDrawCmd& c : ui->commands) {
     if (c.index_count == 0 || c.first_index + c.index_count > ui->indices.size()) continue;
     const int m = c.blurred_backdrop ? 2 : (c.alpha_texture ? 1 : 0);
     if (m != mode) {
-      glUniform1i(ui_prog_.mode, m);
+      glUseProgram(ui_prog_[m].id);
+      if (!screen_set[m]) {
+        glUniform2f(ui_screen_[m], static_cast<float>(tw_), static_cast<float>(th_));
+        screen_set[m] = true;
+      }
       mode = m;
     }
     const bool want_scissor = c.clip_w >= 0 && c.clip_h >= 0;
@@ -232,7 +241,10 @@ int GlBackend::draw_ui(const FrameData& f, bool have_backdrop) {
       glDisable(GL_SCISSOR_TEST);
     }
     scissor = want_scissor;
-    glBindTexture(GL_TEXTURE_2D, gl_texture(c.texture));
+    if (const GLuint t = gl_texture(c.texture); t != bound) {
+      glBindTexture(GL_TEXTURE_2D, t);
+      bound = t;
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.index_count), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(c.first_index) * 4));
     ++calls;
@@ -260,7 +272,13 @@ int GlBackend::draw(const FrameData& f, RenderStats& stats) {
   stream(instance_vbo_, f.instances.size() * sizeof(Mat4), f.instances.data(), instance_capacity_);
   stream(sprite_vbo_, f.sprites.size() * sizeof(SpriteInstance), f.sprites.data(), sprite_capacity_);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
+  // Without multisampling, blur, a UI backdrop or a read-back the offscreen image would only
+  // be copied to the window: draw there at once and save the copy.
+  bool blur = f.ui_wants_backdrop;
+  for (const CameraPass& pass : f.passes) blur |= pass.blur;
+  direct_ = window_ && samples_ <= 1 && !blur && !f.read_back && !reads_pixels_;
+  const GLuint scene_fbo = direct_ ? 0 : scene_fbo_;
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
   glViewport(0, 0, tw_, th_);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -276,7 +294,7 @@ int GlBackend::draw(const FrameData& f, RenderStats& stats) {
 
   for (const CameraPass& pass : f.passes) {
     ++pass_stamp_;
-    glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
     glViewport(pass.vx, pass.vy, pass.vw, pass.vh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(pass.vx, pass.vy, pass.vw, pass.vh);

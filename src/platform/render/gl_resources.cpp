@@ -13,6 +13,13 @@
 namespace nl::gl {
 
 namespace {
+// The mesh programs' kinds, in program_index order.
+const char* const kMeshKindDefines[] = {"",
+                                        "#define CAR_PAINT\n",
+                                        "#define UNLIT\n",
+                                        "#define EMISSIVE\n",
+                                        "#define TRANSPARENT\n",
+                                        "#define ADDITIVE\n"};
 std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(clamp01(v) * 255.0f + 0.5f); }
 }  // namespace
 
@@ -75,7 +82,6 @@ bool GlBackend::link(MeshProgram& prog, const std::string& defines, const char* 
   prog.emission = u("u_emission");
   prog.mat = u("u_mat");
   prog.tex = u("u_tex");
-  prog.has_tex = u("u_has_tex");
   prog.sky_inv = u("u_sky_inv");
   prog.cam_right = u("u_cam_right");
   prog.cam_up = u("u_cam_up");
@@ -88,17 +94,30 @@ bool GlBackend::link(MeshProgram& prog, const std::string& defines, const char* 
   return true;
 }
 
+MeshProgram& GlBackend::mesh_program(int kind, bool textured, bool specular) {
+  const int base = kind * kMeshVariants;
+  const int i = base + (textured ? 2 : 0) + (specular ? 1 : 0);
+  if (mesh_prog_[i].id || mesh_link_failed_[i]) return mesh_prog_[i].id ? mesh_prog_[i] : mesh_prog_[base];
+  std::string defines = kMeshKindDefines[kind];
+  if (textured) defines += "#define TEXTURED\n";
+  if (specular) defines += "#define SPECULAR\n";
+  std::string error;
+  if (!link(mesh_prog_[i], defines, shaders::mesh_vs, std::string(shaders::common_fs) + shaders::mesh_fs, error)) {
+    // The plain variant of the kind stands in: the picture loses a highlight or a texture,
+    // the game goes on.
+    mesh_link_failed_[i] = true;
+    log::warn("mesh shader variant failed ({}); using the plain one", error);
+    return mesh_prog_[base];
+  }
+  return mesh_prog_[i];
+}
+
 bool GlBackend::build_programs(std::string& error) {
   using namespace shaders;
   const std::string mfs = std::string(common_fs) + mesh_fs;
-  const char* defs[kMeshPrograms] = {"",
-                                     "#define CAR_PAINT\n",
-                                     "#define UNLIT\n",
-                                     "#define EMISSIVE\n",
-                                     "#define TRANSPARENT\n",
-                                     "#define ADDITIVE\n"};
-  for (int i = 0; i < kMeshPrograms; ++i)
-    if (!link(mesh_prog_[i], defs[i], mesh_vs, mfs, error)) return false;
+  // The plain variants now, so a broken shader shows at start-up; the others on first use.
+  for (int i = 0; i < kMeshKinds; ++i)
+    if (!link(mesh_prog_[i * kMeshVariants], kMeshKindDefines[i], mesh_vs, mfs, error)) return false;
   if (!link(sky_prog_, "", (std::string(common_fs) + sky_vs).c_str(), std::string(common_fs) + sky_fs, error))
     return false;
   sky_view_proj_ = glGetUniformLocation(sky_prog_.id, "u_sky_view_proj");
@@ -106,9 +125,11 @@ bool GlBackend::build_programs(std::string& error) {
   if (!link(sprite_prog_, "", sprite_vs, std::string(common_fs) + sprite_fs, error)) return false;
   if (!link(blur_prog_, "", fullscreen_vs, blur_fs, error)) return false;
   if (!link(copy_prog_, "", fullscreen_vs, copy_fs, error)) return false;
-  if (!link(ui_prog_, "", ui_vs, ui_fs, error)) return false;
+  for (int m = 0; m < kUiModes; ++m) {
+    if (!link(ui_prog_[m], "#define UI_MODE " + std::to_string(m) + "\n", ui_vs, ui_fs, error)) return false;
+    ui_screen_[m] = glGetUniformLocation(ui_prog_[m].id, "u_screen");
+  }
   blur_step_ = glGetUniformLocation(blur_prog_.id, "u_step");
-  ui_screen_ = glGetUniformLocation(ui_prog_.id, "u_screen");
   copy_uv_rect_ = glGetUniformLocation(copy_prog_.id, "u_uv_rect");
   return true;
 }

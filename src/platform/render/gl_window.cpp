@@ -90,12 +90,14 @@ unsigned GlBackend::take_window_events() {
 
 void GlBackend::present() {
   if (!window_) return;
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, final_fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, tw_, th_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!direct_) {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, tw_, th_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   SDL_GL_SwapWindow(window_);
 }
 
@@ -105,9 +107,15 @@ bool GlBackend::read_pixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
   h = th_;
   rgba.resize(static_cast<size_t>(w) * h * 4);
   row_.resize(static_cast<size_t>(w) * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, final_fbo_);
+  // A frame drawn straight into the window is read from the window's back buffer (Mesa keeps
+  // it after the swap). Whoever reads pixels once reads them again: from then on every frame
+  // keeps its offscreen image.
+  if (window_) reads_pixels_ = true;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, direct_ ? 0 : final_fbo_);
+  if (direct_) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  if (direct_) glReadBuffer(GL_BACK);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   const size_t stride = static_cast<size_t>(w) * 4;
   for (int y = 0; y < h / 2; ++y) {
@@ -155,7 +163,7 @@ bool GlBackend::init_window(const RenderSystem::Options& o, std::string& error) 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // frames without effects draw straight into the window
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -175,6 +183,10 @@ bool GlBackend::init_window(const RenderSystem::Options& o, std::string& error) 
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
+  GLint depth_bits = 0, red_bits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth_bits);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red_bits);
+  log::debug("window framebuffer: {} bits depth, {} bits red", depth_bits, red_bits);
   set_vsync(o.vsync);
   SDL_AddEventWatch(&GlBackend::event_watch, this);
   watching_ = true;

@@ -154,6 +154,7 @@ void reset_frame(FrameData& f, int width, int height, const UiDrawList* ui) {
   f.sprites.clear();
   f.ui = ui;
   f.ui_wants_backdrop = false;
+  f.read_back = Screenshot::pending();
   if (ui)
     for (const UiDrawCmd& c : ui->commands) f.ui_wants_backdrop |= c.blurred_backdrop;
 }

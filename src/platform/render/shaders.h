@@ -83,10 +83,14 @@ uniform vec4 u_reflect;
 uniform vec4 u_emission;
 uniform vec2 u_mat;  // shininess 0..1, emission strength
 uniform sampler2D u_tex;
-uniform int u_has_tex;  // 0: plain colour, skip the fetch (most of the world is untextured)
+// Each path is its own program, so no pixel pays for a branch it does not take (a software
+// rasteriser runs both sides of a run-time branch): TEXTURED samples u_tex (most of the world
+// is plain colour), SPECULAR adds the sun's highlight (most of the world is matte).
 void main() {
   vec4 base = u_color * v_color;
-  if (u_has_tex != 0) base *= texture(u_tex, v_uv);
+#ifdef TEXTURED
+  base *= texture(u_tex, v_uv);
+#endif
   vec3 V = u_cam_pos - v_world;
   float dist = length(V);
   V /= max(dist, 0.0001);
@@ -102,12 +106,12 @@ void main() {
   float ndl = max(dot(N, L), 0.0);
   vec3 amb = u_ambient * (0.8 + 0.2 * N.y);
   vec3 c = base.rgb * (amb + u_sun_color * ndl);
-  if (u_spec.a > 0.0) {  // matte surfaces (most of the world) skip the highlight
-    vec3 H = normalize(L + V);
-    float shin = exp2(2.0 + clamp(u_mat.x, 0.0, 1.0) * 9.0);
-    float highlight = pow(max(dot(N, H), 0.0), shin) * ndl * (shin + 8.0) / 40.0;
-    c += u_spec.rgb * (u_spec.a * 2.0) * highlight * u_sun_color;
-  }
+#ifdef SPECULAR
+  vec3 H = normalize(L + V);
+  float shin = exp2(2.0 + clamp(u_mat.x, 0.0, 1.0) * 9.0);
+  float highlight = pow(max(dot(N, H), 0.0), shin) * ndl * (shin + 8.0) / 40.0;
+  c += u_spec.rgb * (u_spec.a * 2.0) * highlight * u_sun_color;
+#endif
 #ifdef CAR_PAINT
   float fres = pow(1.0 - max(dot(N, V), 0.0), 4.0);
   vec3 env = sky(reflect(-V, N));
@@ -274,16 +278,17 @@ out vec4 o_color;
 uniform sampler2D u_tex;
 uniform sampler2D u_backdrop;
 uniform vec2 u_screen;
-uniform int u_mode;  // 0 texture x colour, 1 coverage (glyphs), 2 blurred backdrop
+// One program per mode (UI_MODE 0 texture x colour, 1 coverage: glyphs and solid panels,
+// 2 blurred backdrop): only the backdrop program reads the blurred frame.
 void main() {
-  if (u_mode == 1) {
-    o_color = vec4(v_color.rgb, v_color.a * texture(u_tex, v_uv).r);
-  } else if (u_mode == 2) {
-    vec3 b = texture(u_backdrop, gl_FragCoord.xy / u_screen).rgb;
-    o_color = vec4(b * v_color.rgb, v_color.a) * texture(u_tex, v_uv);
-  } else {
-    o_color = texture(u_tex, v_uv) * v_color;
-  }
+#if UI_MODE == 1
+  o_color = vec4(v_color.rgb, v_color.a * texture(u_tex, v_uv).r);
+#elif UI_MODE == 2
+  vec3 b = texture(u_backdrop, gl_FragCoord.xy / u_screen).rgb;
+  o_color = vec4(b * v_color.rgb, v_color.a) * texture(u_tex, v_uv);
+#else
+  o_color = texture(u_tex, v_uv) * v_color;
+#endif
 }
 )";
 
