@@ -32,9 +32,13 @@ std::unique_ptr<PrefsStore> ReplayMode::make_profile() const {
 
 void ReplayMode::configure(EngineConfig& cfg, const AppOptions& o) const {
   if (!replay_) return;
-  // The UI lays itself out for the screen; the recording's screen it must be.
-  cfg.width = replay_->width;
-  cfg.height = replay_->height;
+  // The UI lays itself out for the screen; the recording's screen it must be. A benchmark may
+  // be drawn at another size (--size): what it measures is the drawing, and a run that then
+  // goes otherwise is said under the figures.
+  if (!(o.benchmark && o.size_given)) {
+    cfg.width = replay_->width;
+    cfg.height = replay_->height;
+  }
   if (o.benchmark) cfg.vsync = false;
 }
 
