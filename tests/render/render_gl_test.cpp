@@ -1,6 +1,7 @@
 // The renderer drawing a real frame offscreen (EGL surfaceless on Mesa), checked by its pixels.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -357,4 +358,37 @@ TEST_F(GlScene, SunDiscSitsWhereTheLightComesFrom) {
   h.camera->transform().set_rotation(glm::quatLookAtLH(-towards, Vec3(0, 1, 0)));
   frames(1);
   EXPECT_LT(at(W / 2, H / 2).sum(), 2.5f);
+}
+
+// The pass timer splits the frame between the passes that ran: the CPU parts add up to no
+// more than the frame took, the GPU parts arrive a frame or two later, and a pass that did
+// not run (blur) stays at zero on the GPU.
+TEST_F(GlScene, PassTimerSplitsTheFrame) {
+  load();
+  h.blur->set_enabled(false);
+  using clock = std::chrono::steady_clock;
+  double wall_ms = 0;
+  for (int i = 0; i < 6; ++i) {
+    const auto t0 = clock::now();
+    engine.frame(1.0f / 60);
+    wall_ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
+    render->wait_idle();
+  }
+  const RenderStats& s = render->stats();
+  auto cpu = [&](RenderPass p) { return s.cpu_ms[static_cast<int>(p)]; };
+  auto gpu = [&](RenderPass p) { return s.gpu_ms[static_cast<int>(p)]; };
+  double cpu_sum = 0;
+  for (double v : s.cpu_ms) {
+    EXPECT_GE(v, 0.0);
+    cpu_sum += v;
+  }
+  EXPECT_GT(cpu(RenderPass::scene), 0.0);
+  EXPECT_GT(cpu(RenderPass::opaque), 0.0);
+  EXPECT_GT(cpu(RenderPass::present), 0.0);
+  EXPECT_LE(cpu_sum, wall_ms + 0.01);
+  EXPECT_STREQ(render_pass_name(RenderPass::opaque), "opaque");
+  if (!s.gpu_timed) GTEST_SKIP() << "this driver has no timer queries";
+  EXPECT_GT(gpu(RenderPass::opaque), 0.0);
+  EXPECT_GT(gpu(RenderPass::sky), 0.0);
+  EXPECT_EQ(gpu(RenderPass::scene), 0.0) << "the GPU has nothing to do while the CPU gathers";
 }

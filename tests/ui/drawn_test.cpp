@@ -74,5 +74,51 @@ TEST(UiDrawn, PanelsAndTextLandWhereTheLayoutSays) {
   EXPECT_GT(white, 2000);
 }
 
+
+// F3's table: nothing in the corner until it is asked for, then a dark panel with light text.
+TEST(UiDrawn, PassTimerTableShowsOnlyWhenAskedFor) {
+  Engine engine;
+  auto& ui = engine.add_subsystem(std::make_unique<UiSystem>());
+  ui.set_read_input(false);
+  RenderSystem::Options o;
+  o.offscreen = true;
+  o.width = 640;
+  o.height = 360;
+  auto& render = engine.add_subsystem(std::make_unique<RenderSystem>(o));
+  if (!render.ok() || !render.has_gl()) GTEST_SKIP() << "no OpenGL available: " << render.error();
+  ui.set_window_size(640, 360);
+  engine.scenes().register_builder(1, [](Scene& s) {
+    GameObject& c = s.create("c");
+    c.add<RectTransform>();
+    c.add<Canvas>();
+    GameObject& p = s.create("blue", &c.transform());
+    p.add<RectTransform>().place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {4000, 4000});
+    p.add<Image>().color = {0, 0, 1, 1};
+  });
+  engine.scenes().load_scene_now(1);
+  auto corner = [&] {
+    FrameImage shot;
+    Screenshot::capture_image([&](const FrameImage& img) { shot = img; });
+    engine.frame(1.0f / 60);
+    int light = 0, blue = 0;
+    for (int y = 10; y < 150; ++y)
+      for (int x = 10; x < 300; ++x) {
+        const std::uint8_t* q = &shot.rgba[(static_cast<size_t>(y) * shot.width + x) * 4];
+        if (q[0] > 200 && q[1] > 200 && q[2] > 200) ++light;
+        if (q[0] < 10 && q[1] < 10 && q[2] > 245) ++blue;
+      }
+    return std::pair{light, blue};
+  };
+  engine.frame(1.0f / 60);
+  const auto [light_off, blue_off] = corner();
+  EXPECT_EQ(light_off, 0);
+  EXPECT_EQ(blue_off, 290 * 140);
+  render.show_pass_timer(true);
+  engine.frame(1.0f / 60);
+  const auto [light_on, blue_on] = corner();
+  EXPECT_GT(light_on, 300) << "the figures";
+  EXPECT_LT(blue_on, 290 * 140 / 4) << "the panel covers the corner";
+}
+
 }  // namespace
 }  // namespace nl

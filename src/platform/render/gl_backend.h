@@ -9,6 +9,7 @@
 //   gl_window.cpp     the SDL window or EGL context, window events, present, read-back
 //   gl_resources.cpp  shader programs, the sky dome, render targets, GPU meshes and textures
 //   gl_draw.cpp       the frame: camera passes, batches, sprites, blur, UI
+//   gl_timing.cpp     the pass timer's GPU side (timestamp queries)
 #pragma once
 
 #include <SDL.h>
@@ -106,6 +107,13 @@ class GlBackend final : public RenderBackend {
   int draw_sprites(const FrameData& f, const CameraPass& pass);
   int draw_ui(const FrameData& f, bool have_backdrop);
 
+  // gl_timing.cpp
+  void init_timing();
+  void mark(RenderPass p);      // the frame moves on to pass p (CPU and GPU)
+  void gpu_mark(RenderPass p);  // the GPU side alone
+  void collect_gpu_times();     // reads the slots whose timestamps have arrived
+  void end_timing();            // closes this frame's slot
+
   static constexpr int kMeshKinds = 6;
   static constexpr int kMeshVariants = 4;  // textured x specular
   static constexpr int kUiModes = 3;       // texture x colour, coverage, blurred backdrop
@@ -142,6 +150,16 @@ class GlBackend final : public RenderBackend {
   GLuint empty_vao_ = 0, instance_vbo_ = 0, sprite_vbo_ = 0, sprite_vao_ = 0;
   GLuint ui_vao_ = 0, ui_vbo_ = 0, ui_ibo_ = 0;
   size_t instance_capacity_ = 0, sprite_capacity_ = 0;
+
+  static constexpr int kTimingFrames = 4, kMaxTimingMarks = 40;
+  PassTimer* timer_ = nullptr;  // this frame's, while it draws and presents
+  bool gpu_timing_ = false;
+  GLuint timing_queries_[kTimingFrames][kMaxTimingMarks] = {};
+  RenderPass timing_pass_[kTimingFrames][kMaxTimingMarks] = {};
+  int timing_marks_[kTimingFrames] = {};
+  int timing_slot_ = 0;
+  double gpu_ms_[kRenderPasses] = {};
+  bool gpu_have_ = false;
 
   std::vector<GpuMesh> meshes_;
   std::vector<const Mesh*> mesh_generation_;

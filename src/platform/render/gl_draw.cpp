@@ -1,6 +1,7 @@
 // The GL backend's frame: every camera pass (opaque batches, sky, transparent batches,
 // sprites, blur), then the resolve, the UI backdrop and the UI.
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,9 @@ int GlBackend::draw_ui(const FrameData& f, bool have_backdrop) {
 
 int GlBackend::draw(const FrameData& f, RenderStats& stats) {
   int calls = 0;
+  timer_ = f.timer;
+  collect_gpu_times();
+  mark(RenderPass::opaque);
   ensure_targets(std::max(1, f.width), std::max(1, f.height), f.globals.msaa);
 
   // Stream this frame's instance data once; every pass points into it.
@@ -321,10 +325,12 @@ int GlBackend::draw(const FrameData& f, RenderStats& stats) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
 
+    mark(RenderPass::opaque);
     calls += draw_batches(f, pass, pass.opaque_first, pass.opaque_count, false, stats);
 
     // The sky fills what the opaque geometry left, at the far plane.
     if (pass.clear == CameraClear::skybox && f.globals.sky) {
+      mark(RenderPass::sky);
       glUseProgram(sky_prog_.id);
       set_pass_globals(sky_prog_, f, pass);
       glUniformMatrix4fv(sky_view_proj_, 1, GL_FALSE, glm::value_ptr(pass.sky_view_proj));
@@ -338,6 +344,7 @@ int GlBackend::draw(const FrameData& f, RenderStats& stats) {
     }
 
     if (pass.transparent_count) {
+      mark(RenderPass::transparent);
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
@@ -345,9 +352,11 @@ int GlBackend::draw(const FrameData& f, RenderStats& stats) {
       glDepthMask(GL_TRUE);
       glDisable(GL_BLEND);
     }
+    mark(RenderPass::sprites);
     calls += draw_sprites(f, pass);
 
     if (pass.blur) {
+      mark(RenderPass::effects);
       resolve();
       calls += blur_final(f.globals.blur_downsample, pass.blur_iterations, pass.blur_spread);
       glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
@@ -366,13 +375,17 @@ int GlBackend::draw(const FrameData& f, RenderStats& stats) {
     }
   }
 
+  mark(RenderPass::effects);
   resolve();
   bool backdrop = false;
   if (f.ui_wants_backdrop) {
     calls += blur_final(f.globals.blur_downsample, f.globals.blur_iterations + 1, 1.5f);
     backdrop = true;
   }
+  mark(RenderPass::ui);
   calls += draw_ui(f, backdrop);
+  std::copy(std::begin(gpu_ms_), std::end(gpu_ms_), std::begin(stats.gpu_ms));
+  stats.gpu_timed = gpu_have_;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
   // A driver complaint is worth one line in the log, not one per frame.

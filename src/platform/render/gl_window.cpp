@@ -40,6 +40,7 @@ bool GlBackend::init(const RenderSystem::Options& o, bool offscreen, std::string
       log::info("software renderer: multisampling off");
     }
   if (!build_programs(error)) return false;
+  init_timing();
   create_stream_buffers();
   g_gl = this;
   gpu_hooks().release_mesh = [](std::uint32_t h, const Mesh* m) {
@@ -89,7 +90,12 @@ unsigned GlBackend::take_window_events() {
 }
 
 void GlBackend::present() {
-  if (!window_) return;
+  gpu_mark(RenderPass::present);
+  if (!window_) {
+    end_timing();
+    timer_ = nullptr;
+    return;
+  }
   if (!direct_) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -99,6 +105,8 @@ void GlBackend::present() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   SDL_GL_SwapWindow(window_);
+  end_timing();
+  timer_ = nullptr;
 }
 
 bool GlBackend::read_pixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
@@ -134,6 +142,7 @@ int SDLCALL GlBackend::event_watch(void* self, SDL_Event* e) {
   if (e->type == SDL_KEYDOWN && !e->key.repeat) {
     if (e->key.keysym.scancode == SDL_SCANCODE_F11) b->events_ |= window_toggle_fullscreen;
     if (e->key.keysym.scancode == SDL_SCANCODE_F12) b->events_ |= window_screenshot;
+    if (e->key.keysym.scancode == SDL_SCANCODE_F3) b->events_ |= window_toggle_pass_timer;
   } else if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
     b->events_ |= window_focus_lost;
   }

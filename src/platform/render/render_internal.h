@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -117,6 +118,28 @@ struct CameraPass {
   std::uint32_t sprite_first = 0, sprite_count = 0;  // into FrameData::sprite_batches
 };
 
+// The CPU side of the pass timer: the time between marks goes to the pass that was current.
+// Run by RenderSystem::render around the frame; the backend marks its passes as it draws.
+struct PassTimer {
+  using clock = std::chrono::steady_clock;
+  double cpu_ms[kRenderPasses] = {};
+  RenderPass current = RenderPass::count;
+  clock::time_point since;
+  void start(RenderPass p) {
+    for (double& v : cpu_ms) v = 0;
+    current = p;
+    since = clock::now();
+  }
+  void mark(RenderPass p) {
+    const clock::time_point now = clock::now();
+    if (current != RenderPass::count)
+      cpu_ms[static_cast<int>(current)] += std::chrono::duration<double, std::milli>(now - since).count();
+    current = p;
+    since = now;
+  }
+  void stop() { mark(RenderPass::count); }
+};
+
 struct FrameData {
   int width = 0, height = 0;
   FrameGlobals globals;
@@ -128,6 +151,7 @@ struct FrameData {
   const UiDrawList* ui = nullptr;
   bool ui_wants_backdrop = false;
   bool read_back = false;  // a screenshot wants this frame's pixels: keep the offscreen image
+  PassTimer* timer = nullptr;  // the backend marks its passes here (never null while drawing)
 };
 
 class RenderBackend {
@@ -151,7 +175,12 @@ class RenderBackend {
   virtual unsigned take_window_events() { return 0; }
 };
 
-enum WindowEvent : unsigned { window_toggle_fullscreen = 1, window_screenshot = 2, window_focus_lost = 4 };
+enum WindowEvent : unsigned {
+  window_toggle_fullscreen = 1,
+  window_screenshot = 2,
+  window_focus_lost = 4,
+  window_toggle_pass_timer = 8
+};
 
 // The backends: the null one (render_system.cpp) and the GL one (gl_backend.h: gl_window.cpp,
 // gl_resources.cpp, gl_draw.cpp). make_gl_backend returns nullptr with error set.

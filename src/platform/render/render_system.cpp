@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <cmath>
 #include <thread>
 
@@ -43,6 +44,7 @@ struct Scratch {
   std::vector<Mat4> worlds;
   std::vector<MeshRenderer*> visible;
   FrameImage shot;
+  PassTimer timer;
   // Bodies drawn between their last two physics steps, sorted by Transform for the lookup.
   std::vector<DrawnBodyPose> poses;
   struct Moving {
@@ -511,6 +513,7 @@ void RenderSystem::handle_window_keys() {
   if (e & window_toggle_fullscreen) toggle_fullscreen();
   if (e & window_screenshot) Screenshot::save_to_default_folder();
   if (e & window_focus_lost) focus_lost_pending_ = true;
+  if (e & window_toggle_pass_timer) pass_timer_shown_ = !pass_timer_shown_;
 }
 
 void RenderSystem::animate(float dt, float unscaled_dt) {
@@ -524,7 +527,24 @@ void RenderSystem::animate(float dt, float unscaled_dt) {
   }
 }
 
+const char* render_pass_name(RenderPass p) {
+  switch (p) {
+    case RenderPass::scene: return "scene";
+    case RenderPass::opaque: return "opaque";
+    case RenderPass::sky: return "sky";
+    case RenderPass::transparent: return "transparent";
+    case RenderPass::sprites: return "sprites";
+    case RenderPass::effects: return "effects";
+    case RenderPass::ui: return "ui";
+    case RenderPass::present: return "present";
+    case RenderPass::count: break;
+  }
+  return "?";
+}
+
 void RenderSystem::render() {
+  PassTimer& timer = scratch().timer;
+  timer.start(RenderPass::scene);
   handle_window_keys();
   if (backend_->native_window()) backend_->drawable_size(width_, height_);
   Scratch& s = scratch();
@@ -538,14 +558,18 @@ void RenderSystem::render() {
   for (Camera* cam : s.cameras) renderers_drawn += add_camera_pass(s, *cam, width_, height_);
   const int particle_total = gather_sprites(s);
 
+  f.timer = &timer;
   stats_ = {};
   stats_.cameras = static_cast<int>(f.passes.size());
   stats_.renderers = renderers_drawn;
   stats_.particles = particle_total;
   stats_.draw_calls = backend_->draw(f, stats_);
 
+  timer.mark(RenderPass::present);
   deliver_screenshot();
   backend_->present();
+  timer.stop();
+  std::copy(std::begin(timer.cpu_ms), std::end(timer.cpu_ms), std::begin(stats_.cpu_ms));
 }
 
 // A screenshot asked for during the frame gets the finished frame (black without GL).

@@ -8,7 +8,8 @@
 // Add it to the engine after the UI subsystem, so that the UI's render() has filled its
 // draw list when this one draws. One at a time; RenderSystem::current() is the live one.
 //
-// Window keys handled here: F11 toggles desktop fullscreen, F12 saves a screenshot.
+// Window keys handled here: F11 toggles desktop fullscreen, F12 saves a screenshot, F3 shows
+// the pass timer (drawn by the UI module, see pass_timer_shown()).
 // end_frame() paces a windowed loop to fps_cap (60 when not set).
 #pragma once
 
@@ -26,12 +27,34 @@ namespace nl {
 class RenderBackend;
 class Transform;
 
+// The parts of a frame the pass timer tells apart, in the order a frame runs them (a part
+// that runs once per camera adds up over the cameras).
+enum class RenderPass : unsigned char {
+  scene,        // gathering, culling, sorting and batching on the CPU
+  opaque,       // opaque batches (and the instance upload)
+  sky,          // the sky dome
+  transparent,  // transparent batches
+  sprites,      // shadows, particles, lamp glows
+  effects,      // resolve, blur, the UI backdrop
+  ui,           // the UI draw list
+  present,      // the copy to the window, the swap, screenshots
+  count
+};
+inline constexpr int kRenderPasses = static_cast<int>(RenderPass::count);
+const char* render_pass_name(RenderPass p);
+
 struct RenderStats {
   int draw_calls = 0;  // glDraw* calls of the last frame (3D, sky, effects and UI)
   int triangles = 0;
   int cameras = 0;
   int renderers = 0;  // mesh renderers gathered (after culling)
   int particles = 0;  // live particles drawn
+  // Milliseconds per pass. CPU: the last frame, on the main thread (issuing the calls; a
+  // software rasteriser's geometry work shows here). GPU: the latest frame the driver has
+  // timed (timer queries; a frame or two behind), when gpu_timed.
+  double cpu_ms[kRenderPasses] = {};
+  double gpu_ms[kRenderPasses] = {};
+  bool gpu_timed = false;
 };
 
 class RenderSystem : public Subsystem {
@@ -85,6 +108,9 @@ class RenderSystem : public Subsystem {
   bool has_focus() const;  // false while the window is in the background
   bool take_focus_lost();  // true once after each focus loss (then cleared)
   void set_vsync(bool on);
+  // The pass-timer overlay (F3): the UI draws stats() as a table while it is shown.
+  bool pass_timer_shown() const { return pass_timer_shown_; }
+  void show_pass_timer(bool on) { pass_timer_shown_ = on; }
   void set_fps_cap(int fps) { fps_cap_ = fps; }  // 0: 60; negative: no cap (vsync alone paces)
   int fps_cap() const { return fps_cap_; }
   // SDL_Window* for the input module (window ids, pixel scale); nullptr when windowless.
@@ -116,6 +142,7 @@ class RenderSystem : public Subsystem {
   int fps_cap_ = 0;
   double next_frame_deadline_ = 0;
   bool focus_lost_pending_ = false;
+  bool pass_timer_shown_ = false;
   friend class RenderSystemAccess;
 };
 

@@ -21,6 +21,7 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/pass_timer_overlay.h"
 #include "platform/ui/ui_mesh.h"
 
 namespace nl {
@@ -243,6 +244,9 @@ void UiSystem::render() {
       if (g->enabled()) g->draw(mesh, *n.rt, n.alpha);
     }
   }
+  // The pass timer (F3) goes over everything, from the frame before this one.
+  if (RenderSystem* r = RenderSystem::current(); r && r->pass_timer_shown())
+    draw_pass_timer_overlay(mesh, lib, r->stats());
   // Glyphs first seen this frame go up now, before the renderer draws.
   atlas.texture();
   if (RenderSystem* r = RenderSystem::current()) r->set_ui_draw_list(&draw_list_);
