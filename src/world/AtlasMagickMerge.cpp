@@ -9,6 +9,30 @@
 
 namespace nl::game {
 
+namespace {
+
+// The stretch as a camera sees it from past the fog's end: every piece by its far version
+// (Mesh::far), pieces with an empty one left out. nullptr when no piece has a far version,
+// so the merged mesh itself stands there.
+std::shared_ptr<Mesh> merge_far_versions(const std::vector<CombineInstance>& pieces) {
+  std::vector<CombineInstance> far;
+  far.reserve(pieces.size());
+  bool any = false;
+  for (const CombineInstance& p : pieces) {
+    const Mesh* m = p.mesh->far ? p.mesh->far.get() : p.mesh;
+    any |= p.mesh->far != nullptr;
+    if (m->indices.empty()) continue;
+    far.push_back({m, p.transform, p.submesh});
+  }
+  if (!any) return nullptr;
+  auto merged = std::make_shared<Mesh>("AtlasMagickMerge far");
+  merged->combine(far, true);
+  merged->mark_dirty();
+  return merged;
+}
+
+}  // namespace
+
 void AtlasMagickMerge::update() {
   if (!runInEditor) return;
   runInEditor = false;
@@ -91,6 +115,7 @@ void AtlasMagickMerge::merge() {
   merged->mark_dirty();
   if (!own) own = &self.add<MeshRenderer>();
   own->mesh = merged;
+  own->far_mesh = merge_far_versions(entries);
 
   // 4. The collider takes the merged triangles.
   if (auto* mc = self.get<MeshCollider>()) {

@@ -7,7 +7,9 @@
 // The object must carry a MeshRenderer (it receives the merged mesh) and a MeshCollider (it
 // receives the merged triangles); its first child holds the source meshes and is destroyed
 // after the merge. The merged mesh is in the merger's own frame, so a merger on a moving
-// object (a road segment) keeps its scenery with it.
+// object (a road segment) keeps its scenery with it. Where the sources have far versions
+// (Mesh::far), their merge becomes the renderer's far mesh: what a camera draws of the stretch
+// once all of it lies past the fog's end.
 #pragma once
 
 #include <cstdint>

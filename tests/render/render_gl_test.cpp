@@ -392,3 +392,43 @@ TEST_F(GlScene, PassTimerSplitsTheFrame) {
   EXPECT_GT(gpu(RenderPass::sky), 0.0);
   EXPECT_EQ(gpu(RenderPass::scene), 0.0) << "the GPU has nothing to do while the CPU gathers";
 }
+
+// A renderer wholly past the fog's end draws its far mesh (nothing when that is empty); one
+// with any part inside the fog, or with fog off, draws its own mesh.
+TEST_F(GlScene, PastTheFogsEndTheFarMeshStandsIn) {
+  struct Case {
+    const char* what;
+    float distance;  // m from the camera to the box's centre (the box is 2 m wide)
+    bool fog;
+    int far;  // -1 no far mesh, 0 an empty one, 1 a one-quad one
+    int triangles, renderers;
+  };
+  const Case cases[] = {
+      {"inside the fog", 40, true, 1, 12, 1},
+      {"straddling its end", 50.5f, true, 1, 12, 1},
+      {"past its end", 60, true, 1, 2, 1},
+      {"past its end, empty far mesh", 60, true, 0, 0, 0},
+      {"past its end, no far mesh", 60, true, -1, 12, 1},
+      {"fog off", 60, false, 1, 12, 1},
+  };
+  for (const Case& c : cases) {
+    RenderSettings::reset();
+    RenderSettings::fog = c.fog;
+    RenderSettings::fog_start_distance = 10;
+    RenderSettings::fog_end_distance = 50;
+    MeshRenderer* box = nullptr;
+    engine.scenes().register_builder(6, [&](Scene& s) {
+      GameObject& cam = s.create("cam");
+      cam.add<Camera>().clear_flags = CameraClear::solid_color;
+      GameObject& o = s.create("box");
+      o.transform().set_position({0, 0, c.distance});
+      box = &o.add<MeshRenderer>(Mesh::make_box(Vec3(2)), std::make_shared<Material>());
+      if (c.far == 0) box->far_mesh = std::make_shared<Mesh>("nothing");
+      if (c.far == 1) box->far_mesh = Mesh::make_quad(Vec2(2));
+    });
+    ASSERT_TRUE(engine.scenes().load_scene_now(6));
+    engine.frame(1.0f / 60);
+    EXPECT_EQ(render->stats().triangles, c.triangles) << c.what;
+    EXPECT_EQ(render->stats().renderers, c.renderers) << c.what;
+  }
+}

@@ -74,7 +74,6 @@ TEST(UiDrawn, PanelsAndTextLandWhereTheLayoutSays) {
   EXPECT_GT(white, 2000);
 }
 
-
 // F3's table: nothing in the corner until it is asked for, then a dark panel with light text.
 TEST(UiDrawn, PassTimerTableShowsOnlyWhenAskedFor) {
   Engine engine;

@@ -136,6 +136,69 @@ TEST_F(Scenery, MergeWithinTheBudgetMakesOneMeshAndNoOverflow) {
   EXPECT_EQ(m.count, 63999);
 }
 
+// The far mesh merges each piece's far version: a piece without one stands as itself, one
+// with an empty far version is left out, and a stretch with none at all has no far mesh.
+TEST_F(Scenery, MergeBuildsTheFarMeshFromThePiecesFarVersions) {
+  struct Case {
+    const char* what;
+    std::vector<int> far_tris;  // per piece of 9 triangles: -1 none, 0 empty, n a version of n
+    int expected;               // far mesh triangles, -1: no far mesh
+  };
+  const Case cases[] = {
+      {"no piece has one", {-1, -1}, -1},
+      {"mixed", {-1, 0, 2}, 9 + 2},
+      {"all empty", {0, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    build({false, false, false, 0});
+    auto& m = merger(static_cast<int>(c.far_tris.size()), 27);
+    std::vector<nl::MeshRenderer*> pieces;
+    m.game_object().get_all_in_children(pieces);
+    std::erase_if(pieces, [&](nl::MeshRenderer* r) { return r == m.game_object().get<nl::MeshRenderer>(); });
+    ASSERT_EQ(pieces.size(), c.far_tris.size()) << c.what;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const int n = c.far_tris[i];
+      if (n < 0) continue;
+      auto copy = std::make_shared<nl::Mesh>(*pieces[i]->mesh);  // each piece its own far version
+      copy->far = n == 0 ? std::make_shared<nl::Mesh>("nothing") : mesh_of(static_cast<size_t>(n) * 3);
+      pieces[i]->mesh = copy;
+    }
+    m.runInEditor = true;
+    frames(2);
+    auto* r = m.game_object().get<nl::MeshRenderer>();
+    ASSERT_TRUE(r->mesh) << c.what;
+    EXPECT_EQ(r->mesh->indices.size() / 3, c.far_tris.size() * 9) << c.what;
+    if (c.expected < 0) {
+      EXPECT_EQ(r->far_mesh, nullptr) << c.what;
+    } else {
+      ASSERT_NE(r->far_mesh, nullptr) << c.what;
+      EXPECT_EQ(static_cast<int>(r->far_mesh->indices.size() / 3), c.expected) << c.what;
+    }
+  }
+}
+
+// Every theme's stretches have far meshes of well under half their triangles, and no wider.
+TEST_F(Scenery, EveryThemeHasLightFarMeshesWithinTheStretch) {
+  for (int theme = 0; theme < 5; ++theme) {
+    build({false, true, false, theme});
+    frames(3);
+    int checked = 0;
+    for (const auto& obj : scene().objects()) {
+      if (!obj->get<nl::game::AtlasMagickMerge>()) continue;
+      auto* r = obj->get<nl::MeshRenderer>();
+      ASSERT_TRUE(r && r->mesh && r->far_mesh) << theme;
+      EXPECT_LT(r->far_mesh->indices.size() * 5, r->mesh->indices.size() * 2) << "theme " << theme;
+      const nl::Bounds &near = r->mesh->bounds(), &far = r->far_mesh->bounds();
+      for (int a = 0; a < 3; ++a) {
+        EXPECT_GE(far.min[a], near.min[a] - 0.01f) << "theme " << theme;
+        EXPECT_LE(far.max[a], near.max[a] + 0.01f) << "theme " << theme;
+      }
+      ++checked;
+    }
+    EXPECT_EQ(checked, 20) << theme;
+  }
+}
+
 TEST_F(Scenery, MergeOverTheBudgetHandsTheRestOnInTurn) {
   // 5 x 30000: the first three are merged (the third takes the count past 63999), the last
   // two go to an overflow merger that merges them a frame later.

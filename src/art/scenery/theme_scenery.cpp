@@ -24,6 +24,33 @@ std::shared_ptr<Mesh> finish(std::shared_ptr<Mesh> m) {
   return m;
 }
 
+// ---- far versions --------------------------------------------------------------------------
+// Past the fog's end a prop is fog colour on fogged ground, so all that can show is the part
+// of its outline against the sky. Its far version (Mesh::far) keeps that outline with few
+// triangles; props lower than a car's roof get none, for they barely clear the horizon even
+// from the bumper camera. Colours do not matter out there.
+
+// Shared by every prop that is left out in the distance.
+std::shared_ptr<Mesh> nothing_far() {
+  static const auto none = std::make_shared<Mesh>("far: nothing");
+  return none;
+}
+
+std::shared_ptr<Mesh> with_far(std::shared_ptr<Mesh> m, std::shared_ptr<Mesh> far) {
+  if (far && far != nothing_far()) far->mark_dirty();
+  m->far = std::move(far);
+  return m;
+}
+
+// A far version made of a few shapes.
+template <typename Build>
+std::shared_ptr<Mesh> far_shape(const char* name, Build build) {
+  auto m = std::make_shared<Mesh>(name);
+  LowPoly lp(*m);
+  build(lp);
+  return m;
+}
+
 // ---- props -------------------------------------------------------------------------------
 
 std::shared_ptr<Mesh> tree_round(Color leaf, Color trunk, int variant) {
@@ -34,7 +61,9 @@ std::shared_ptr<Mesh> tree_round(Color leaf, Color trunk, int variant) {
   lp.cone(Vec3(0), 0.22f, 0.14f, h, 5, trunk);
   lp.ico(Vec3(0, h + 1.3f, 0), Vec3(2.0f, 1.9f, 2.0f), leaf, 3, 6);
   lp.ico(Vec3(0.9f, h + 0.7f, 0.4f), Vec3(1.3f, 1.2f, 1.3f), shade(leaf, 0.9f), 2, 5);
-  return finish(m);
+  return with_far(finish(m), far_shape("tree far", [&](LowPoly& f) {
+                    f.ico(Vec3(0, h + 1.3f, 0), Vec3(2.0f, 1.9f, 2.0f), leaf, 3, 4);
+                  }));
 }
 
 std::shared_ptr<Mesh> tree_pine(Color leaf, Color trunk, bool snow) {
@@ -48,7 +77,11 @@ std::shared_ptr<Mesh> tree_pine(Color leaf, Color trunk, bool snow) {
     lp.cone(Vec3(0, y, 0), rad, 0.0f, 3.2f - static_cast<float>(i) * 0.4f, 7, shade(leaf, 1.0f - 0.06f * i));
     if (snow) lp.cone(Vec3(0, y + 2.0f - static_cast<float>(i) * 0.25f, 0), rad * 0.38f, 0.0f, 1.2f, 7, white);
   }
-  return finish(m);
+  return with_far(finish(m), far_shape("pine far", [&](LowPoly& f) {
+                    for (int i = 0; i < 3; ++i)
+                      f.cone(Vec3(0, 1.2f + static_cast<float>(i) * 2.1f, 0), 2.4f - static_cast<float>(i) * 0.6f, 0.0f,
+                             3.2f - static_cast<float>(i) * 0.4f, 4, leaf);
+                  }));
 }
 
 std::shared_ptr<Mesh> poplar(Color leaf, Color trunk) {
@@ -56,7 +89,9 @@ std::shared_ptr<Mesh> poplar(Color leaf, Color trunk) {
   LowPoly lp(*m);
   lp.cone(Vec3(0), 0.2f, 0.12f, 2.0f, 5, trunk);
   lp.ico(Vec3(0, 6.5f, 0), Vec3(1.3f, 5.0f, 1.3f), leaf, 4, 6);
-  return finish(m);
+  return with_far(finish(m), far_shape("poplar far", [&](LowPoly& f) {
+                    f.ico(Vec3(0, 6.5f, 0), Vec3(1.3f, 5.0f, 1.3f), leaf, 3, 4);
+                  }));
 }
 
 std::shared_ptr<Mesh> bush(Color c) {
@@ -64,7 +99,7 @@ std::shared_ptr<Mesh> bush(Color c) {
   LowPoly lp(*m);
   lp.ico(Vec3(0, 0.5f, 0), Vec3(1.1f, 0.8f, 1.1f), c, 2, 5);
   lp.ico(Vec3(0.7f, 0.35f, 0.3f), Vec3(0.7f, 0.55f, 0.7f), shade(c, 0.9f), 2, 5);
-  return finish(m);
+  return with_far(finish(m), nothing_far());
 }
 
 std::shared_ptr<Mesh> rock(Color c, int variant) {
@@ -73,7 +108,7 @@ std::shared_ptr<Mesh> rock(Color c, int variant) {
   ArtRng r(static_cast<std::uint32_t>(variant) * 7u + 3u);
   lp.ico(Vec3(0, 0.3f, 0), Vec3(r.range(1.0f, 1.8f), r.range(0.8f, 1.3f), r.range(1.0f, 1.6f)), c, 3, 5);
   lp.ico(Vec3(r.range(0.6f, 1.2f), 0.1f, r.range(-0.6f, 0.6f)), Vec3(0.7f, 0.5f, 0.6f), shade(c, 0.88f), 2, 5);
-  return finish(m);
+  return with_far(finish(m), nothing_far());
 }
 
 std::shared_ptr<Mesh> house(Color wall, Color roof, int variant) {
@@ -95,7 +130,14 @@ std::shared_ptr<Mesh> house(Color wall, Color roof, int variant) {
   }
   lp.box(Vec3(w * 0.5f + 0.02f, 1.0f, 0), Vec3(0.04f, 2.0f, 1.0f), shade(roof, 0.7f), false);
   lp.box(Vec3(-w * 0.25f, h + 2.0f, 1.0f), Vec3(0.6f, 1.6f, 0.6f), shade(wall, 0.8f));  // chimney
-  return finish(m);
+  return with_far(finish(m), far_shape("house far", [&](LowPoly& f) {
+                    f.box(Vec3(0, h * 0.5f, 0), Vec3(w, h, d), wall, false);
+                    f.hexa({Vec3(-w * 0.5f - 0.4f, h, -d * 0.5f - 0.4f), Vec3(w * 0.5f + 0.4f, h, -d * 0.5f - 0.4f),
+                            Vec3(w * 0.5f + 0.4f, h, d * 0.5f + 0.4f), Vec3(-w * 0.5f - 0.4f, h, d * 0.5f + 0.4f),
+                            Vec3(-w * 0.5f - 0.4f, h + 2.6f, 0), Vec3(w * 0.5f + 0.4f, h + 2.6f, 0),
+                            Vec3(w * 0.5f + 0.4f, h + 2.6f, 0), Vec3(-w * 0.5f - 0.4f, h + 2.6f, 0)},
+                           roof, false);
+                  }));
 }
 
 std::shared_ptr<Mesh> barn(Color wall) {
@@ -122,7 +164,7 @@ std::shared_ptr<Mesh> hay_bales(Color c) {
   LowPoly lp(*m);
   for (int i = 0; i < 3; ++i)
     lp.cylinder(Vec3(static_cast<float>(i) * 2.2f, 0.75f, 0), 0.75f, 1.3f, 2, 8, shade(c, 1.0f - 0.05f * i));
-  return finish(m);
+  return with_far(finish(m), nothing_far());
 }
 
 std::shared_ptr<Mesh> fence(Color c, float length) {
@@ -133,7 +175,7 @@ std::shared_ptr<Mesh> fence(Color c, float length) {
     lp.box(Vec3(0, 0.55f, -length * 0.5f + static_cast<float>(i) * 3.0f), Vec3(0.12f, 1.1f, 0.12f), c);
   lp.box(Vec3(0, 0.85f, 0), Vec3(0.06f, 0.1f, length), c, false);
   lp.box(Vec3(0, 0.45f, 0), Vec3(0.06f, 0.1f, length), c, false);
-  return finish(m);
+  return with_far(finish(m), nothing_far());
 }
 
 std::shared_ptr<Mesh> cactus(Color c, int variant) {
@@ -147,7 +189,10 @@ std::shared_ptr<Mesh> cactus(Color c, int variant) {
     lp.cylinder(Vec3(-0.5f, h * 0.35f, 0), 0.12f, 0.7f, 0, 6, c);
     lp.cylinder(Vec3(-0.8f, h * 0.47f, 0), 0.18f, 1.0f, 1, 6, c);
   }
-  return finish(m);
+  // Far off only the trunk's top clears the horizon.
+  return with_far(finish(m), far_shape("cactus far", [&](LowPoly& f) {
+                    f.box(Vec3(0, h * 0.5f, 0), Vec3(0.55f, h, 0.55f), c, false);
+                  }));
 }
 
 std::shared_ptr<Mesh> mesa(Color c, int variant) {
@@ -237,7 +282,12 @@ std::shared_ptr<Mesh> building(float w, float d, float h, Color wall, Color wind
     }
   }
   if (variant % 3 == 0) lp.box(Vec3(w * 0.2f, h + 1.6f, 0), Vec3(2.0f, 2.4f, 2.0f), shade(wall, 0.7f));
-  return finish(m);
+  // Far off the windows are fog like the walls: the block and its roof rim.
+  return with_far(finish(m), far_shape("building far", [&](LowPoly& f) {
+                    f.box(Vec3(0, h * 0.5f, 0), Vec3(w, h, d), wall, false);
+                    f.box(Vec3(0, h + 0.4f, 0), Vec3(w + 0.3f, 0.8f, d + 0.3f), wall, false);
+                    if (variant % 3 == 0) f.box(Vec3(w * 0.2f, h + 1.6f, 0), Vec3(2.0f, 2.4f, 2.0f), wall, false);
+                  }));
 }
 
 std::shared_ptr<Mesh> street_lamp(Color pole) {
@@ -306,7 +356,11 @@ std::shared_ptr<Mesh> utility_pole(Color wood) {
   for (float x : {-0.9f, 0.0f, 0.9f}) lp.box(Vec3(x, 8.58f, 0), Vec3(0.08f, 0.2f, 0.08f), rgb8(200, 200, 190));
   // The wires run along z to the next pole, 36 m on: half a span each way, so they join.
   for (float x : {-0.9f, 0.0f, 0.9f}) lp.box(Vec3(x, 8.62f, 0), Vec3(0.025f, 0.025f, 36.0f), rgb8(40, 40, 40), false);
-  return finish(m);
+  // Far off: the pole and its arm (the wires are thinner than a pixel there).
+  return with_far(finish(m), far_shape("utility pole far", [&](LowPoly& f) {
+                    f.box(Vec3(0, 4.5f, 0), Vec3(0.24f, 9.0f, 0.24f), wood, false);
+                    f.box(Vec3(0, 8.4f, 0), Vec3(2.2f, 0.14f, 0.14f), wood, false);
+                  }));
 }
 
 // Ground beyond the verge: a patchwork of fields (or sand, or snow), 6 patches along each
@@ -338,6 +392,9 @@ std::shared_ptr<Mesh> ground(int theme, int seg, const RoadLayout& L, float verg
       break;
   }
   const Vec3 up(0, 1, 0);
+  // Far off the patchwork is one fogged sheet: a quad per side with the same outline.
+  auto far = std::make_shared<Mesh>("ground far");
+  LowPoly far_lp(*far);
   for (int side = 0; side < 2; ++side) {
     const float out = side == 0 ? -1.0f : 1.0f;
     const float inner =
@@ -368,8 +425,10 @@ std::shared_ptr<Mesh> ground(int theme, int seg, const RoadLayout& L, float verg
       }
       x = xn;
     }
+    const float z0 = -hz, z1 = -hz + 6 * 36.0f;
+    far_lp.quad(Vec3(inner, y, z0), Vec3(x, y, z0), Vec3(x, y, z1), Vec3(inner, y, z1), palette[0], up);
   }
-  return finish(m);
+  return with_far(finish(m), far);
 }
 
 // Per-theme prop meshes, made once.

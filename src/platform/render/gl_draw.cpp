@@ -111,7 +111,7 @@ void GlBackend::set_material(MeshProgram& p, const Material& m) {
 }
 
 int GlBackend::draw_batches(const FrameData& f, const CameraPass& pass, std::uint32_t first, std::uint32_t count,
-                 bool transparent, RenderStats& stats) {
+                            bool transparent, RenderStats& stats) {
   int calls = 0;
   int current_prog = -1;
   const Material* current_mat = nullptr;

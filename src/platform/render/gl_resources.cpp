@@ -14,12 +14,8 @@ namespace nl::gl {
 
 namespace {
 // The mesh programs' kinds, in program_index order.
-const char* const kMeshKindDefines[] = {"",
-                                        "#define CAR_PAINT\n",
-                                        "#define UNLIT\n",
-                                        "#define EMISSIVE\n",
-                                        "#define TRANSPARENT\n",
-                                        "#define ADDITIVE\n"};
+const char* const kMeshKindDefines[] = {
+    "", "#define CAR_PAINT\n", "#define UNLIT\n", "#define EMISSIVE\n", "#define TRANSPARENT\n", "#define ADDITIVE\n"};
 std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(clamp01(v) * 255.0f + 0.5f); }
 }  // namespace
 
@@ -41,7 +37,8 @@ GLuint GlBackend::compile(GLenum type, const std::string& src, std::string& erro
   return s;
 }
 
-bool GlBackend::link(MeshProgram& prog, const std::string& defines, const char* vs, const std::string& fs, std::string& error) {
+bool GlBackend::link(MeshProgram& prog, const std::string& defines, const char* vs, const std::string& fs,
+                     std::string& error) {
   const std::string head = "#version 330 core\n" + defines;
   GLuint v = compile(GL_VERTEX_SHADER, head + vs, error);
   if (!v) return false;
@@ -313,10 +310,7 @@ GpuMesh* GlBackend::gpu_mesh(Mesh& m) {
       const Vec3 nn = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
       const Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2(0);
       const Color c = i < m.colors.size() ? m.colors[i] : Color{};
-      v = {{p.x, p.y, p.z},
-           {nn.x, nn.y, nn.z},
-           {uv.x, uv.y},
-           {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}};
+      v = {{p.x, p.y, p.z}, {nn.x, nn.y, nn.z}, {uv.x, uv.y}, {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}};
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);

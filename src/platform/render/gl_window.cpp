@@ -1,8 +1,8 @@
 // The GL backend's window side: the SDL window (or EGL context), its events and icon,
 // presenting the finished frame and reading it back.
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -52,7 +52,6 @@ bool GlBackend::init(const RenderSystem::Options& o, bool offscreen, std::string
   log::info("renderer: {} ({}){}", renderer_, ver ? ver : "?", offscreen ? ", offscreen" : "");
   return true;
 }
-
 
 void GlBackend::set_vsync(bool on) {
   if (window_ && SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on) log::warn("vsync unavailable: {}", SDL_GetError());
@@ -151,8 +150,7 @@ int SDLCALL GlBackend::event_watch(void* self, SDL_Event* e) {
 
 bool GlBackend::init_window(const RenderSystem::Options& o, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error =
-        std::string("no display available (") + SDL_GetError() + "). Run with --headless to play without a window.";
+    error = std::string("no display available (") + SDL_GetError() + "). Run with --headless to play without a window.";
     return false;
   }
   sdl_video_ = true;
@@ -179,8 +177,8 @@ bool GlBackend::init_window(const RenderSystem::Options& o, std::string& error) 
   window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(64, o.width),
                              std::max(64, o.height), flags);
   if (!window_) {
-    error = std::string("could not open a window (") + SDL_GetError() +
-            "). Run with --headless to play without a window.";
+    error =
+        std::string("could not open a window (") + SDL_GetError() + "). Run with --headless to play without a window.";
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 200);
@@ -212,8 +210,8 @@ void GlBackend::set_icon() {
       const float qx = std::max(std::abs(fx) - 0.7f, 0.0f), qy = std::max(std::abs(fy) - 0.7f, 0.0f);
       if (qx * qx + qy * qy > 0.3f * 0.3f) continue;  // rounded corners stay clear
       std::uint8_t r = 24, g = 22, b = 40;
-      const float t = (fy + 1) * 0.5f;                  // 0 at the top, 1 at the bottom
-      const float half = 0.08f + 0.62f * t;             // the road widens towards the viewer
+      const float t = (fy + 1) * 0.5f;       // 0 at the top, 1 at the bottom
+      const float half = 0.08f + 0.62f * t;  // the road widens towards the viewer
       if (fy > -0.55f && std::abs(fx) < half) {
         r = 70, g = 66, b = 80;
         if (std::abs(std::abs(fx) - half) < 0.06f) r = 255, g = 136, b = 32;  // orange edges
@@ -221,8 +219,7 @@ void GlBackend::set_icon() {
       }
       px[y * N + x] = 0xff000000u | (static_cast<std::uint32_t>(b) << 16) | (static_cast<std::uint32_t>(g) << 8) | r;
     }
-  SDL_Surface* icon =
-      SDL_CreateRGBSurfaceWithFormatFrom(px.data(), N, N, 32, N * 4, SDL_PIXELFORMAT_ABGR8888);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), N, N, 32, N * 4, SDL_PIXELFORMAT_ABGR8888);
   if (icon) {
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);

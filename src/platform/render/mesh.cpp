@@ -15,6 +15,7 @@ Mesh::Mesh(const Mesh& o)
       colors(o.colors),
       indices(o.indices),
       submeshes(o.submeshes),
+      far(o.far),
       bounds_(o.bounds_) {}
 
 Mesh& Mesh::operator=(const Mesh& o) {
@@ -26,6 +27,7 @@ Mesh& Mesh::operator=(const Mesh& o) {
   colors = o.colors;
   indices = o.indices;
   submeshes = o.submeshes;
+  far = o.far;
   bounds_ = o.bounds_;
   ++version_;
   return *this;

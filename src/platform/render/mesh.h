@@ -53,6 +53,11 @@ class Mesh {
   // Empty means one submesh covering every index. Submesh i draws with material i of the
   // renderer (the last material is reused when there are fewer).
   std::vector<SubMesh> submeshes;
+  // What stands for this mesh where it lies wholly in the fog and shows only as fog colour,
+  // so only its outline matters: nullptr is the mesh itself, a mesh without triangles is
+  // nothing (too small to stand out against the fogged ground). Read by whoever merges
+  // meshes into one with a far version (MeshRenderer::far_mesh); copied with the mesh.
+  std::shared_ptr<Mesh> far;
 
   size_t vertex_count() const { return positions.size(); }
   size_t submesh_count() const { return submeshes.empty() ? 1 : submeshes.size(); }

@@ -22,6 +22,11 @@ class MeshRenderer : public Component {
   std::vector<std::shared_ptr<Material>> materials;  // submesh i uses entry i (or the last one)
   bool cast_shadow = true;                           // under a BlobShadow's object this adds nothing; kept for tools
   bool visible = true;  // "renderer enabled" of the usual engines: the component stays live
+  // Drawn instead of mesh (with the same materials) by a camera that sees the whole mesh
+  // past the fog's end, where it shows only as fog colour: a coarse version with the same
+  // outline. A mesh without triangles draws nothing there. Only for materials that fog out
+  // completely (not emissive or additive ones, which shine through the haze).
+  std::shared_ptr<Mesh> far_mesh;
 
   // The first shared material (nullptr when none): changes reach every user of it.
   Material* shared_material() const { return materials.empty() ? nullptr : materials[0].get(); }

@@ -150,7 +150,7 @@ struct FrameData {
   std::vector<SpriteInstance> sprites;
   const UiDrawList* ui = nullptr;
   bool ui_wants_backdrop = false;
-  bool read_back = false;  // a screenshot wants this frame's pixels: keep the offscreen image
+  bool read_back = false;      // a screenshot wants this frame's pixels: keep the offscreen image
   PassTimer* timer = nullptr;  // the backend marks its passes here (never null while drawing)
 };
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <thread>
 
 #include "platform/core/engine.h"
@@ -259,14 +259,25 @@ Quat camera_view(const Scratch& s, Camera& cam, const FrameGlobals& g, int width
   return rot;
 }
 
+// How far the nearest point of a renderer's box (bounds b under world matrix w, centre c in
+// the world) lies from the eye.
+float nearest_distance(const Bounds& b, const Mat4& w, const Vec3& c, const Vec3& eye) {
+  const Vec3 e = b.extents();
+  const Vec3 half = glm::abs(Vec3(w[0])) * e.x + glm::abs(Vec3(w[1])) * e.y + glm::abs(Vec3(w[2])) * e.z;
+  return glm::length(glm::max(glm::abs(eye - c) - half, Vec3(0)));
+}
+
 // The submeshes inside the camera's frustum, sorted into draw order: opaque grouped by shader,
 // material, mesh and submesh (so runs become instanced draws), transparent back to front.
-// Returns the number of renderers in view.
-int cull_and_sort(Scratch& s, const CameraPass& pass, const Quat& rot) {
+// Past the fog's end everything is fog colour: a renderer wholly out there draws its far
+// mesh (its outline against the sky), or nothing when that is empty. Returns the number of
+// renderers in view.
+int cull_and_sort(Scratch& s, const CameraPass& pass, const Quat& rot, const FrameGlobals& g) {
   int renderers_drawn = 0;
   Plane planes[6];
   frustum_planes(pass.view_proj, planes);
   const Vec3 fwd = rot * Vec3(0, 0, 1);
+  const bool fog_hides = g.fog && g.fog_end > g.fog_start && g.fog_end > 0;
   s.items.clear();
   for (size_t i = 0; i < s.visible.size(); ++i) {
     MeshRenderer* r = s.visible[i];
@@ -282,9 +293,14 @@ int cull_and_sort(Scratch& s, const CameraPass& pass, const Quat& rot) {
         break;
       }
     if (!inside) continue;
+    Mesh* mesh = r->mesh.get();
+    if (fog_hides && r->far_mesh && nearest_distance(b, w, c, pass.position) > g.fog_end) {
+      mesh = r->far_mesh.get();
+      if (mesh->indices.empty()) continue;
+    }
     ++renderers_drawn;
     const float dist = glm::dot(c - pass.position, fwd);
-    const size_t subs = r->mesh->submesh_count();
+    const size_t subs = mesh->submesh_count();
     for (size_t sm = 0; sm < subs; ++sm) {
       Material* m = r->materials[std::min(sm, r->materials.size() - 1)].get();
       if (!m || m->kind == ShaderKind::sky) continue;
@@ -294,10 +310,10 @@ int cull_and_sort(Scratch& s, const CameraPass& pass, const Quat& rot) {
         // Opaque: group by shader, material, mesh and submesh so runs become instanced draws.
         key |= static_cast<std::uint64_t>(m->kind) << 47;
         key |= ptr_bits(m, 22) << 25;
-        key |= ptr_bits(r->mesh.get(), 20) << 5;
+        key |= ptr_bits(mesh, 20) << 5;
         key |= sm & 31;
       }
-      s.items.push_back({key, dist, r->mesh.get(), m, static_cast<std::uint32_t>(sm), static_cast<std::uint32_t>(i)});
+      s.items.push_back({key, dist, mesh, m, static_cast<std::uint32_t>(sm), static_cast<std::uint32_t>(i)});
     }
   }
   std::sort(s.items.begin(), s.items.end(), [](const Scratch::Item& a, const Scratch::Item& b) {
@@ -347,7 +363,7 @@ void batch_items(Scratch& s, CameraPass& pass) {
 int add_camera_pass(Scratch& s, Camera& cam, int width, int height) {
   CameraPass pass;
   const Quat rot = camera_view(s, cam, s.frame.globals, width, height, pass);
-  const int drawn = cull_and_sort(s, pass, rot);
+  const int drawn = cull_and_sort(s, pass, rot, s.frame.globals);
   batch_items(s, pass);
   s.frame.passes.push_back(pass);
   return drawn;
@@ -529,15 +545,24 @@ void RenderSystem::animate(float dt, float unscaled_dt) {
 
 const char* render_pass_name(RenderPass p) {
   switch (p) {
-    case RenderPass::scene: return "scene";
-    case RenderPass::opaque: return "opaque";
-    case RenderPass::sky: return "sky";
-    case RenderPass::transparent: return "transparent";
-    case RenderPass::sprites: return "sprites";
-    case RenderPass::effects: return "effects";
-    case RenderPass::ui: return "ui";
-    case RenderPass::present: return "present";
-    case RenderPass::count: break;
+    case RenderPass::scene:
+      return "scene";
+    case RenderPass::opaque:
+      return "opaque";
+    case RenderPass::sky:
+      return "sky";
+    case RenderPass::transparent:
+      return "transparent";
+    case RenderPass::sprites:
+      return "sprites";
+    case RenderPass::effects:
+      return "effects";
+    case RenderPass::ui:
+      return "ui";
+    case RenderPass::present:
+      return "present";
+    case RenderPass::count:
+      break;
   }
   return "?";
 }

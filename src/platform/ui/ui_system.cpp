@@ -16,12 +16,12 @@
 #include "platform/ui/font.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/list_layout.h"
+#include "platform/ui/pass_timer_overlay.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/registry.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/toggle.h"
-#include "platform/ui/pass_timer_overlay.h"
 #include "platform/ui/ui_mesh.h"
 
 namespace nl {
