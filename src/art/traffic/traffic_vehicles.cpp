@@ -256,6 +256,10 @@ TrafficModel make_traffic_model(TrafficKind kind, Color paint, int variant) {
       break;
   }
   out.body->mark_dirty();
+  // Past the fog's end the body is fog colour on the fogged road: its box keeps the outline.
+  out.body->far = std::make_shared<Mesh>("traffic body far");
+  LowPoly(*out.body->far).box(out.body->bounds().center(), out.body->bounds().size(), paint, false);
+  out.body->far->mark_dirty();
 
   // Lit lamps sit just proud of the unlit glass so they cover it when switched on.
   const float back = rz - 0.045f, front = fz + 0.045f;

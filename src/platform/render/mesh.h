@@ -55,8 +55,9 @@ class Mesh {
   std::vector<SubMesh> submeshes;
   // What stands for this mesh where it lies wholly in the fog and shows only as fog colour,
   // so only its outline matters: nullptr is the mesh itself, a mesh without triangles is
-  // nothing (too small to stand out against the fogged ground). Read by whoever merges
-  // meshes into one with a far version (MeshRenderer::far_mesh); copied with the mesh.
+  // nothing (too small to stand out against the fogged ground). Drawn by renderers of this
+  // mesh that have no far_mesh of their own, and merged by whoever merges meshes into one
+  // with a far version (AtlasMagickMerge); copied with the mesh.
   std::shared_ptr<Mesh> far;
 
   size_t vertex_count() const { return positions.size(); }

@@ -24,8 +24,9 @@ class MeshRenderer : public Component {
   bool visible = true;  // "renderer enabled" of the usual engines: the component stays live
   // Drawn instead of mesh (with the same materials) by a camera that sees the whole mesh
   // past the fog's end, where it shows only as fog colour: a coarse version with the same
-  // outline. A mesh without triangles draws nothing there. Only for materials that fog out
-  // completely (not emissive or additive ones, which shine through the haze).
+  // outline. A mesh without triangles draws nothing there. Without one the mesh's own far
+  // version (Mesh::far) stands in, if it has one. Only for materials that fog out completely
+  // (not emissive or additive ones, which shine through the haze).
   std::shared_ptr<Mesh> far_mesh;
 
   // The first shared material (nullptr when none): changes reach every user of it.

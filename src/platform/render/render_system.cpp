@@ -270,7 +270,8 @@ float nearest_distance(const Bounds& b, const Mat4& w, const Vec3& c, const Vec3
 // The submeshes inside the camera's frustum, sorted into draw order: opaque grouped by shader,
 // material, mesh and submesh (so runs become instanced draws), transparent back to front.
 // Past the fog's end everything is fog colour: a renderer wholly out there draws its far
-// mesh (its outline against the sky), or nothing when that is empty. Returns the number of
+// mesh (its outline against the sky; the renderer's own, else its mesh's far version), or
+// nothing when that is empty. Returns the number of
 // renderers in view.
 int cull_and_sort(Scratch& s, const CameraPass& pass, const Quat& rot, const FrameGlobals& g) {
   int renderers_drawn = 0;
@@ -294,8 +295,9 @@ int cull_and_sort(Scratch& s, const CameraPass& pass, const Quat& rot, const Fra
       }
     if (!inside) continue;
     Mesh* mesh = r->mesh.get();
-    if (fog_hides && r->far_mesh && nearest_distance(b, w, c, pass.position) > g.fog_end) {
-      mesh = r->far_mesh.get();
+    Mesh* far = r->far_mesh ? r->far_mesh.get() : mesh->far.get();
+    if (fog_hides && far && nearest_distance(b, w, c, pass.position) > g.fog_end) {
+      mesh = far;
       if (mesh->indices.empty()) continue;
     }
     ++renderers_drawn;
