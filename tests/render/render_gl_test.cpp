@@ -400,7 +400,7 @@ TEST_F(GlScene, PastTheFogsEndTheFarMeshStandsIn) {
     const char* what;
     float distance;  // m from the camera to the box's centre (the box is 2 m wide)
     bool fog;
-    int far;  // -1 no far mesh, 0 an empty one, 1 a one-quad one
+    int far;  // -1 no far mesh, 0 an empty one, 1 a one-quad one, 2 a one-quad Mesh::far
     int triangles, renderers;
   };
   const Case cases[] = {
@@ -410,6 +410,7 @@ TEST_F(GlScene, PastTheFogsEndTheFarMeshStandsIn) {
       {"past its end, empty far mesh", 60, true, 0, 0, 0},
       {"past its end, no far mesh", 60, true, -1, 12, 1},
       {"fog off", 60, false, 1, 12, 1},
+      {"past its end, the mesh's far version", 60, true, 2, 2, 1},
   };
   for (const Case& c : cases) {
     RenderSettings::reset();
@@ -422,7 +423,9 @@ TEST_F(GlScene, PastTheFogsEndTheFarMeshStandsIn) {
       cam.add<Camera>().clear_flags = CameraClear::solid_color;
       GameObject& o = s.create("box");
       o.transform().set_position({0, 0, c.distance});
-      box = &o.add<MeshRenderer>(Mesh::make_box(Vec3(2)), std::make_shared<Material>());
+      auto mesh = Mesh::make_box(Vec3(2));
+      if (c.far == 2) mesh->far = Mesh::make_quad(Vec2(2));
+      box = &o.add<MeshRenderer>(mesh, std::make_shared<Material>());
       if (c.far == 0) box->far_mesh = std::make_shared<Mesh>("nothing");
       if (c.far == 1) box->far_mesh = Mesh::make_quad(Vec2(2));
     });
