@@ -7,6 +7,7 @@
 //       --gtest_filter=BenchmarkRun.RecordWhenAsked
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -117,6 +118,39 @@ TEST(BenchmarkRun, PercentilesAreNearestRank) {
   std::vector<double> none;
   std::vector<int> no_calls;
   EXPECT_EQ(frame_stats(none, no_calls).frames, 0);
+}
+
+// The pass table: one line per pass with its median and mean, CPU and GPU, in a form a
+// script can read (the pass name, then four numbers).
+TEST(BenchmarkRun, PassTableHasAMedianAndMeanPerPass) {
+  PassSamples s;
+  s.reserve(3);
+  const double opaque_cpu[] = {1, 4, 2};
+  for (int f = 0; f < 3; ++f) {
+    RenderStats r;
+    r.cpu_ms[static_cast<int>(RenderPass::opaque)] = opaque_cpu[f];
+    r.gpu_ms[static_cast<int>(RenderPass::ui)] = 0.5;
+    r.gpu_timed = f > 0;  // the first frame's GPU figures are not in yet
+    r.triangles = 1000 * (f + 1);
+    s.add(r);
+  }
+  const std::string out = pass_table_text(s);
+  EXPECT_NE(out.find("triangles         median 2000   most 3000"), std::string::npos) << out;
+  for (int p = 0; p < kRenderPasses; ++p)
+    EXPECT_NE(out.find(std::string("  pass ") + render_pass_name(static_cast<RenderPass>(p)) + " "), std::string::npos)
+        << out;
+  const size_t at = out.find("  pass opaque");
+  ASSERT_NE(at, std::string::npos);
+  char name[32];
+  double cm = 0, ca = 0, gm = 0, ga = 0;
+  ASSERT_EQ(std::sscanf(out.c_str() + at, " pass %31s %lf %lf %lf %lf", name, &cm, &ca, &gm, &ga), 5) << out;
+  EXPECT_DOUBLE_EQ(cm, 2);
+  EXPECT_NEAR(ca, 7.0 / 3, 1e-3);
+  EXPECT_EQ(gm, 0);
+  const size_t ui = out.find("  pass ui");
+  ASSERT_EQ(std::sscanf(out.c_str() + ui, " pass %31s %lf %lf %lf %lf", name, &cm, &ca, &gm, &ga), 5) << out;
+  EXPECT_DOUBLE_EQ(gm, 0.5);
+  EXPECT_EQ(pass_table_text(PassSamples{}), "");
 }
 
 }  // namespace

@@ -59,6 +59,41 @@ std::string stats_text(const FrameStats& s, bool headless, const std::string& wh
   return out;
 }
 
+std::string pass_table_text(const PassSamples& s) {
+  if (s.frames == 0) return {};
+  std::string out;
+  char buf[160];
+  std::vector<double> v(s.frames);
+  auto median_mean = [&](const std::vector<double>& all, int pass, double& median, double& mean) {
+    double sum = 0;
+    for (size_t f = 0; f < s.frames; ++f) sum += v[f] = all[f * PassSamples::kPasses + static_cast<size_t>(pass)];
+    std::sort(v.begin(), v.end());
+    median = nearest_rank(v, 0.50);
+    mean = sum / static_cast<double>(s.frames);
+  };
+  std::vector<int> tris = s.triangles;
+  std::sort(tris.begin(), tris.end());
+  std::snprintf(buf, sizeof buf, "  triangles         median %d   most %d\n", nearest_rank(tris, 0.50),
+                tris.empty() ? 0 : tris.back());
+  out += buf;
+  out += s.gpu_timed ? "  per pass (ms)     cpu median   cpu mean   gpu median   gpu mean\n"
+                     : "  per pass (ms)     cpu median   cpu mean   (no GPU timer)\n";
+  for (int p = 0; p < PassSamples::kPasses; ++p) {
+    double cm = 0, ca = 0, gm = 0, ga = 0;
+    median_mean(s.cpu_ms, p, cm, ca);
+    if (s.gpu_timed) {
+      median_mean(s.gpu_ms, p, gm, ga);
+      std::snprintf(buf, sizeof buf, "  pass %-12s %11.3f %10.3f %12.3f %10.3f\n",
+                    render_pass_name(static_cast<RenderPass>(p)), cm, ca, gm, ga);
+    } else {
+      std::snprintf(buf, sizeof buf, "  pass %-12s %11.3f %10.3f\n", render_pass_name(static_cast<RenderPass>(p)), cm,
+                    ca);
+    }
+    out += buf;
+  }
+  return out;
+}
+
 std::string default_benchmark_replay() { return data_path("replays/benchmark.replay"); }
 
 int run_benchmark(Engine& engine, ReplayPlayer& player, bool headless, const std::string& what,
@@ -70,17 +105,21 @@ int run_benchmark(Engine& engine, ReplayPlayer& player, bool headless, const std
   calls.reserve(static_cast<size_t>(player.frame_count()));
   RenderSystem* render = engine.subsystem<RenderSystem>();
   const bool gl = render && !headless && render->has_gl();
+  PassSamples passes;
+  if (gl) passes.reserve(static_cast<size_t>(player.frame_count()));
   for (;;) {
     const auto t0 = clock::now();
     if (!player.step(engine)) break;
     if (gl) render->wait_idle();  // the GPU's part of the frame counts
     if (render) calls.push_back(render->draw_calls());
+    if (gl) passes.add(render->stats());
     times.push_back(std::chrono::duration<double>(clock::now() - t0).count());
     if (should_stop && should_stop()) break;
   }
   (void)gl;
   const FrameStats s = frame_stats(times, calls);
   std::cout << stats_text(s, headless, what);
+  if (gl) std::cout << pass_table_text(passes);
   // The game moves on under a bundled recording: a run that went otherwise still measured a
   // whole run, so it is said, not failed.
   if (!player.matched()) std::cout << "  note: " << player.verdict() << "\n";

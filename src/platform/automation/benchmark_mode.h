@@ -7,9 +7,12 @@
 // verdict is printed too: a benchmark of a run that went differently says so.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/render/render_system.h"
 
 namespace nl {
 
@@ -25,6 +28,31 @@ struct FrameStats {
 // Nearest-rank percentiles of frame times in seconds (the input is reordered).
 FrameStats frame_stats(std::vector<double>& seconds, std::vector<int>& draw_calls);
 std::string stats_text(const FrameStats& s, bool headless, const std::string& what);
+
+// What the renderer's pass timer said for each frame of a run (room for the whole run is
+// made before it starts, so recording a frame allocates nothing).
+struct PassSamples {
+  static constexpr int kPasses = kRenderPasses;
+  size_t frames = 0;
+  std::vector<double> cpu_ms, gpu_ms;  // frame-major: [frame * kPasses + pass]
+  std::vector<int> triangles;
+  bool gpu_timed = false;  // the driver times passes (the first frame or two have no figures yet)
+  void reserve(size_t n) {
+    cpu_ms.reserve(n * kPasses);
+    gpu_ms.reserve(n * kPasses);
+    triangles.reserve(n);
+  }
+  void add(const RenderStats& s) {
+    cpu_ms.insert(cpu_ms.end(), s.cpu_ms, s.cpu_ms + kPasses);
+    gpu_ms.insert(gpu_ms.end(), s.gpu_ms, s.gpu_ms + kPasses);
+    triangles.push_back(s.triangles);
+    gpu_timed |= s.gpu_timed;
+    ++frames;
+  }
+};
+// The triangles per frame and a table of the median and mean milliseconds of each pass, CPU
+// and GPU, one line per pass ("  pass NAME  cpu-median cpu-mean gpu-median gpu-mean").
+std::string pass_table_text(const PassSamples& s);
 
 // The bundled recording.
 std::string default_benchmark_replay();
