@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "art/scenery/far_version.h"
 #include "art/scenery/low_poly.h"
 
 namespace nl::art {
@@ -21,33 +22,6 @@ Mat4 place(float x, float y, float z, float yaw_deg = 0.0f, float scale = 1.0f) 
 
 std::shared_ptr<Mesh> finish(std::shared_ptr<Mesh> m) {
   m->mark_dirty();
-  return m;
-}
-
-// ---- far versions --------------------------------------------------------------------------
-// Past the fog's end a prop is fog colour on fogged ground, so all that can show is the part
-// of its outline against the sky. Its far version (Mesh::far) keeps that outline with few
-// triangles; props lower than a car's roof get none, for they barely clear the horizon even
-// from the bumper camera. Colours do not matter out there.
-
-// Shared by every prop that is left out in the distance.
-std::shared_ptr<Mesh> nothing_far() {
-  static const auto none = std::make_shared<Mesh>("far: nothing");
-  return none;
-}
-
-std::shared_ptr<Mesh> with_far(std::shared_ptr<Mesh> m, std::shared_ptr<Mesh> far) {
-  if (far && far != nothing_far()) far->mark_dirty();
-  m->far = std::move(far);
-  return m;
-}
-
-// A far version made of a few shapes.
-template <typename Build>
-std::shared_ptr<Mesh> far_shape(const char* name, Build build) {
-  auto m = std::make_shared<Mesh>(name);
-  LowPoly lp(*m);
-  build(lp);
   return m;
 }
 
