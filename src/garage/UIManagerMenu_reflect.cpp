@@ -127,6 +127,10 @@ NL_REFLECT(UIManagerMenu) {
   field("videoimagetext", &UIManagerMenu::videoimagetext);
   field("sonarabawheeltext", &UIManagerMenu::sonarabawheeltext);
   field("renkkilitleri", &UIManagerMenu::renkkilitleri);
+  field("paraalbaslik", &UIManagerMenu::paraalbaslik);
+  field("paraalneden", &UIManagerMenu::paraalneden);
+  field("paraalteklif", &UIManagerMenu::paraalteklif);
+  field("renksecimleri", &UIManagerMenu::renksecimleri);
   field("hSlider", &UIManagerMenu::hSlider);
   field("farlar", &UIManagerMenu::farlar);
   field("farizleri", &UIManagerMenu::farizleri);

@@ -244,7 +244,7 @@ void extras(const Profile& pr, const Cabin& cab, LowPoly& paint, LowPoly& trim, 
       trim.box(Vec3(side * cab.ws[1] * 0.85f, s.roof + 0.07f, (cab.zs[1] + cab.zs[2]) * 0.5f),
                Vec3(0.05f, 0.05f, cab.zs[2] - cab.zs[1]), kTrim);
   if (x & kBullBar) {
-    const float z = pr.z1 + 0.12f;
+    const float z = pr.z1 + 0.06f;  // close to the nose: the spare wheel already adds length at the back
     trim.box(Vec3(0, 0.62f, z), Vec3(pr.hw * 1.3f, 0.06f, 0.06f), kTrim);
     trim.box(Vec3(0, 0.42f, z), Vec3(pr.hw * 1.5f, 0.07f, 0.07f), kTrim);
     for (float side : {-1.0f, 1.0f}) trim.box(Vec3(side * pr.hw * 0.5f, 0.58f, z), Vec3(0.06f, 0.4f, 0.06f), kTrim);

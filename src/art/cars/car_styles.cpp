@@ -15,9 +15,9 @@ const std::array<Style, kStyleCount> kStyles{{
     /* 1 city hatchback: tall box, upright hatch, round eyes */
     {0.86f, 0.97f, 1.52f, 0.70f, 0.03f, 0.09f, 0.56f, 0.66f, 0.84f, 0.45f, 0.10f, 0.04f, 0.0f,
      H::round_pair, T::tall, G::slot, R::steel, 4, kRoofSpoiler, kWhite},
-    /* 2 compact notchback: short boot, square lamps, chrome */
-    {0.85f, 0.96f, 1.45f, 0.68f, 0.20f, 0.33f, 0.57f, 0.67f, 0.80f, 0.40f, 0.06f, 0.05f, 0.0f,
-     H::big_square, T::pair, G::chrome_frame, R::multi_spoke, 4, kChromeLine, kWhite},
+    /* 2 boxy compact: tall square cabin, blunt nose, stubby boot, roof rails */
+    {0.88f, 0.99f, 1.52f, 0.70f, 0.22f, 0.32f, 0.60f, 0.68f, 0.86f, 0.30f, 0.03f, 0.03f, 0.0f,
+     H::big_square, T::tall, G::bars, R::steel, 4, kRoofRails | kChromeLine, kWhite},
     /* 3 family saloon: long three-box, chrome grille and belt */
     {0.88f, 0.99f, 1.47f, 0.70f, 0.17f, 0.31f, 0.59f, 0.71f, 0.80f, 0.55f, 0.10f, 0.06f, 0.0f,
      H::slim, T::light_bar, G::chrome_frame, R::five_spoke, 4, kChromeLine | kLipSpoiler, kWhite},
@@ -27,9 +27,10 @@ const std::array<Style, kStyleCount> kStyles{{
     /* 5 hot hatch: wide arches, roof wing, skirts */
     {0.80f, 0.93f, 1.42f, 0.67f, 0.04f, 0.12f, 0.52f, 0.64f, 0.80f, 0.45f, 0.12f, 0.04f, 0.06f,
      H::big_square, T::tall, G::wide_intake, R::split, 2, kRoofSpoiler | kSkirts | kHoodVents | kStripes, kWhite},
-    /* 6 sports saloon: four doors, ducktail, quad round tails */
-    {0.82f, 0.95f, 1.41f, 0.67f, 0.14f, 0.30f, 0.53f, 0.67f, 0.78f, 0.55f, 0.12f, 0.05f, 0.03f,
-     H::round_pair, T::round_quad, G::chrome_frame, R::multi_spoke, 4, kDucktail | kSkirts, kWhite},
+    /* 6 sports saloon: low four-door, flared arches, vents, ducktail, quad round tails */
+    {0.78f, 0.93f, 1.38f, 0.66f, 0.15f, 0.31f, 0.54f, 0.68f, 0.76f, 0.65f, 0.14f, 0.05f, 0.06f,
+     H::slim, T::round_quad, G::wide_intake, R::split, 4, kDucktail | kSkirts | kHoodVents | kSplitter | kBlackRoof,
+     kWhite},
     /* 7 muscle car: long flat bonnet, scoop, stripes, short deck */
     {0.93f, 0.99f, 1.33f, 0.74f, 0.18f, 0.31f, 0.44f, 0.55f, 0.76f, 0.30f, 0.04f, 0.03f, 0.03f,
      H::round_pair, T::light_bar, G::bars, R::deep_dish, 2, kScoop | kStripes | kDucktail, kWhite},

@@ -96,13 +96,21 @@ void build_menu_overlays(MenuSceneContext& ctx) {
     GameObject& p = panel.game_object();
     Text& title = ui::label(s, p, "baslik", {0.5f, 1}, {0, -42}, {440, 40}, menu_text(30).colour(kGold));
     title.set_key("not_enough_money");
-    coin(s, p, {0.5f, 0.5f}, {-40, 40}, 70);
-    coin(s, p, {0.5f, 0.5f}, {30, 30}, 56);
-    Text& sub = ui::label(s, p, "alt", {0.5f, 0.5f}, {0, -28}, {440, 30}, menu_text(20).bold(false).colour(kMuted));
+    m.paraalbaslik = &title;
+    // The money offer; hidden when the panel says a car needs more cities instead.
+    GameObject& offer = ui::node(s, p, "teklif", {0.5f, 0.5f}, {0, 0}, {520, 330});
+    m.paraalteklif = &offer;
+    coin(s, offer, {0.5f, 0.5f}, {-40, 40}, 70);
+    coin(s, offer, {0.5f, 0.5f}, {30, 30}, 56);
+    Text& sub = ui::label(s, offer, "alt", {0.5f, 0.5f}, {0, -28}, {440, 30}, menu_text(20).bold(false).colour(kMuted));
     sub.set_key("free_coins");
-    Button& watch = button(s, p, "paraalvideobutton", {0.5f, 0}, {0, 66}, {320, 64}, {0.85f, 0.2f, 0.32f, 1},
+    Button& watch = button(s, offer, "paraalvideobutton", {0.5f, 0}, {0, 66}, {320, 64}, {0.85f, 0.2f, 0.32f, 1},
                            "watch_a_video", true, "UIManagerMenu.paraalvideoizle");
     m.paraalvideobutton = &watch;
+    Text& why = ui::label(s, p, "neden", {0.5f, 0.5f}, {0, -10}, {440, 120}, ui::text(24).colour(kWhite));
+    why.wrap = true;
+    m.paraalneden = &why;
+    why.game_object().set_active(false);
     round_button(s, p, "kapat", {1, 1}, {-30, -30}, 44, {0.25f, 0.27f, 0.34f, 1}, "\u2715",
                  "UIManagerMenu.paraalpanelkapat");
     m.paraalpanel = &p;
