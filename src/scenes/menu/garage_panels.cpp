@@ -104,17 +104,19 @@ void build_paint(MenuSceneContext& ctx) {
                                                  "mavirenk",  "turkuazrenk", "yesilrenk",   "sarirenk"};
   for (int c = 1; c <= 9; ++c) {
     const float x = 50.0f + 65.0f * static_cast<float>(c - 1);
+    // The chosen colour stands on a gold ring (built first, so it lies under the swatch; the
+    // controller moves it).
+    GameObject& ring = ui::node(s, p, "secili" + std::to_string(c), {0, 0.5f}, {x, 0}, {64, 64});
+    ui::panel(ring, ui::fill(kGold, 32).shadow(10, {0, 0}, {1.0f, 0.8f, 0.2f, 0.6f}).no_touch());
+    ring.set_active(c == 1);
+    m.renksecimleri.push_back(&ring);
     GameObject& sw = ui::node(s, p, "renk" + std::to_string(c), {0, 0.5f}, {x, 0}, {52, 52});
     const Color col = menu_colour(c);
     const Color col_bottom(col.r * 0.7f, col.g * 0.7f, col.b * 0.7f, 1);
     ui::panel(sw, ui::fill(col, 26).gradient(col_bottom).outline(3, {1, 1, 1, 0.85f}).shadow(8));
     auto& b = sw.add<Button>();
     b.bind(std::string("UIManagerMenu.") + ops[static_cast<size_t>(c - 1)]);
-    // The chosen colour wears a gold ring (the controller moves it).
-    GameObject& ring = ui::node(s, sw, "secili", {0.5f, 0.5f}, {0, 0}, {66, 66});
-    ui::panel(ring, ui::fill({0, 0, 0, 0}, 33).outline(4, kGold).no_touch());
-    ring.set_active(c == 1);
-    m.renksecimleri.push_back(&ring);
+
     Text& price = ui::label(s, p, "fiyat" + std::to_string(c), {0, 0.5f}, {x, -42}, {64, 22},
                             menu_text(15).bold(false).colour(kGold));
     price.set_text(c == 1 ? "" : format_count(menu_colour_price(c)));
