@@ -5,6 +5,7 @@
 #include "build_settings.h"
 #include "platform/i18n/localization.h"
 #include "driving/run_steps.h"
+#include "platform/ui/canvas.h"
 #include "profile/money.h"
 #include "run_fixture.h"
 #include "world/trafikolusturma.h"
@@ -370,6 +371,11 @@ TEST_F(RunTest, CollisionRules) {
   frames(1);
   EXPECT_TRUE(v.canvaslar[velocitytest::kCanvasCrash]->active_self());
   EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimCrackedGlass]), "gameoverkirikcamduzu");
+  // The glass draws over the HUD and under the results card and its buttons.
+  const auto order = [&v](size_t i) { return v.canvaslar[i]->get<Canvas>()->sort_order; };
+  EXPECT_GT(order(velocitytest::kCanvasCrash), order(velocitytest::kCanvasHud));
+  EXPECT_LT(order(velocitytest::kCanvasCrash), order(velocitytest::kCanvasResults));
+  EXPECT_LT(order(velocitytest::kCanvasResults), order(velocitytest::kCanvasPause));
   // The clock stands still after a crash.
   const float left = v.kalanzaman;
   frames(30);
