@@ -114,6 +114,7 @@ NL_REFLECT(UIManagerMenu) {
   field("musicobject", &UIManagerMenu::musicobject);
   field("moneytext", &UIManagerMenu::moneytext);
   field("gorevkonum", &UIManagerMenu::gorevkonum);
+  field("gorevisim", &UIManagerMenu::gorevisim);
   field("gorevyol", &UIManagerMenu::gorevyol);
   field("gorevsure", &UIManagerMenu::gorevsure);
   field("gpskacincisehir", &UIManagerMenu::gpskacincisehir);

@@ -90,6 +90,7 @@ void build_menu_layout(MenuSceneContext& ctx) {
         ui::label(s, p, "sehir_baslik", {0, 1}, {120, -86}, {200, 30}, menu_text(19).bold(false).colour(kMuted));
     city_cap.set_key("city");
     city_cap.align = TextAlign::left;
+    m.gorevisim = &city_cap;  // the next city's own name, beside its number
     m.gorevkonum = &ui::label(s, p, "gorevkonum", {0, 1}, {300, -88}, {170, 46}, menu_text(40));
     m.gorevkonum->align = TextAlign::right;
     m.gorevyol = &mission_row(s, p, "gorevyol", "distance", -136, kWhite);
