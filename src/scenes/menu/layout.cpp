@@ -157,6 +157,9 @@ void build_menu_layout(MenuSceneContext& ctx) {
     GameObject& cap = ui::node(s, root, "arabaadi", {0.5f, 1}, {0, -120}, {420, 80});
     cap.add<CanvasGroup>();
     auto& c = cap.add<ShowroomCaption>();
+    // A soft dark plate, so the studio's light strips never run through the caption.
+    ui::panel(s, cap, "zemin", {0.5f, 0.5f}, {0, -4}, {300, 86},
+              ui::fill({0.03f, 0.04f, 0.07f, 0.92f}, 22).shadow(18, {0, 0}, {0.03f, 0.04f, 0.07f, 0.6f}).no_touch());
     c.name = &ui::label(s, cap, "isim", {0.5f, 0.5f}, {0, 12}, {420, 50}, menu_text(40));
     c.name->shadow_offset = {0, -2};
     c.place = &ui::label(s, cap, "sira", {0.5f, 0.5f}, {0, -26}, {200, 26}, menu_text(18).colour(kOrange));
