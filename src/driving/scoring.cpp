@@ -11,6 +11,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/i18n/localization.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/animator.h"
@@ -138,10 +139,11 @@ void progress_marker(velocitytest& v, float z) {
   v.arabaimage->transform().set_local_position({x, kMarkerRow, 0});
 }
 
+// Counts and amounts are grouped as the player's language groups digits, as in the menu.
 void set_int(Text* t, std::int64_t value) {
   if (!t) return;
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "%" PRId64, value);
+  char buf[48];
+  format_count(static_cast<long long>(value), buf, sizeof buf);
   t->set_text(buf);
 }
 

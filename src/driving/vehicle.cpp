@@ -26,6 +26,7 @@ namespace nl::game {
 velocitytest* velocitytest::Instance = nullptr;
 
 namespace {
+constexpr float kIdlePitch = 0.25f;  // the engine clip at a quarter speed: a steady idle
 // Interpolation with the factor limited to 0..1, as every easing of the car expects.
 float Lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 bool quiet_gearbox(std::int32_t car) { return car == 14 || car == 15 || car == 16; }
@@ -217,7 +218,8 @@ void velocitytest::car_late_step() {
 
   const size_t gear = static_cast<size_t>(std::clamp(kacincivites, 1, 6) - 1);
   rpm = speed * (gear < gearratios.size() ? gearratios[gear] : 1.0f) * kRpmPerKmhRatio;
-  if (audiosourceler[kAudioEngine]) audiosourceler[kAudioEngine]->pitch = std::max(0.0f, rpm / 4000.0f);
+  // At a standstill rpm / 4000 is 0, which holds the clip silent: the engine idles instead.
+  if (audiosourceler[kAudioEngine]) audiosourceler[kAudioEngine]->pitch = std::max(kIdlePitch, rpm / 4000.0f);
 
   Camera* cam = active_camera();
   float fov = cam ? cam->field_of_view : kFovNormal;

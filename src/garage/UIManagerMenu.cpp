@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/core/scene.h"
+#include "platform/i18n/localization.h"
 #include "platform/input/input.h"
 #include "platform/render/material.h"
 #include "platform/ui/animator.h"
@@ -77,16 +78,8 @@ void UIManagerMenu::reset_statics() {
   arabarenkmaterials.clear();
 }
 
-std::string UIManagerMenu::price_label(std::int64_t amount) {
-  std::string digits = std::to_string(amount < 0 ? -amount : amount);
-  std::string out;
-  const size_t n = digits.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) out += '.';
-    out += digits[i];
-  }
-  return amount < 0 ? "-" + out : out;
-}
+// Prices are written like every other amount: grouped as the player's language groups digits.
+std::string UIManagerMenu::price_label(std::int64_t amount) { return format_count(amount); }
 
 AdmobAds* UIManagerMenu::ads() const { return admobscript ? admobscript : AdmobAds::Instance; }
 
@@ -192,7 +185,7 @@ void UIManagerMenu::on_destroy() {
 }
 
 void UIManagerMenu::show_money() {
-  if (moneytext) moneytext->set_text(std::to_string(money));
+  if (moneytext) moneytext->set_text(format_count(money));
 }
 
 // Every change to money goes through profile::add_money / subtract_money (profile/money.h),
@@ -214,7 +207,7 @@ void UIManagerMenu::cashcal() { play_sound(MenuSound::cash); }
 void UIManagerMenu::awardcal() { play_sound(MenuSound::award1); }
 void UIManagerMenu::error_sound_only() { play_sound(MenuSound::error); }
 void UIManagerMenu::errorcal() {
-  videos_.paraalpanelac();
+  videos_.open_short_of_money();
   error_sound_only();
 }
 

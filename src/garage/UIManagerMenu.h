@@ -176,6 +176,7 @@ class UIManagerMenu : public Component,
 
   // Paint.
   std::vector<GameObject*> renkkilitleri;  // lock icons over colours 2..9
+  std::vector<GameObject*> renksecimleri;  // the ring round the chosen swatch, colours 1..9
   Slider* hSlider = nullptr;
   std::vector<GameObject*> farlar;
   std::vector<GameObject*> farizleri;
@@ -342,6 +343,7 @@ class UIManagerMenu : public Component,
  private:
   void buy_colour(int colour_number, int price);
   void paint(const Color& c);
+  void mark_chosen_colour(int colour_number);  // rings the swatch of that colour only
   void grant_shown_car(bool charge);
   void show_money();
   void error_sound_only();

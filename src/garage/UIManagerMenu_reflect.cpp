@@ -114,6 +114,7 @@ NL_REFLECT(UIManagerMenu) {
   field("musicobject", &UIManagerMenu::musicobject);
   field("moneytext", &UIManagerMenu::moneytext);
   field("gorevkonum", &UIManagerMenu::gorevkonum);
+  field("gorevisim", &UIManagerMenu::gorevisim);
   field("gorevyol", &UIManagerMenu::gorevyol);
   field("gorevsure", &UIManagerMenu::gorevsure);
   field("gpskacincisehir", &UIManagerMenu::gpskacincisehir);
@@ -127,6 +128,10 @@ NL_REFLECT(UIManagerMenu) {
   field("videoimagetext", &UIManagerMenu::videoimagetext);
   field("sonarabawheeltext", &UIManagerMenu::sonarabawheeltext);
   field("renkkilitleri", &UIManagerMenu::renkkilitleri);
+  field("paraalbaslik", &UIManagerMenu::paraalbaslik);
+  field("paraalneden", &UIManagerMenu::paraalneden);
+  field("paraalteklif", &UIManagerMenu::paraalteklif);
+  field("renksecimleri", &UIManagerMenu::renksecimleri);
   field("hSlider", &UIManagerMenu::hSlider);
   field("farlar", &UIManagerMenu::farlar);
   field("farizleri", &UIManagerMenu::farizleri);

@@ -77,6 +77,12 @@ void UIManagerMenu::load_shown_car_colours(bool at_setup) {
       renkkilitleri[i]->set_active(!owned);
     }
   }
+  // An owned car is shown in the colour its next run drives in (one stored colour for all).
+  const int chosen = profile::has(profile::keys::arabarengi) ? profile::get(profile::keys::arabarengi) : 1;
+  if (hangiaraba >= 1 && hangiaraba < kFirstUnpaintedCar && is_owned(hangiaraba) &&
+      profile::has(profile::keys::arabarengi))
+    paint(menu_colour(chosen));
+  mark_chosen_colour(chosen);
 }
 
 void UIManagerMenu::arabadegistir(std::int32_t sayi) {
@@ -151,6 +157,7 @@ void UIManagerMenu::grant_shown_car(bool charge) {
     }
     reflectivecolor = Color(0.7f, 0.7f, 0.7f, 1);
     profile::set(profile::keys::arabarengi, 1);
+    mark_chosen_colour(1);
   }
   if (charge && n >= 1 && n <= static_cast<int>(arabafiyatlari.size()))
     moneydatabaseeksilt(arabafiyatlari[car_slot(n)]);
@@ -171,8 +178,18 @@ void UIManagerMenu::buybutton() {
   // A car already owned is not sold twice: the panel is out of view then, but a stray
   // press must not take the money again.
   if (is_owned(n)) return;
-  if (!known || money < arabafiyatlari[car_slot(n)] || n == kVideoCar ||
-      kacinciharitaacik - 1 < cities_needed(n)) {
+  // Refused for the reason that really holds: the video car is not for sale, a car that
+  // needs more completed cities says how many, and only a short purse opens the money offer.
+  if (!known || n == kVideoCar) {
+    error_sound_only();
+    return;
+  }
+  if (kacinciharitaacik - 1 < cities_needed(n)) {
+    videos_.open_cities_needed(cities_needed(n) - (kacinciharitaacik - 1));
+    error_sound_only();
+    return;
+  }
+  if (money < arabafiyatlari[car_slot(n)]) {
     errorcal();
     return;
   }

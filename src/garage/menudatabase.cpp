@@ -4,6 +4,8 @@
 #include "garage/UIManagerMenu.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
+#include "platform/i18n/localization.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "profile/encodings.h"
@@ -49,6 +51,15 @@ void menudatabase::start() {
   degerdegistir(0);
 }
 
+void menudatabase::update() {
+  const UIManagerMenu* m = UIManagerMenu::Instance;
+  if (!m) return;
+  constexpr float kDimmed = 0.45f;
+  for (int s = 0; s < profile::upgrade_stats && s < static_cast<int>(alimgruplari.size()); ++s)
+    if (CanvasGroup* g = alimgruplari[static_cast<size_t>(s)])
+      g->alpha = m->money >= step_price(value(s)) ? 1.0f : kDimmed;
+}
+
 void menudatabase::on_destroy() {
   if (Instance == this) Instance = nullptr;
   panels.fill(nullptr);
@@ -84,7 +95,7 @@ void menudatabase::degerdegistir(std::int32_t kacinciaraba) {
   hangiaraba = kacinciaraba;
   for (int s = 0; s < profile::upgrade_stats; ++s)
     if (static_cast<size_t>(s) < fiyatlar.size() && fiyatlar[static_cast<size_t>(s)])
-      fiyatlar[static_cast<size_t>(s)]->set_text(std::to_string(step_price(value(s))));
+      fiyatlar[static_cast<size_t>(s)]->set_text(format_count(step_price(value(s))));
   set_bar(kPowerMaxBar, maximum(profile::power));
   set_bar(kBrakeMaxBar, maximum(profile::brake));
   set_bar(kHandlingMaxBar, maximum(profile::handling));
@@ -121,7 +132,7 @@ void menudatabase::buy_step(int stat) {
   kayitlidegerlerlong.clear();
   for (const std::string& e : kayitlidegerler) kayitlidegerlerlong += e.substr(0, 6);
   if (static_cast<size_t>(stat) < fiyatlar.size() && fiyatlar[static_cast<size_t>(stat)])
-    fiyatlar[static_cast<size_t>(stat)]->set_text(std::to_string(step_price(nv)));
+    fiyatlar[static_cast<size_t>(stat)]->set_text(format_count(step_price(nv)));
   profile::set(profile::keys::kayitlidegerler, kayitlidegerlerlong);
 
   set_bar(kPowerBar, value(profile::power));

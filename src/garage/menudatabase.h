@@ -12,6 +12,7 @@
 #include "platform/core/component.h"
 
 namespace nl {
+class CanvasGroup;
 class GameObject;
 class RectTransform;
 class Text;
@@ -38,6 +39,9 @@ class menudatabase : public Component {
   static std::array<RectTransform*, 6> panels;  // their rectangles, cached at set-up
   std::vector<GameObject*> imageler;            // 9 state markers
   std::vector<Text*> fiyatlar;                  // 3 price labels, slot = stat
+  // The buy buttons (slot = stat), dimmed while their step costs more than the money; they
+  // stay pressable, so a press still answers with the get-money panel.
+  std::array<CanvasGroup*, 3> alimgruplari{};
 
   // Slots of `panels`, in the order of panel1..panel6.
   static constexpr size_t kPowerMaxBar = 0, kBrakeMaxBar = 1, kHandlingMaxBar = 2;
@@ -59,6 +63,7 @@ class menudatabase : public Component {
   static int step_price(int value) { return value * 100 / 3; }
 
   void start() override;
+  void update() override;
   void on_destroy() override;
 
  private:

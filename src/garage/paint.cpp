@@ -44,10 +44,16 @@ void UIManagerMenu::paint(const Color& c) {
   if (Material* m = shown_material()) m->set_color("_Color", c);
 }
 
+void UIManagerMenu::mark_chosen_colour(int colour_number) {
+  for (size_t i = 0; i < renksecimleri.size(); ++i)
+    if (renksecimleri[i]) renksecimleri[i]->set_active(static_cast<int>(i) + 1 == colour_number);
+}
+
 void UIManagerMenu::beyazrenk() {
   clickcal();
   paint(menu_colour(kWhite));
   profile::set(profile::keys::arabarengi, kWhite);
+  mark_chosen_colour(kWhite);
 }
 
 void UIManagerMenu::buy_colour(int c, int price) {
@@ -75,6 +81,7 @@ void UIManagerMenu::buy_colour(int c, int price) {
     moneydatabaseeksilt(price);
   }
   profile::set(profile::keys::arabarengi, c);
+  mark_chosen_colour(c);
 }
 
 void UIManagerMenu::siyahrenk() { buy_colour(2, menu_colour_price(2)); }

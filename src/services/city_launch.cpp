@@ -42,6 +42,10 @@ void CityLaunch::setup() {
   apply_city_locks();
 }
 
+std::string city_name_key(int city) {
+  return "city_name_" + std::to_string(city < 1 ? 1 : (city > kNamedCities ? kNamedCities : city));
+}
+
 void CityLaunch::mission_texts() {
   if (profile::has(profile::keys::kacinciharitaacik)) {
     f_.kacinciharitaacik = profile::get(profile::keys::kacinciharitaacik);
@@ -50,6 +54,7 @@ void CityLaunch::mission_texts() {
   // Past the end of the tables the mission is the last city's: that is what a run there plays.
   const AdmobAds* a = AdmobAds::Instance;
   if (f_.gorevkonum) f_.gorevkonum->set_text(std::to_string(f_.kacinciharitaacik));
+  if (f_.gorevisim) f_.gorevisim->set_key(city_name_key(f_.kacinciharitaacik));
   if (f_.gorevyol)
     f_.gorevyol->set_text(std::to_string(table_km(a, f_.kacinciharitaacik)) + " " + Localization::text("km_upper"));
   if (f_.gorevsure)

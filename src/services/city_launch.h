@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace nl {
@@ -16,10 +17,15 @@ namespace nl::game {
 
 class MenuHost;
 
+inline constexpr int kNamedCities = 50;
+// The localisation key of city n's name ("city_name_<n>"); past the last named city, the last.
+std::string city_name_key(int city);
+
 // The menu controller's fields for the cities (UIManagerMenu carries them).
 struct CityLaunchFields {
   std::int32_t kacinciharitaacik = 1;  // highest unlocked city, loaded at set-up
   Text* gorevkonum = nullptr;          // next city's number
+  Text* gorevisim = nullptr;           // and its name
   Text* gorevyol = nullptr;            // its distance, "N KM"
   Text* gorevsure = nullptr;           // its time limit, "N SECONDS"
   Text* gpskacincisehir = nullptr;     // cities completed

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/i18n/localization.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "profile/money.h"
@@ -82,10 +83,26 @@ void MenuVideos::videokapatildi() {
   interactable(f_.hediyevideobutton, false);
 }
 
-void MenuVideos::paraalpanelac() {
+void MenuVideos::paraalpanelac() { open_panel("get_money", nullptr, 0); }
+
+void MenuVideos::open_short_of_money() { open_panel("not_enough_money", nullptr, 0); }
+
+void MenuVideos::open_cities_needed(int more_cities) { open_panel("car_locked", "cities_to_unlock", more_cities); }
+
+void MenuVideos::open_panel(const char* title_key, const char* reason_key, int n) {
   host_.play_sound(MenuSound::click);
   host_.show_backdrop(true);
   show(f_.paraalpanel, true);
+  if (f_.paraalbaslik) f_.paraalbaslik->set_key(title_key);
+  show(f_.paraalteklif, reason_key == nullptr);
+  if (f_.paraalneden) {
+    show(&f_.paraalneden->game_object(), reason_key != nullptr);
+    if (reason_key) {
+      std::string t = Localization::text(reason_key);
+      if (const size_t at = t.find("{n}"); at != std::string::npos) t.replace(at, 3, format_count(n));
+      f_.paraalneden->set_text(t);
+    }
+  }
   const AdmobAds* a = host_.ads();
   interactable(f_.paraalvideobutton, a && a->rewardedhazirmi() && f_.videoreklambikere);
 }

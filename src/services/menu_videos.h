@@ -27,6 +27,9 @@ struct MenuVideoFields {
   GameObject* menuvideobuttongercek = nullptr;  // its live twin, greyed while no video is ready
   GameObject* paraalpanel = nullptr;            // the get-money panel
   Button* paraalvideobutton = nullptr;
+  Text* paraalbaslik = nullptr;      // the panel's title: why it opened
+  Text* paraalneden = nullptr;       // a line saying what is missing, when it is not money
+  GameObject* paraalteklif = nullptr;  // the coins and the watch-a-video offer
   Button* hediyevideobutton = nullptr;  // the gift panel's (a later layout adds it)
 };
 
@@ -42,11 +45,17 @@ class MenuVideos {
   void ShowRewardedAd();
   void videoizlendiadmobad();  // the reward of a video watched to its end
   void videokapatildi();
-  void paraalpanelac();
+  void paraalpanelac();  // opened by the player to top up: "Get coins"
   void paraalpanelkapat();
+  // Opened because a price is more than the money: "Not enough coins" with the offer.
+  void open_short_of_money();
+  // Opened because a car needs more completed cities: says so, without the money offer.
+  void open_cities_needed(int more_cities);
   void paraalvideoizle();
 
  private:
+  void open_panel(const char* title_key, const char* reason_key, int n);
+
   MenuHost& host_;
   MenuVideoFields& f_;
 };

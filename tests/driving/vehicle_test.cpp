@@ -263,6 +263,14 @@ TEST_F(DrivingTest, LateStepTurnsWheelsAndLeansTheBody) {
   EXPECT_EQ(v.gameplaycanvastext[velocitytest::kHudSpeed]->text(), std::to_string(static_cast<int>(v.speed)));
   EXPECT_NEAR(v.rpm, v.speed * v.gearratios[static_cast<size_t>(v.kacincivites - 1)] * 33, 1e-2f);
   EXPECT_NEAR(v.audiosourceler[velocitytest::kAudioEngine]->pitch, v.rpm / 4000, 1e-4f);
+  // Slow or standing still, the engine idles at a quarter of the clip's speed rather than
+  // falling silent at pitch 0.
+  for (float slow : {0.0f, 1.0f}) {
+    v.speed = slow;
+    frames(1);
+    EXPECT_NEAR(v.audiosourceler[velocitytest::kAudioEngine]->pitch, std::max(0.25f, v.rpm / 4000), 1e-4f);
+    EXPECT_GE(v.audiosourceler[velocitytest::kAudioEngine]->pitch, 0.25f - 1e-4f);
+  }
 }
 
 TEST_F(DrivingTest, AFullTankLasts334LateFrames) {

@@ -17,6 +17,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/i18n/localization.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/material.h"
@@ -105,14 +106,24 @@ TEST_F(MenuScene, ReturningFromARunSkipsTheIntroAndResetsTheHandOver) {
   EXPECT_EQ(profile::get(k::menukacincigiris), 5);
 }
 
-TEST_F(MenuScene, PriceLabelsPutADotBetweenThousands) {
+TEST_F(MenuScene, PriceLabelsGroupThousandsAsTheLanguageDoes) {
   load();
-  const std::vector<std::string> want = {"0",       "4.000",   "7.000",   "10.000",  "13.000",  "20.000",
-                                         "30.000",  "35.000",  "50.000",  "60.000",  "70.000",  "90.000",
-                                         "110.000", "120.000", "150.000", "200.000", "250.000", "300.000"};
+  // English groups with a comma; the money counter and every other amount use the same form.
+  const std::vector<std::string> want = {"0",       "4,000",   "7,000",   "10,000",  "13,000",  "20,000",
+                                         "30,000",  "35,000",  "50,000",  "60,000",  "70,000",  "90,000",
+                                         "110,000", "120,000", "150,000", "200,000", "250,000", "300,000"};
   EXPECT_EQ(UIManagerMenu::aracfiyatlari, want);
-  EXPECT_EQ(UIManagerMenu::price_label(1234567), "1.234.567");
+  EXPECT_EQ(UIManagerMenu::price_label(1234567), "1,234,567");
   EXPECT_EQ(UIManagerMenu::price_label(999), "999");
+  EXPECT_EQ(UIManagerMenu::price_label(-4000), "-4,000");
+  const std::string before = Localization::language();
+  const std::vector<std::pair<const char*, const char*>> by_language = {
+      {"de", "1.234.567"}, {"tr", "1.234.567"}, {"fr", "1 234 567"}, {"ru", "1 234 567"}};
+  for (const auto& [code, text] : by_language) {
+    ASSERT_TRUE(Localization::set_language(code));
+    EXPECT_EQ(UIManagerMenu::price_label(1234567), text) << code;
+  }
+  Localization::set_language(before);
 }
 
 TEST_F(MenuScene, CarPricesAreTheAmountsTheLabelsShow) {
@@ -120,7 +131,7 @@ TEST_F(MenuScene, CarPricesAreTheAmountsTheLabelsShow) {
   ASSERT_EQ(m.arabafiyatlari.size(), 18u);
   for (size_t i = 0; i < 18; ++i) {
     std::string digits = UIManagerMenu::aracfiyatlari[i];
-    std::erase(digits, '.');
+    std::erase(digits, ',');
     EXPECT_EQ(std::to_string(m.arabafiyatlari[i]), digits) << "car " << i + 1;
   }
 }

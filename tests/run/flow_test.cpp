@@ -215,8 +215,8 @@ TEST_F(RunTest, RivalOutcomes) {
     hold(v, 5000, 60 * 3);
     EXPECT_FALSE(v.multisayimsuruyor);
     EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultRival]), Localization::text(c.wins ? "youwin" : "youlose"));
-    EXPECT_EQ(text(v.multiaraba1text), c.wins ? "4000" : "0");
-    EXPECT_EQ(text(v.multiaraba2text), c.wins ? "0" : "4000");
+    EXPECT_EQ(text(v.multiaraba1text), c.wins ? "4,000" : "0");
+    EXPECT_EQ(text(v.multiaraba2text), c.wins ? "0" : "4,000");
     EXPECT_EQ(profile::get(keys::money), c.wins ? 500 + 4000 : 500);
     EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimResultMainMenu]), "gameovermainmenuduzu");
     EXPECT_EQ(profile::get(keys::kacinciharitaacik), 4);  // a race opens no city
@@ -244,14 +244,14 @@ TEST_F(RunTest, RivalCountMovesThePotInStepsOfFifteen) {
       v.sayimmultiplayer();
       ++ticks;
       if (v.multisayimsuruyor) {
-        EXPECT_EQ(text(mine), std::to_string(winner));
-        EXPECT_EQ(text(theirs), std::to_string(loser));
+        EXPECT_EQ(text(mine), format_count(winner));
+        EXPECT_EQ(text(theirs), format_count(loser));
         winner += 15;
         loser -= 15;
       }
     }
     EXPECT_EQ(ticks, 201);
-    EXPECT_EQ(text(mine), "6000");
+    EXPECT_EQ(text(mine), "6,000");
     EXPECT_EQ(text(theirs), "0");
   }
 }

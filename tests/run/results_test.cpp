@@ -3,7 +3,9 @@
 #include <climits>
 
 #include "build_settings.h"
+#include "platform/i18n/localization.h"
 #include "driving/run_steps.h"
+#include "platform/ui/canvas.h"
 #include "profile/money.h"
 #include "run_fixture.h"
 #include "world/trafikolusturma.h"
@@ -112,13 +114,13 @@ TEST_F(RunTest, CountUpTicks) {
       if (v.sayimsuruyor && ticks == 99) {
         // 99 % of the money on the 99th tick.
         EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultMoney]),
-                  std::to_string(static_cast<long long>(v.gameoversayi)))
+                  format_count(static_cast<long long>(v.gameoversayi)))
             << amount;
         EXPECT_NEAR(v.gameoversayi, amount * 0.99f, amount * 1e-4f + 1e-3f) << amount;
       }
     }
     EXPECT_EQ(ticks, amount == 0 ? 1 : 100) << amount;
-    EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultMoney]), std::to_string(static_cast<long long>(amount)))
+    EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultMoney]), format_count(static_cast<long long>(amount)))
         << amount;
     // A tick after the end changes nothing.
     v.gameovertexts[velocitytest::kResultMoney]->set_text("x");
@@ -143,7 +145,7 @@ TEST_F(RunTest, CountUpRunsOnItsTimer) {
   hold(v, 3000, 40);
   EXPECT_FALSE(v.sayimsuruyor);
   EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultMoney]), "600");
-  EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultScore]), std::to_string(v.totalscore));
+  EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultScore]), format_count(v.totalscore));
 }
 
 // The three ways the earnings reach the money, and the videos.
@@ -200,7 +202,7 @@ TEST_F(RunTest, MoneyRule) {
       v.ikikatkazan();
       EXPECT_TRUE(v.hangivideobutton);
       watch_video();
-      EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultMoney]), "2400");
+      EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultMoney]), "2,400");
       EXPECT_FALSE(v.ikikatbutton->active_self());
       EXPECT_EQ(profile::get(keys::kacvideo), 1);
       // A second payout for the same run pays nothing more.
@@ -369,6 +371,11 @@ TEST_F(RunTest, CollisionRules) {
   frames(1);
   EXPECT_TRUE(v.canvaslar[velocitytest::kCanvasCrash]->active_self());
   EXPECT_EQ(state(v.animasyonlar[velocitytest::kAnimCrackedGlass]), "gameoverkirikcamduzu");
+  // The glass draws over the HUD and under the results card and its buttons.
+  const auto order = [&v](size_t i) { return v.canvaslar[i]->get<Canvas>()->sort_order; };
+  EXPECT_GT(order(velocitytest::kCanvasCrash), order(velocitytest::kCanvasHud));
+  EXPECT_LT(order(velocitytest::kCanvasCrash), order(velocitytest::kCanvasResults));
+  EXPECT_LT(order(velocitytest::kCanvasResults), order(velocitytest::kCanvasPause));
   // The clock stands still after a crash.
   const float left = v.kalanzaman;
   frames(30);

@@ -1,6 +1,7 @@
 // Near misses with the real rays, combos closing on the frame count, the HUD's run texts,
 // the high-speed banner and the progress marker.
 #include "driving/run_steps.h"
+#include "platform/i18n/localization.h"
 #include "platform/physics/box_collider.h"
 #include "run_fixture.h"
 
@@ -130,7 +131,7 @@ TEST_F(ScoringTest, HudTexts) {
   place(v, 1234.0f);
   v.run_late_step();
   EXPECT_EQ(text(v.gameplaycanvastext[velocitytest::kHudDistance]), "1.23");
-  EXPECT_EQ(text(v.gameplaycanvastext[velocitytest::kHudScore]), std::to_string(300 + 123 + 25));
+  EXPECT_EQ(text(v.gameplaycanvastext[velocitytest::kHudScore]), format_count(300 + 123 + 25));
   // Two decimals of the clock, which stands still after a crash or a finish.
   EXPECT_EQ(text(v.gameplaycanvastext[velocitytest::kHudTimeLeft]).size(), 4u);
   v.kazami = true;

@@ -42,6 +42,8 @@ std::shared_ptr<Mesh> body_mesh(int car_number);
 Color factory_colour(int car_number);
 // A wheel: tyre and rim, axle along x, rim facing +x (the left wheels are turned round).
 std::shared_ptr<Mesh> wheel_mesh();
+// Car n's own wheel (its style's rim).
+std::shared_ptr<Mesh> wheel_mesh(int car_number);
 std::shared_ptr<Material> wheel_material();
 // Bright lamp used by the brake lights.
 std::shared_ptr<Material> brake_lamp_material();

@@ -348,4 +348,37 @@ std::vector<std::string> Localization::languages() {
 
 unsigned Localization::revision() { return state().revision; }
 
+std::size_t format_count(long long n, char* out, std::size_t cap) {
+  if (cap == 0) return 0;
+  // The separator is the language's own "digit_group" text; a table without it (or before
+  // load) groups with a comma.
+  std::string_view sep = Localization::text(kDigitGroupKey);
+  if (sep == kDigitGroupKey || sep.size() > 4) sep = ",";
+  char digits[24];
+  unsigned long long v = n < 0 ? 0ull - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+  std::size_t nd = 0;
+  do {
+    digits[nd++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  std::size_t w = 0;
+  auto put = [&](char c) {
+    if (w + 1 < cap) out[w++] = c;
+  };
+  if (n < 0) put('-');
+  for (std::size_t i = nd; i-- > 0;) {
+    put(digits[i]);
+    if (i > 0 && i % 3 == 0)
+      for (char c : sep) put(c);
+  }
+  out[w] = '\0';
+  return w;
+}
+
+std::string format_count(long long n) {
+  char buf[48];
+  const std::size_t len = format_count(n, buf, sizeof buf);
+  return std::string(buf, len);
+}
+
 }  // namespace nl

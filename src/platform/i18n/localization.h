@@ -7,6 +7,7 @@
 // start-up; before that every lookup returns its key.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,5 +54,12 @@ struct PoFile {
   int bad_lines = 0;
 };
 PoFile parse_po(std::string_view content);
+
+// A whole number with the current language's digit grouping (its "digit_group" text: a
+// comma in English, a dot in German, a space in French), e.g. 12,500. The buffer form
+// writes at most cap - 1 characters and a terminating zero, and allocates nothing.
+inline constexpr std::string_view kDigitGroupKey = "digit_group";
+std::size_t format_count(long long n, char* out, std::size_t cap);
+std::string format_count(long long n);
 
 }  // namespace nl

@@ -181,7 +181,9 @@ bool GlBackend::init_window(const RenderSystem::Options& o, std::string& error) 
         std::string("could not open a window (") + SDL_GetError() + "). Run with --headless to play without a window.";
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, 320, 200);
+  // Below about 960x540 the menus' 1280x720 layout no longer fits whole, so the player
+  // cannot drag the window smaller; a smaller size asked for outright (--size) still opens.
+  SDL_SetWindowMinimumSize(window_, std::min(960, std::max(64, o.width)), std::min(540, std::max(64, o.height)));
   set_icon();
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {

@@ -164,7 +164,7 @@ void build_driving_car(DrivingSceneContext& ctx) {
     const bool left = i >= 2;
     if (left) pivot.transform().set_local_euler_angles({0, 180, 0});
     GameObject& tyre = child(s, "tyre", pivot);
-    tyre.add<MeshRenderer>(cars::wheel_mesh(), cars::wheel_material());
+    tyre.add<MeshRenderer>(cars::wheel_mesh(tuned_car), cars::wheel_material());
     auto& spin = tyre.add<WheelSpin>();
     spin.body = &body;
     spin.radius = cars::kWheelRadius;

@@ -146,7 +146,7 @@ GameObject& build_finish_line(Scene& s) {
 }
 
 CrashCanvas build_crash_canvas(Scene& s) {
-  GameObject& crash = ui::canvas(s, "kazacanvas", 25);
+  GameObject& crash = ui::canvas(s, "kazacanvas", 15);  // over the HUD, under the results card and its buttons
   auto& crash_group = crash.add<CanvasGroup>();
   crash_group.blocks_raycasts = false;  // the results' buttons stay pressable through the glass
   crash_group.interactable = false;

@@ -21,6 +21,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_kit.h"
+#include "scenes/coin.h"
 #include "scenes/driving/driving_scene.h"
 #include "scenes/driving/results_parts.h"
 #include "scenes/ui_style.h"
@@ -94,16 +95,8 @@ namespace {
 
 constexpr float kCardY = -42;  // the results card's centre below the canvas centre
 
-// A gold coin drawn from a circle and a "$".
-void coin(Scene& s, GameObject& parent, Vec2 anchor, Vec2 pos, float size) {
-  Image& disc = ui::panel(s, parent, "coin", anchor, pos, {size, size},
-                          ui::fill(kGold, size * 0.5f)
-                              .gradient(Color(0.85f, 0.5f, 0.05f, 1))
-                              .outline(2, Color(1, 0.92f, 0.6f, 1))
-                              .no_touch());
-  ui::stretched_label(s, disc.game_object(), "dolar",
-                      card_text(size * 0.62f).bold().colour(Color(0.45f, 0.25f, 0, 1)).shadow(Vec2(0)), {}, "$");
-}
+// The game's one coin, as on the money counter and the prices.
+void coin(Scene& s, GameObject& parent, Vec2 anchor, Vec2 pos, float size) { coin_icon(s, parent, anchor, pos, size); }
 
 Row stat_row(Scene& s, GameObject& card, const std::string& name, const char* caption_key, const char* unit, float y,
              const char* in_state) {

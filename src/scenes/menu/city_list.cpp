@@ -13,6 +13,7 @@
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
 #include "scenes/menu/menu_scene.h"
+#include "services/city_launch.h"
 #include "services/AdmobAds.h"
 #include "services/city_list_focus.h"
 
@@ -60,12 +61,12 @@ void build_menu_city_list(MenuSceneContext& ctx) {
     b.bind("UIManagerMenu.citybuttons", c);
     Text& num = ui::label(s, row, "numara", {0, 0.5f}, {46, 0}, {60, 44}, menu_text(30).colour(kOrange));
     num.set_text(std::to_string(c));
-    Text& name = ui::label(s, row, "isim", {0, 0.5f}, {150, 0}, {120, 30}, menu_text(20).bold(false).colour(kMuted));
-    name.set_key("city");
+    Text& name = ui::label(s, row, "isim", {0, 0.5f}, {165, 0}, {170, 30}, menu_text(20).bold(false).colour(kWhite));
+    name.set_key(city_name_key(c));
     name.align = TextAlign::left;
-    Text& km = ui::label(s, row, "km", {0.5f, 0.5f}, {40, 0}, {120, 30}, menu_text(22));
+    Text& km = ui::label(s, row, "km", {0.5f, 0.5f}, {60, 0}, {110, 30}, menu_text(22));
     km.set_text(std::to_string(tables.km[static_cast<size_t>(c - 1)]) + " " + Localization::text("km_upper"));
-    Text& sec = ui::label(s, row, "sure", {0.5f, 0.5f}, {160, 0}, {120, 30}, menu_text(22).colour(kMuted));
+    Text& sec = ui::label(s, row, "sure", {0.5f, 0.5f}, {170, 0}, {100, 30}, menu_text(22).colour(kMuted));
     sec.set_text(std::to_string(tables.seconds[static_cast<size_t>(c - 1)]) + " s");
     Text& go = ui::label(s, row, "git", {1, 0.5f}, {-36, 0}, {40, 40}, menu_text(30).colour(kGreen));
     go.set_text("\u25B6");
@@ -96,13 +97,21 @@ void build_menu_overlays(MenuSceneContext& ctx) {
     GameObject& p = panel.game_object();
     Text& title = ui::label(s, p, "baslik", {0.5f, 1}, {0, -42}, {440, 40}, menu_text(30).colour(kGold));
     title.set_key("not_enough_money");
-    coin(s, p, {0.5f, 0.5f}, {-40, 40}, 70);
-    coin(s, p, {0.5f, 0.5f}, {30, 30}, 56);
-    Text& sub = ui::label(s, p, "alt", {0.5f, 0.5f}, {0, -28}, {440, 30}, menu_text(20).bold(false).colour(kMuted));
+    m.paraalbaslik = &title;
+    // The money offer; hidden when the panel says a car needs more cities instead.
+    GameObject& offer = ui::node(s, p, "teklif", {0.5f, 0.5f}, {0, 0}, {520, 330});
+    m.paraalteklif = &offer;
+    coin(s, offer, {0.5f, 0.5f}, {-40, 40}, 70);
+    coin(s, offer, {0.5f, 0.5f}, {30, 30}, 56);
+    Text& sub = ui::label(s, offer, "alt", {0.5f, 0.5f}, {0, -28}, {440, 30}, menu_text(20).bold(false).colour(kMuted));
     sub.set_key("free_coins");
-    Button& watch = button(s, p, "paraalvideobutton", {0.5f, 0}, {0, 66}, {320, 64}, {0.85f, 0.2f, 0.32f, 1},
+    Button& watch = button(s, offer, "paraalvideobutton", {0.5f, 0}, {0, 66}, {320, 64}, {0.85f, 0.2f, 0.32f, 1},
                            "watch_a_video", true, "UIManagerMenu.paraalvideoizle");
     m.paraalvideobutton = &watch;
+    Text& why = ui::label(s, p, "neden", {0.5f, 0.5f}, {0, -10}, {440, 120}, ui::text(24).colour(kWhite));
+    why.wrap = true;
+    m.paraalneden = &why;
+    why.game_object().set_active(false);
     round_button(s, p, "kapat", {1, 1}, {-30, -30}, 44, {0.25f, 0.27f, 0.34f, 1}, "\u2715",
                  "UIManagerMenu.paraalpanelkapat");
     m.paraalpanel = &p;

@@ -7,6 +7,7 @@
 #include "garage/menuaracsesleri.h"
 #include "garage/menudatabase.h"
 #include "garage/play_on_enable.h"
+#include "platform/i18n/localization.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -103,15 +104,22 @@ void build_paint(MenuSceneContext& ctx) {
                                                  "mavirenk",  "turkuazrenk", "yesilrenk",   "sarirenk"};
   for (int c = 1; c <= 9; ++c) {
     const float x = 50.0f + 65.0f * static_cast<float>(c - 1);
+    // The chosen colour stands on a gold ring (built first, so it lies under the swatch; the
+    // controller moves it).
+    GameObject& ring = ui::node(s, p, "secili" + std::to_string(c), {0, 0.5f}, {x, 0}, {64, 64});
+    ui::panel(ring, ui::fill(kGold, 32).shadow(10, {0, 0}, {1.0f, 0.8f, 0.2f, 0.6f}).no_touch());
+    ring.set_active(c == 1);
+    m.renksecimleri.push_back(&ring);
     GameObject& sw = ui::node(s, p, "renk" + std::to_string(c), {0, 0.5f}, {x, 0}, {52, 52});
     const Color col = menu_colour(c);
     const Color col_bottom(col.r * 0.7f, col.g * 0.7f, col.b * 0.7f, 1);
     ui::panel(sw, ui::fill(col, 26).gradient(col_bottom).outline(3, {1, 1, 1, 0.85f}).shadow(8));
     auto& b = sw.add<Button>();
     b.bind(std::string("UIManagerMenu.") + ops[static_cast<size_t>(c - 1)]);
+
     Text& price = ui::label(s, p, "fiyat" + std::to_string(c), {0, 0.5f}, {x, -42}, {64, 22},
                             menu_text(15).bold(false).colour(kGold));
-    price.set_text(c == 1 ? "" : std::to_string(menu_colour_price(c)));
+    price.set_text(c == 1 ? "" : format_count(menu_colour_price(c)));
     if (c >= 2) {
       GameObject& lock = padlock(s, sw, "kilit", {1, 1}, {-6, -6}, 24);
       m.renkkilitleri.push_back(&lock);
@@ -157,7 +165,7 @@ void build_upgrades(MenuSceneContext& ctx) {
   static const std::array<const char*, 3> ops = {"menudatabase.powerbutton", "menudatabase.handlingbutton",
                                                  "menudatabase.brakebutton"};
   static const std::array<Color, 3> colours = {Color(1.0f, 0.45f, 0.12f, 1), Color(0.2f, 0.65f, 1.0f, 1),
-                                               Color(0.3f, 0.85f, 0.45f, 1)};
+                                               Color(0.95f, 0.28f, 0.36f, 1)};  // brakes red: never green on the green buttons
   std::array<Transform*, 3> max_bars{}, bars{};
   db.imageler.assign(9, nullptr);
   constexpr float kBarWidth = 300;
@@ -181,6 +189,7 @@ void build_upgrades(MenuSceneContext& ctx) {
     Button& buy = button(s, p, std::string("al") + keys[static_cast<size_t>(st)], {1, 0.5f}, {-66, y}, {104, 48},
                          kGreen, "", false, ops[static_cast<size_t>(st)]);
     GameObject& bg = buy.game_object();
+    db.alimgruplari[static_cast<size_t>(st)] = &bg.add<CanvasGroup>();
     // Can-upgrade marker: a coin and the price on the button; at the maximum a "MAX" badge.
     GameObject& can = ui::node(s, bg, "artirilabilir", {0.5f, 0.5f}, {0, 0}, {104, 48});
     coin(s, can, {0, 0.5f}, {20, 0}, 22);
@@ -191,9 +200,10 @@ void build_upgrades(MenuSceneContext& ctx) {
     ui::panel(max_badge, ui::fill({0.22f, 0.24f, 0.3f, 1}, 24));
     Text& mt = ui::label(s, max_badge, "yazi", {0.5f, 0.5f}, {0, 0}, {90, 30}, menu_text(20).colour(kGold));
     mt.set_key("max");
+    // The step's gain sits above the bar's far end, clear of the buy button.
     GameObject& plus = ui::node(s, p, std::string("arti") + keys[static_cast<size_t>(st)], {0, 0.5f},
-                                {kBarWidth + 150, y + 14}, {40, 24});
-    ui::label(plus, ui::text(16).bold().colour(c), "+3");
+                                {140 + kBarWidth - 20, y + 14}, {40, 24});
+    ui::label(plus, ui::text(16).bold().colour(c), "+3").align = TextAlign::right;
     db.imageler[menudatabase::buy_marker(st)] = &can;
     db.imageler[menudatabase::max_marker(st)] = &max_badge;
     db.imageler[menudatabase::plus_marker(st)] = &plus;

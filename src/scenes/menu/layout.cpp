@@ -7,6 +7,7 @@
 #include "garage/UIManagerMenu.h"
 #include "garage/clicksolsag.h"
 #include "garage/showroom_caption.h"
+#include "platform/i18n/localization.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -89,6 +90,7 @@ void build_menu_layout(MenuSceneContext& ctx) {
         ui::label(s, p, "sehir_baslik", {0, 1}, {120, -86}, {200, 30}, menu_text(19).bold(false).colour(kMuted));
     city_cap.set_key("city");
     city_cap.align = TextAlign::left;
+    m.gorevisim = &city_cap;  // the next city's own name, beside its number
     m.gorevkonum = &ui::label(s, p, "gorevkonum", {0, 1}, {300, -88}, {170, 46}, menu_text(40));
     m.gorevkonum->align = TextAlign::right;
     m.gorevyol = &mission_row(s, p, "gorevyol", "distance", -136, kWhite);
@@ -129,7 +131,7 @@ void build_menu_layout(MenuSceneContext& ctx) {
   {
     GameObject& holder = ui::node(s, root, "menuvideobutton", {1, 1}, {-150, -150}, {250, 58});
     Button& b = button(s, holder, "menuvideobuttongercek", {0.5f, 0.5f}, {0, 0}, {250, 58}, {0.85f, 0.2f, 0.32f, 1},
-                       "\u25B6  +3000", false, "UIManagerMenu.videoizle3000");
+                       "\u25B6  +" + format_count(3000), false, "UIManagerMenu.videoizle3000");
     Image* img = b.game_object().get<Image>();
     img->shadow_color = {0.9f, 0.15f, 0.25f, 0.45f};
     m.menuvideobutton = &holder;
@@ -155,6 +157,9 @@ void build_menu_layout(MenuSceneContext& ctx) {
     GameObject& cap = ui::node(s, root, "arabaadi", {0.5f, 1}, {0, -120}, {420, 80});
     cap.add<CanvasGroup>();
     auto& c = cap.add<ShowroomCaption>();
+    // A soft dark plate, so the studio's light strips never run through the caption.
+    ui::panel(s, cap, "zemin", {0.5f, 0.5f}, {0, -4}, {300, 86},
+              ui::fill({0.03f, 0.04f, 0.07f, 0.92f}, 22).shadow(18, {0, 0}, {0.03f, 0.04f, 0.07f, 0.6f}).no_touch());
     c.name = &ui::label(s, cap, "isim", {0.5f, 0.5f}, {0, 12}, {420, 50}, menu_text(40));
     c.name->shadow_offset = {0, -2};
     c.place = &ui::label(s, cap, "sira", {0.5f, 0.5f}, {0, -26}, {200, 26}, menu_text(18).colour(kOrange));

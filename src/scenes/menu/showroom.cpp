@@ -159,7 +159,7 @@ GameObject& build_car(Scene& s, GameObject& parent, int n) {
     if (i == 0 || i == 3) pivot.set_tag("ontakimlar");
     GameObject& tyre = child(s, "lastik", pivot);
     if (i >= 2) tyre.transform().set_local_euler_angles({0, 180, 0});
-    tyre.add<MeshRenderer>(cars::wheel_mesh(), cars::wheel_material());
+    tyre.add<MeshRenderer>(cars::wheel_mesh(n), cars::wheel_material());
   }
   // Head lamps at the nose: a flare each (dark until flashed) and a beam.
   const float nose = g[14] + g[17] * 0.5f;
