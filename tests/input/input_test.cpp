@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -236,6 +237,75 @@ TEST_F(InputTest, ScreenSizeResizeAndQuit) {
 }
 
 // The SDL side: real SDL events (as a window would deliver them) through the event pump.
+TEST_F(InputTest, TheBindingTableIsReadAndReplacedPerAction) {
+  Input::bind("throttle", Key::w);
+  Input::bind("throttle", Key::w);  // once is enough
+  Input::bind("throttle", GamepadButton::right_trigger);
+  Input::bind("brake", Key::s);
+  ASSERT_EQ(Input::bindings().size(), 2u);
+  EXPECT_EQ(Input::bindings()[0].action, "throttle") << "rows keep the order actions were first bound";
+  EXPECT_EQ(Input::binding("throttle")->keys, std::vector<Key>{Key::w});
+  EXPECT_EQ(Input::binding_keys_text("throttle"), "W");
+  EXPECT_EQ(Input::binding_pad_text("throttle"), "RT");
+  EXPECT_EQ(Input::binding("nitro"), nullptr);
+
+  // A remapping screen replaces a row; the edges follow the new keys from the next frame.
+  Input::inject_key(Key::w, true);
+  frame();
+  ASSERT_TRUE(Input::binding_held("throttle"));
+  Input::set_binding({"throttle", {Key::i, Key::up}, {GamepadButton::a}});
+  EXPECT_FALSE(Input::binding_held("throttle")) << "W no longer drives";
+  EXPECT_EQ(Input::binding_keys_text("throttle"), "I / \u2191");
+  Input::inject_key(Key::i, true);
+  frame();
+  EXPECT_TRUE(Input::binding_down("throttle"));
+  Input::inject_key(Key::i, false);
+  frame();
+  EXPECT_TRUE(Input::binding_up("throttle"));
+
+  // A damaged saved layout: codes out of range and repeats are dropped, the rest kept.
+  Input::set_bindings({{"horn", {Key::h, static_cast<Key>(250), Key::unknown, Key::h}, {static_cast<GamepadButton>(99)}},
+                       {"pause", {Key::escape}, {GamepadButton::start}}});
+  ASSERT_EQ(Input::bindings().size(), 2u) << "the whole table replaced";
+  EXPECT_EQ(Input::binding("horn")->keys, std::vector<Key>{Key::h});
+  EXPECT_TRUE(Input::binding("horn")->buttons.empty());
+  EXPECT_EQ(Input::binding_pad_text("pause"), "Start");
+  Input::inject_key(Key::h, true);
+  frame();
+  EXPECT_TRUE(Input::binding_down("horn"));
+}
+
+TEST_F(InputTest, TheLastDeviceIsTheOneThatLastPressedSomething) {
+  struct Step {
+    const char* what;
+    std::function<void()> inject;
+    InputDevice then;
+  };
+  const std::vector<Step> steps = {
+      {"nothing yet", [] {}, InputDevice::none},
+      {"a finger", [] { Input::inject_touch(1, {10, 10}, TouchPhase::began); }, InputDevice::touch},
+      {"the finger lifts", [] { Input::inject_touch(1, {10, 10}, TouchPhase::ended); }, InputDevice::touch},
+      {"a key", [] { Input::inject_key(Key::a, true); }, InputDevice::keyboard},
+      {"the key lets go", [] { Input::inject_key(Key::a, false); }, InputDevice::keyboard},
+      {"the mouse button", [] { Input::inject_touch(0, {5, 5}, TouchPhase::began); }, InputDevice::mouse},
+      {"mouse lifts", [] { Input::inject_touch(0, {5, 5}, TouchPhase::ended); }, InputDevice::mouse},
+      {"a pad button", [] { Input::inject_gamepad_button(GamepadButton::a, true); }, InputDevice::gamepad},
+      {"the wheel", [] { Input::inject_wheel({0, 1}, {5, 5}); }, InputDevice::gamepad},
+      {"the stick a little", [] { Input::inject_gamepad_axis(GamepadAxis::left_x, 0.3f); }, InputDevice::gamepad},
+      {"a key again", [] { Input::inject_key(Key::left, true); }, InputDevice::keyboard},
+      {"the stick past half way", [] { Input::inject_gamepad_axis(GamepadAxis::left_x, 0.8f); },
+       InputDevice::gamepad},
+      {"the stick held there", [] { Input::inject_key(Key::left, false); Input::inject_key(Key::up, true); },
+       InputDevice::keyboard},
+  };
+  for (const Step& s : steps) {
+    s.inject();
+    frame();
+    EXPECT_EQ(Input::last_device(), s.then) << s.what;
+  }
+  EXPECT_TRUE(Input::playing_by_keys());
+}
+
 TEST(InputSdl, MouseIsTouchZeroAndKeysArrive) {
   Engine engine;
   InputSystem::Options o;

@@ -1,7 +1,7 @@
 // Soak: the whole game from the boot scene, played by a monkey for a stretch of game time:
 // driving keys held and let go, pause, horn and camera taps, taps and drags anywhere on the
 // screen (the pause, restart and main-menu buttons, the garage and the city list), tilt. A run
-// that has been over for a while, or a menu nobody has left for a minute, is moved on the way
+// that has been over for a while, or a menu nobody has left for 25 s, is moved on the way
 // its own buttons would. Nothing may crash, and memory must stay flat after the first minute.
 //
 //   ./test runs 2 minutes of game time. The long soak:
@@ -85,7 +85,7 @@ TEST(Soak, RandomPlayFromBootForAWhile) {
       }
       run_over_frames = 0;
     }
-    if (scene == 2 && same_scene_frames > 60 * 60) {
+    if (scene == 2 && same_scene_frames > 60 * 25) {
       engine->scenes().load_scene(game::start_quick_race(choice.range(1, 19), choice.range(1, 6), 0));
       same_scene_frames = 0;
     }

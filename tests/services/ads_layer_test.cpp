@@ -319,3 +319,79 @@ TEST(LocalOverlay, DrawsBannerAndCardsAndClosesByItsButton) {
 }
 
 }  // namespace
+
+#include "platform/input/input.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
+
+namespace {
+
+// Counts the game's own steps, and falls under gravity.
+class Stepper : public nl::Component {
+ public:
+  int updates = 0, fixed = 0, timer_calls = 0;
+  void start() override {
+    invoke_repeating([this] { ++timer_calls; }, 0.1f, 0.1f);
+  }
+  void update() override { ++updates; }
+  void fixed_update() override { ++fixed; }
+};
+
+TEST(LocalProvider, AFullScreenAdvertHoldsTheGameStillAndTheBannerDoesNot) {
+  auto e = ads_engine({}, ads::ProviderKind::local);
+  GameObject& box = e->scenes().persistent().create("box");
+  box.add<BoxCollider>();
+  Rigidbody& body = box.add<Rigidbody>();
+  Stepper& steps = box.add<Stepper>();
+  ads::BannerView banner("b", ads::AdSize::banner(), ads::AdPosition::top);
+  banner.load_ad({});
+  ads::InterstitialAd inter("i");
+  inter.load_ad({});
+  seconds(*e, 1.5f);
+  ASSERT_TRUE(ads::banner_on_screen());
+  ASSERT_TRUE(inter.is_loaded());
+  EXPECT_GT(steps.updates, 0) << "the banner holds nothing";
+  EXPECT_GT(Time::time(), 1.0f);
+
+  inter.show();
+  frames(*e, 1);  // the frame that showed it had started already
+  const float clock = Time::time();
+  const Vec3 where = body.position();
+  const int updates = steps.updates, fixed = steps.fixed, timers = steps.timer_calls;
+  seconds(*e, 3);
+  EXPECT_TRUE(Time::suspended());
+  EXPECT_FLOAT_EQ(Time::time(), clock) << "no game time passes under the advert";
+  EXPECT_EQ(body.position(), where) << "physics stands";
+  EXPECT_EQ(steps.updates, updates);
+  EXPECT_EQ(steps.fixed, fixed);
+  EXPECT_EQ(steps.timer_calls, timers);
+  EXPECT_GT(Time::unscaled_time(), clock + 2.5f) << "real time goes on (the close button's countdown)";
+
+  // Esc closes it once its close button shows, as the cross does.
+  Input::inject_key(Key::escape, true);
+  frames(*e, 1);
+  Input::inject_key(Key::escape, false);
+  frames(*e, 2);
+  EXPECT_EQ(ads::showing(), ads::Showing::none);
+  EXPECT_FALSE(Time::suspended());
+  seconds(*e, 0.5f);
+  EXPECT_NEAR(Time::time(), clock + 0.5f, 0.06f) << "the game goes on from where it stood";
+  EXPECT_GT(steps.updates, updates);
+  EXPECT_LT(body.position().y, where.y);
+}
+
+TEST(TestProvider, ScriptedFullScreenAdvertsHoldNothing) {
+  // The headless runs' scripted adverts are not drawn, and the game under them runs on.
+  auto e = ads_engine();
+  ads::InterstitialAd inter("i");
+  inter.load_ad({});
+  ASSERT_TRUE(ads::fire_test_event("interstitial-loaded"));
+  frames(*e, 1);
+  inter.show();
+  const float clock = Time::time();
+  seconds(*e, 1);
+  EXPECT_FALSE(Time::suspended());
+  EXPECT_GT(Time::time(), clock + 0.9f);
+}
+
+}  // namespace

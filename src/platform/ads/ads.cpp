@@ -4,6 +4,7 @@
 
 #include "platform/ads/service.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 
 namespace nl::ads {
 namespace detail {
@@ -19,7 +20,7 @@ void Service::configure(ProviderKind kind, bool disabled) {
   units_.clear();
   queue_.clear();
   rewarded_id_ = 0;
-  fullscreen_ = {};
+  end_fullscreen();
   initialised_ = false;
   init_done_ = {};
   disabled_ = disabled;
@@ -37,7 +38,7 @@ std::uint32_t Service::create(Format f, std::string_view unit_id, std::function<
 }
 
 void Service::remove(std::uint32_t id) {
-  if (fullscreen_.id == id) fullscreen_ = {};
+  if (fullscreen_.id == id) end_fullscreen();
   units_.erase(std::remove_if(units_.begin(), units_.end(), [&](const Unit& u) { return u.id == id; }), units_.end());
   queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [&](const Event& e) { return e.id == id; }), queue_.end());
   if (id == rewarded_id_) rewarded_id_ = 0;
@@ -98,13 +99,27 @@ bool Service::show_fullscreen(std::uint32_t id) {
   if (fullscreen_.id != 0) return false;  // one full-screen advert at a time
   u->state = State::showing;
   fullscreen_ = FullScreen{id, u->format, 0, false};
+  // The local adverts cover the whole game as a phone's do, and hold it still as a phone
+  // pauses an app under one: the run's clock and physics wait until the advert closes.
+  if (provider_->holds_game_under_full_screen()) {
+    Time::set_suspended(true);
+    holding_game_ = true;
+  }
   return true;
+}
+
+void Service::end_fullscreen() {
+  fullscreen_ = {};
+  if (holding_game_) {
+    Time::set_suspended(false);
+    holding_game_ = false;
+  }
 }
 
 void Service::close_fullscreen() {
   Unit* u = find(fullscreen_.id);
   const std::uint32_t id = fullscreen_.id;
-  fullscreen_ = {};
+  end_fullscreen();
   if (!u) return;
   // A shown interstitial is spent; the shared rewarded video waits for its next load.
   u->state = u->format == Format::interstitial ? State::spent : State::idle;

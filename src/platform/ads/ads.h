@@ -4,9 +4,12 @@
 //
 //   local  the desktop game's own house adverts, drawn full-screen by our UI: a banner strip
 //          at the top, an interstitial card whose close button appears after 2 s, and a
-//          rewarded video with a 5 s countdown (closing early forfeits the reward). Loads
-//          complete after a short delay; with adverts disabled (--no-ads) every load fails
-//          quietly.
+//          rewarded video with a 5 s countdown (closing early forfeits the reward). While a
+//          full-screen one is up the game stands still, as a phone pauses an app under an
+//          advert: no game time passes, physics does not step (Time::suspended); the banner
+//          holds nothing. Esc, Enter and the pad close a card once its close button shows.
+//          Loads complete after a short delay; with adverts disabled (--no-ads) every load
+//          fails quietly.
 //   test   the default of headless runs: nothing happens until fire_test_event() says so;
 //          with adverts disabled every load fails at once instead.
 //

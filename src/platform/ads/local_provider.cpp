@@ -1,6 +1,6 @@
 // The local provider: the desktop game's own house adverts. Loads settle after a short
-// delay of real time (adverts run while the game is paused); with adverts disabled every
-// load fails, quietly.
+// delay of real time (adverts run while the game is paused, and a full-screen one holds the
+// game still while it is up); with adverts disabled every load fails, quietly.
 #include "platform/ads/service.h"
 
 namespace nl::ads {
@@ -21,6 +21,7 @@ class LocalProvider final : public Provider {
  public:
   explicit LocalProvider(bool disabled) : disabled_(disabled) {}
   ProviderKind kind() const override { return ProviderKind::local; }
+  bool holds_game_under_full_screen() const override { return true; }
 
   void initialise(Service&) override {
     init_pending_ = true;

@@ -151,6 +151,9 @@ void Overlay::build() {
     cross(s, close.game_object(), 22, kInk);
     Button& btn = close.game_object().add<Button>();
     btn.on_click = [] { close_full_screen_advert(); };
+    // Esc, Backspace and the pad's B close it as the cross does; Enter and A on the focus.
+    btn.back_action = true;
+    btn.focus_priority = 100;
     close_ = &close.game_object();
     Image& timer = ui::panel(s, card.game_object(), "adclosetimer", {1, 1}, {-36, -36}, {48, 48},
                              ui::fill({1, 1, 1, 0.06f}, 24).no_touch().outline(1.5f, {1, 1, 1, 0.2f}));
@@ -170,6 +173,7 @@ void Overlay::update() {
     if (built_) {
       banner_->set_active(false);
       full_->set_active(false);
+      if (Canvas* c = root_->get<Canvas>()) c->modal = false;
     }
     return;
   }
@@ -182,6 +186,8 @@ void Overlay::update() {
   if (banner_->active_self() != (banner && what == Showing::none)) banner_->set_active(banner && what == Showing::none);
   const bool full = what != Showing::none;
   if (full_->active_self() != full) full_->set_active(full);
+  // Keys reach the advert alone while it covers the game.
+  if (Canvas* c = root_->get<Canvas>()) c->modal = full;
   if (!full) return;
 
   const float dt = Time::unscaled_delta_time();

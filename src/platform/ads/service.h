@@ -40,6 +40,8 @@ class Provider {
   virtual void begin_load(Service& s, Unit& u) = 0;
   // Once a frame, unscaled seconds.
   virtual void tick(Service&, float) {}
+  // Whether the game stands still while one of its full-screen adverts is up.
+  virtual bool holds_game_under_full_screen() const { return false; }
 };
 
 std::unique_ptr<Provider> make_test_provider(bool disabled);
@@ -77,6 +79,7 @@ class Service {
   FullScreen& fullscreen() { return fullscreen_; }
   // The player (or a test event) ended the full-screen advert.
   void close_fullscreen();
+  bool holding_game() const { return holding_game_; }
   // The rewarded video ran to its end.
   void give_reward();
 
@@ -104,7 +107,9 @@ class Service {
   bool delivering_now_ = false;
   std::uint32_t rewarded_id_ = 0;
   std::uint64_t load_counter_ = 0;
+  void end_fullscreen();  // nothing on screen any more; lets the game go on
   FullScreen fullscreen_;
+  bool holding_game_ = false;
   bool initialised_ = false;
   std::function<void()> init_done_;
 };

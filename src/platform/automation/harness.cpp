@@ -308,6 +308,7 @@ class Runner {
       return fingers_.tilt(acc, error);
     }
     if (cmd == "key") return fingers_.key(a[0].text, a[1].text == "down", error);
+    if (cmd == "pad") return fingers_.pad(a[0].text, a[1].text == "down", error);
     if (cmd == "move") {
       Ref ref;
       if (!resolve_token(a[0], ref, error)) return false;

@@ -181,6 +181,21 @@ bool Fingers::key(const std::string& name, bool down, std::string& error) {
   return true;
 }
 
+bool Fingers::pad(const std::string& name, bool down, std::string& error) {
+  if (!InputSystem::current()) {
+    error = "the engine has no input module";
+    return false;
+  }
+  auto b = Input::gamepad_button_from_name(name);
+  if (!b) {
+    error = "'" + name + "' is not a pad button (a, b, x, y, start, back, dpad_up, left_shoulder, right_trigger, ...)";
+    return false;
+  }
+  Input::inject_gamepad_button(*b, down);
+  frame_();
+  return true;
+}
+
 GameObject* Fingers::bound_button(const std::string& target, std::string& error) {
   // "CLASS.OPERATION", or "CLASS.OPERATION(N)" for the button that passes N (a city list).
   std::string operation = target;

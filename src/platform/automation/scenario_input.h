@@ -29,6 +29,7 @@ class Fingers {
   bool drag(Vec2 from, Vec2 to, int frames, std::string& error);
   bool tilt(Vec3 acceleration, std::string& error);
   bool key(const std::string& name, bool down, std::string& error);
+  bool pad(const std::string& name, bool down, std::string& error);
 
   // The active button bound to "CLASS.OPERATION" (with "(N)": bound with the argument N);
   // an inactive one when no active one exists; null with a message when there is none.

@@ -220,6 +220,11 @@ const std::map<std::string, Check, std::less<>>& grammar() {
          if (a.size() != 2 || (a[1].text != "down" && a[1].text != "up")) return "usage: key NAME down|up";
          return {};
        }},
+      {"pad",
+       [](const Args& a) -> std::string {
+         if (a.size() != 2 || (a[1].text != "down" && a[1].text != "up")) return "usage: pad BUTTON down|up";
+         return {};
+       }},
       {"move",
        [](const Args& a) -> std::string {
          if (a.size() != 4) return "usage: move PATH X Y Z";

@@ -11,6 +11,7 @@
 #include "platform/core/time.h"
 #include "platform/core/wall_clock.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/ui_system.h"
 #include <cstdio>
 
 #include "platform/render/mesh_renderer.h"
@@ -114,6 +115,7 @@ bool parse_path(const std::string& raw, Path& out, std::string& error) {
     else if (out.root_name == "time") out.root = Path::Root::time;
     else if (out.root_name == "frame") out.root = Path::Root::frame;
     else if (out.root_name == "clock") out.root = Path::Root::clock;
+    else if (out.root_name == "focus") out.root = Path::Root::focus;
     else out.root = Path::Root::klass;
   }
   while (i < raw.size()) {
@@ -447,6 +449,16 @@ bool resolve(const Path& path, Ref& out, std::string& error) {
         return true;
       };
       break;
+    case Path::Root::focus: {
+      // The control keyboard and gamepad focus is on (null when none).
+      cur.kind = Ref::Kind::object;
+      cur.object = UiSystem::current() ? UiSystem::current()->focused() : nullptr;
+      if (!cur.object && !path.steps.empty()) {
+        error = "nothing has the focus";
+        return false;
+      }
+      break;
+    }
     case Path::Root::object: {
       GameObject* o = find_object(path.root_name);
       if (!o) {

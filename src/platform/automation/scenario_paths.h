@@ -44,7 +44,7 @@ struct PathStep {
 };
 
 struct Path {
-  enum class Root { klass, object, pref, has, scene, timescale, time, frame, clock } root = Root::klass;
+  enum class Root { klass, object, pref, has, scene, timescale, time, frame, clock, focus } root = Root::klass;
   std::string root_name;  // the class, object name or key
   std::vector<PathStep> steps;
   std::string text;       // as written

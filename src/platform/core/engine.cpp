@@ -62,7 +62,8 @@ void Engine::frame(float raw_dt) {
   TimeState& t = time_;
   if (!(raw_dt >= 0)) raw_dt = 0;  // also catches NaN
   t.unscaled_delta = std::min(raw_dt, TimeState::max_delta);
-  t.delta = t.unscaled_delta * t.time_scale;
+  const bool held = t.suspended;
+  t.delta = held ? 0.0f : t.unscaled_delta * t.time_scale;
   t.time += t.delta;
   t.unscaled_time += t.unscaled_delta;
   ++t.frame_count;
@@ -70,6 +71,23 @@ void Engine::frame(float raw_dt) {
   // 1 input
   for (auto& s : subsystems_) s->begin_frame();
 
+  if (!held) game_steps_before_ui();
+
+  // 5 UI pointer events
+  for (auto& s : subsystems_) s->ui_events();
+
+  if (!held) game_steps_after_ui();
+
+  // 10 animation, particles, audio; 11 render
+  for (auto& s : subsystems_) s->animate(t.delta, t.unscaled_delta);
+  for (auto& s : subsystems_) s->render();
+  for (auto& s : subsystems_) s->end_frame();
+
+  destroy_queued();
+}
+
+void Engine::game_steps_before_ui() {
+  TimeState& t = time_;
   // 2 scene swap, queued set-up
   scenes_.process();
   scenes_.persistent().flush_awake();
@@ -98,10 +116,9 @@ void Engine::frame(float raw_dt) {
   }
   if (t.accumulator < 0) t.accumulator = 0;
   t.interpolation = static_cast<float>(std::clamp(t.accumulator / step, 0.0, 1.0));
+}
 
-  // 5 UI pointer events
-  for (auto& s : subsystems_) s->ui_events();
-
+void Engine::game_steps_after_ui() {
   // 6 update
   each_component([](Component* c) {
     if (c->started_) c->update();
@@ -115,13 +132,6 @@ void Engine::frame(float raw_dt) {
   each_component([](Component* c) {
     if (c->started_) c->late_update();
   });
-
-  // 10 animation, particles, audio; 11 render
-  for (auto& s : subsystems_) s->animate(t.delta, t.unscaled_delta);
-  for (auto& s : subsystems_) s->render();
-  for (auto& s : subsystems_) s->end_frame();
-
-  destroy_queued();
 }
 
 // Timers ---------------------------------------------------------------------------------

@@ -65,6 +65,10 @@ class Engine {
   //   9  late_update
   //   10 animation players, particles, audio parameters (subsystems' animate)
   //   11 render; then end_frame and deferred destroys
+  // While the platform holds the game (TimeState::suspended, read at the frame's start),
+  // no game time passes and steps 2-4 and 6-9 are left out: the modules still read input,
+  // deliver UI events, animate and draw, so an overlay on top stays alive and the game
+  // under it stands exactly where it was.
   void frame(float raw_dt);
 
   // Timers and sequences (Component's invoke/start_sequence land here).
@@ -85,6 +89,8 @@ class Engine {
   bool quit_requested() const { return quit_requested_; }
 
  private:
+  void game_steps_before_ui();  // 2-4
+  void game_steps_after_ui();   // 6-9
   void run_timers();
   void run_sequences();
   void destroy_queued();

@@ -16,6 +16,10 @@ double Time::time_precise() { return state().time; }
 float Time::unscaled_time() { return static_cast<float>(state().unscaled_time); }
 float Time::time_scale() { return state().time_scale; }
 void Time::set_time_scale(float scale) { state().time_scale = scale > 0 ? scale : 0; }
+bool Time::suspended() { return Engine::has_current() && state().suspended; }
+void Time::set_suspended(bool on) {
+  if (Engine::has_current()) state().suspended = on;
+}
 std::uint64_t Time::frame_count() { return state().frame_count; }
 
 }  // namespace nl

@@ -16,6 +16,9 @@ struct TimeState {
   float delta = 0;           // this frame, scaled
   float unscaled_delta = 0;  // this frame, clamped, unscaled
   float time_scale = 1;
+  // The platform holds the game still (a full-screen advert is up, as a phone pauses an app
+  // under one): no game time passes and the game's own steps do not run; see Engine::frame.
+  bool suspended = false;
   std::uint64_t frame_count = 0;
   bool in_fixed_step = false;
   double accumulator = 0;  // scaled time not yet consumed by fixed steps
@@ -32,6 +35,9 @@ class Time {
   static float unscaled_time();
   static float time_scale();
   static void set_time_scale(float scale);  // negative values are taken as 0
+  // The platform's hold on the game (independent of the time scale, which the game owns).
+  static bool suspended();
+  static void set_suspended(bool on);
   static std::uint64_t frame_count();
 };
 

@@ -47,6 +47,7 @@ enum class Key : std::uint8_t {
   up, down, left, right,
   f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
   minus, equals, comma, period, slash,
+  pageup, pagedown, home, end,
   count
 };
 // clang-format on
@@ -73,6 +74,19 @@ enum class GamepadButton : std::uint8_t {
 };
 
 enum class GamepadAxis : std::uint8_t { left_x, left_y, right_x, right_y, left_trigger, right_trigger, count };
+
+// The kind of device the player last used: a key or pad button going down, a stick pushed
+// past half way, a finger or the mouse button going down. Nothing else (mouse motion, the
+// wheel, a key let go) changes it. Screens use it to hide touch controls and show the focus
+// ring while the player plays by keys or pad.
+enum class InputDevice : std::uint8_t { none, touch, mouse, keyboard, gamepad };
+
+// One row of the binding table: every key and pad button that holds an action.
+struct ActionBinding {
+  std::string action;
+  std::vector<Key> keys;
+  std::vector<GamepadButton> buttons;
+};
 
 // Window and device happenings of this frame (cleared at each begin_frame).
 struct InputEvents {
@@ -144,10 +158,19 @@ class Input {
   // Action bindings: an action (a hold button's name) is held while any bound key or pad
   // button is held. The UI's hold buttons treat binding_down/up as press/release of the
   // button, so a key press is the same press as a finger on it.
+  //
+  // The table holds one row per action, in the order actions were first bound. It may be
+  // read and replaced whole or per action at any time (a remapping screen, a saved layout);
+  // the change counts from the next begin_frame's edges, so replacing a row while its key is
+  // held neither presses nor releases anything by itself.
   static void bind(std::string_view action, Key k);
   static void bind(std::string_view action, GamepadButton b);
   static void unbind(std::string_view action);  // removes every binding of the action
   static void clear_bindings();
+  static const std::vector<ActionBinding>& bindings();
+  static const ActionBinding* binding(std::string_view action);  // nullptr when unbound
+  static void set_binding(const ActionBinding& row);             // replaces (or adds) the action's row
+  static void set_bindings(const std::vector<ActionBinding>& table);
   static bool binding_held(std::string_view action);
   static bool binding_down(std::string_view action);  // became held this frame
   static bool binding_up(std::string_view action);    // stopped being held this frame
@@ -159,6 +182,23 @@ class Input {
   //   "horn"      h, pad y                    "camera" c, pad back
   //   "pause"     p, escape, pad start
   static void bind_defaults();
+
+  // What a player reads for a key or pad button on a help screen: "W", "Space", "Esc",
+  // "Left Shift", "F1", arrows as arrows; pad buttons as pads print them ("A", "LB", "RT",
+  // "Start"). UTF-8.
+  static std::string_view key_label(Key k);
+  static std::string_view gamepad_button_label(GamepadButton b);
+  static std::string_view gamepad_button_name(GamepadButton b);  // "a", "dpad_left": as bound
+  // The labels of an action's keys / pad buttons as bound now, joined: "W / \u2191"; "" when
+  // none (a help screen drawn from the live table).
+  static std::string binding_keys_text(std::string_view action, std::string_view separator = " / ");
+  static std::string binding_pad_text(std::string_view action, std::string_view separator = " / ");
+
+  // The device the player used last (see InputDevice), and whether it was a key or a pad.
+  static InputDevice last_device();
+  static bool playing_by_keys() {
+    return last_device() == InputDevice::keyboard || last_device() == InputDevice::gamepad;
+  }
 
   // The mouse wheel: notches turned since the last frame (y > 0 away from the player, x > 0
   // right), and where the mouse pointer is (window pixels; it need not be pressed).

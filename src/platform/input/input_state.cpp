@@ -40,7 +40,10 @@ void InputSystem::State::apply(const Event& e) {
           break;
         }
         keys[e.id] = e.down;
-        if (e.down) pressed_now.push_back(e.id);
+        if (e.down) {
+          pressed_now.push_back(e.id);
+          last_device = InputDevice::keyboard;
+        }
       }
       break;
     case Kind::pad_button:
@@ -89,6 +92,7 @@ void InputSystem::State::apply_touch(const Event& e) {
     return;
   }
   Touch* t = find_touch(e.id);
+  if (e.phase == TouchPhase::began) last_device = e.id == 0 ? InputDevice::mouse : InputDevice::touch;
   switch (e.phase) {
     case TouchPhase::began:
       if (t) {
@@ -171,10 +175,35 @@ void InputSystem::State::load_injected_pads() {
 }
 
 void InputSystem::State::finish_pads() {
+  constexpr int kStickAxes = 4;  // left x, y and right x, y; the triggers read as buttons
+  constexpr float kStickPushed = 0.5f;
   if (axes[static_cast<int>(GamepadAxis::left_trigger)] > 0.5f)
     buttons[static_cast<int>(GamepadButton::left_trigger)] = true;
   if (axes[static_cast<int>(GamepadAxis::right_trigger)] > 0.5f)
     buttons[static_cast<int>(GamepadButton::right_trigger)] = true;
+  for (int b = 0; b < kButtons; ++b)
+    if (buttons[b] && !prev_buttons[b]) last_device = InputDevice::gamepad;
+  for (int a = 0; a < kStickAxes; ++a) {
+    const bool pushed = std::abs(axes[a]) > kStickPushed;
+    if (pushed && !prev_stick_pushed[a]) last_device = InputDevice::gamepad;
+    prev_stick_pushed[a] = pushed;
+  }
+}
+
+bool InputSystem::State::held(const ActionBinding& b) const {
+  for (Key k : b.keys)
+    if (keys[static_cast<int>(k)]) return true;
+  for (GamepadButton g : b.buttons)
+    if (buttons[static_cast<int>(g)]) return true;
+  return false;
+}
+
+bool InputSystem::State::held_before(const ActionBinding& b) const {
+  for (Key k : b.keys)
+    if (prev_keys[static_cast<int>(k)]) return true;
+  for (GamepadButton g : b.buttons)
+    if (prev_buttons[static_cast<int>(g)]) return true;
+  return false;
 }
 
 void InputSystem::State::finish_tilt(float dt, const Vec3* sensor_g) {

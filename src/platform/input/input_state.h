@@ -42,6 +42,7 @@ struct InputSystem::State {
   std::array<bool, kKeys> keys{}, prev_keys{};
   std::array<bool, kButtons> injected_buttons{}, buttons{}, prev_buttons{};
   std::array<float, kAxes> injected_axes{}, axes{};
+  std::array<bool, 4> prev_stick_pushed{};  // the sticks' axes past half way last frame
   InputEvents events;
   Vec2 screen{1280, 720};
   Vec2 wheel{0}, wheel_pending{0}, pointer{0};
@@ -52,12 +53,8 @@ struct InputSystem::State {
   float emu_x = 0, emu_v = 0;
   Vec3 acceleration{0, -0.6f, -0.8f};
 
-  struct Binding {
-    std::string action;
-    bool pad;
-    std::uint8_t code;
-  };
-  std::vector<Binding> bindings;
+  std::vector<ActionBinding> bindings;  // one row per action
+  InputDevice last_device = InputDevice::none;
 
   // What the device backend reports; a headless run has no devices.
   int pad_count = 0;
@@ -77,8 +74,9 @@ struct InputSystem::State {
   void push(const Event& e) { queue.push_back(e); }
   void push_touch(int id, Vec2 pos, TouchPhase phase);
 
-  bool held(const Binding& b) const { return b.pad ? buttons[b.code] : keys[b.code]; }
-  bool held_before(const Binding& b) const { return b.pad ? prev_buttons[b.code] : prev_keys[b.code]; }
+  // Whether any key or pad button of the row is held now / was held last frame.
+  bool held(const ActionBinding& b) const;
+  bool held_before(const ActionBinding& b) const;
 
  private:
   Touch* find_touch(int id);

@@ -22,6 +22,12 @@ class Canvas : public Component {
   float match = 0.5f;            // 0 match width, 1 match height
   bool pixel_perfect = false;    // snap quads to whole pixels
   bool ignore_ui_scale = false;  // overlays that must fill the screen exactly
+  // Keyboard and gamepad focus moves among this canvas's controls (off for a HUD whose
+  // controls are reached by their own keys, so the arrows steer instead).
+  bool navigation = true;
+  // While active, keys reach only this canvas and those above it (a full-screen advert):
+  // neither bound actions nor focus reach what lies beneath.
+  bool modal = false;
 
   // Window pixels per canvas unit, as of the last layout (or computed now if never laid out).
   float scale_factor() const;

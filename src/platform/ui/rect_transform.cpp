@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/focus_scope.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/list_layout.h"
 #include "platform/ui/scroll_view.h"
@@ -211,6 +212,7 @@ const RectTransform::Parts& RectTransform::parts() {
     if (auto* m = dynamic_cast<RectMask*>(comp)) parts_.mask = m;
     if (auto* l = dynamic_cast<ListLayout*>(comp)) parts_.list = l;
     if (auto* sel = dynamic_cast<Selectable*>(comp)) parts_.selectable = sel;
+    if (auto* fs = dynamic_cast<FocusScope*>(comp)) parts_.scope = fs;
     if (dynamic_cast<PointerHandler*>(comp)) parts_.has_handler = true;
   }
   return parts_;

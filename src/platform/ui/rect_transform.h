@@ -31,6 +31,8 @@ class ScrollView;
 class Selectable;
 class RectMask;
 class ListLayout;
+class FocusScope;
+class FocusNavigator;
 
 // An axis-aligned rectangle in window pixels (origin top-left, y down).
 struct Rect {
@@ -105,6 +107,7 @@ class RectTransform : public Component {
 
  private:
   friend class UiSystem;
+  friend class FocusNavigator;
   friend Affine2 place_in_parent(RectTransform& rt, Vec2 parent_size, Vec2 parent_pivot, Vec2& size);
   Layout layout_;
   // What the layout last wrote into the Transform; anything else there was set by game code.
@@ -123,6 +126,7 @@ class RectTransform : public Component {
     RectMask* mask = nullptr;
     ListLayout* list = nullptr;
     Selectable* selectable = nullptr;
+    FocusScope* scope = nullptr;
     bool has_handler = false;
     bool raycast_target = false;
   };

@@ -73,6 +73,46 @@ void ScrollView::set_normalized_position(float t) {
   velocity_ = {0, 0};
 }
 
+void ScrollView::reveal(const Rect& r, float margin_px) {
+  const RectTransform* view = game_object().get<RectTransform>();
+  if (!content || !view) return;
+  const Rect v = view->screen_rect();
+  const float upp = units_per_pixel();
+  const Vec2 s = scrollable();
+  velocity_ = {0, 0};
+  if (vertical) {
+    // Content moves up (anchored y grows) to bring a lower rect into view.
+    float dy = 0;
+    if (r.y < v.y + margin_px)
+      dy = (r.y - (v.y + margin_px)) * upp;
+    else if (r.bottom() > v.bottom() - margin_px)
+      dy = (r.bottom() - (v.bottom() - margin_px)) * upp;
+    content->anchored_position.y = std::clamp(content->anchored_position.y + dy, 0.0f, s.y);
+  } else if (horizontal) {
+    float dx = 0;
+    if (r.x < v.x + margin_px)
+      dx = (r.x - (v.x + margin_px)) * upp;
+    else if (r.right() > v.right() - margin_px)
+      dx = (r.right() - (v.right() - margin_px)) * upp;
+    content->anchored_position.x = std::clamp(content->anchored_position.x - dx, -s.x, 0.0f);
+  }
+}
+
+void ScrollView::page(int pages) {
+  const RectTransform* view = game_object().get<RectTransform>();
+  if (!content || !view) return;
+  const Vec2 s = scrollable();
+  velocity_ = {0, 0};
+  if (vertical)
+    content->anchored_position.y =
+        std::clamp(content->anchored_position.y + static_cast<float>(pages) * view->height(), 0.0f, s.y);
+  else if (horizontal)
+    content->anchored_position.x =
+        std::clamp(content->anchored_position.x - static_cast<float>(pages) * view->width(), -s.x, 0.0f);
+}
+
+void ScrollView::to_end(bool last) { set_normalized_position(last ? 1.0f : 0.0f); }
+
 void ScrollView::on_pointer_down(const PointerEvent&) { velocity_ = {0, 0}; }
 
 void ScrollView::on_begin_drag(const PointerEvent& e) {

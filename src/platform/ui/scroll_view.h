@@ -10,6 +10,7 @@
 namespace nl {
 
 class RectTransform;
+struct Rect;
 
 class ScrollView : public Component, public PointerHandler {
  public:
@@ -28,6 +29,13 @@ class ScrollView : public Component, public PointerHandler {
   float normalized_position() const;
   void set_normalized_position(float t);
   Vec2 velocity() const { return velocity_; }
+  // Scrolls the least distance that brings a rect (window pixels, as laid out now) inside
+  // the viewport with a margin: keyboard focus moving down a list. Takes effect at the next
+  // layout.
+  void reveal(const Rect& window_rect, float margin_px);
+  // One viewport's height (or width) further on (+1) or back (-1), or to an end (Home/End).
+  void page(int pages);
+  void to_end(bool last);
   bool dragging() const { return dragging_; }
 
   bool handles_drag() const override { return true; }

@@ -1,6 +1,7 @@
 // Selectable: the shared part of Button, Slider and Toggle: interactable, the looks
-// (normal / pressed / disabled tints on a target graphic, a small press scale), and the
-// optional input action whose key or gamepad press counts as a press of this control.
+// (normal / pressed / disabled tints on a target graphic, a small press scale), the
+// optional input action whose key or gamepad press counts as a press of this control, and
+// its place in keyboard and gamepad navigation (see UiSystem: focus).
 #pragma once
 
 #include <string>
@@ -28,6 +29,16 @@ class Selectable : public Component, public PointerHandler {
   // An input action name from the input module's binding table ("throttle", "pause"); its
   // key/gamepad press and release are delivered as a press and release of this control.
   std::string action;
+
+  // Keyboard and gamepad navigation. Every control a finger could press right now can take
+  // the focus unless it opts out (controls reached by their own keys, decoration).
+  bool focusable = true;
+  // Where focus starts on a screen or in a panel that opens: the control with the highest
+  // priority (the screen's main action), ties going to the first in reading order.
+  int focus_priority = 0;
+  // The screen's back action: Esc, Backspace or the pad's B press the top-most one in view
+  // (a pop-up's close button, the menu's back button, the pause menu's resume).
+  bool back_action = false;
 
   // Number of touches (and keys) holding it right now.
   int press_count() const { return press_count_; }

@@ -13,6 +13,8 @@
 #include "platform/render/render_system.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/focus_scope.h"
 #include "platform/ui/font.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/list_layout.h"
@@ -51,7 +53,8 @@ bool nested_canvas(const Canvas& c) {
 
 UiSystem::UiSystem() : UiSystem(Settings{}) {}
 
-UiSystem::UiSystem(Settings settings) : settings_(std::move(settings)) {
+UiSystem::UiSystem(Settings settings)
+    : focus_(std::make_unique<FocusNavigator>(*this)), settings_(std::move(settings)) {
   CurrentStack<UiSystem>::push(this);
   draw_list_.vertices.reserve(16384);
   draw_list_.indices.reserve(32768);
@@ -136,8 +139,10 @@ void UiSystem::layout() {
   }
   sort_canvases();
   nodes_.clear();
+  modal_floor_ = 0;
   for (Canvas* c : sorted_) {
     if (!c->enabled() || !c->game_object().active_in_hierarchy() || nested_canvas(*c)) continue;
+    if (c->modal) modal_floor_ = nodes_.size();  // sorted bottom to top: the last one wins
     layout_canvas(*c);
   }
   layout_fresh_ = true;
@@ -164,7 +169,7 @@ void UiSystem::layout_canvas(Canvas& canvas) {
     L.frame = frame_;
   }
   stack_.clear();
-  stack_.push_back({&root.transform(), 1.0f, {0, 0, -1, -1}, true, true});
+  stack_.push_back({&root.transform(), 1.0f, {0, 0, -1, -1}, true, true, nullptr, nullptr});
   bool is_root = true;
   while (!stack_.empty()) {
     const Frame f = stack_.back();
@@ -200,6 +205,9 @@ void UiSystem::layout_canvas(Canvas& canvas) {
     n.ppu = s;
     n.clip = f.clip;
     n.interactable = interactable;
+    n.canvas = &canvas;
+    n.scroll = f.scroll;
+    n.scope = parts.scope && parts.scope->enabled() ? parts.scope : f.scope;
     bool target = parts.selectable && parts.selectable->enabled();
     for (int i = 0; i < parts.graphic_count && !target; ++i)
       target = parts.graphics[i]->raycast_target && parts.graphics[i]->enabled();
@@ -214,11 +222,13 @@ void UiSystem::layout_canvas(Canvas& canvas) {
       const Vec2 lo = glm::min(a, b), hi = glm::max(a, b);
       child_clip = intersect(f.clip, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
     }
+    ScrollView* child_scroll = parts.scroll && parts.scroll->enabled() ? parts.scroll : f.scroll;
+    FocusScope* child_scope = n.scope;
     const auto& kids = f.t->children();
     for (size_t i = kids.size(); i-- > 0;) {
       Transform* k = kids[i];
       if (!k->game_object().active_self()) continue;
-      stack_.push_back({k, alpha, child_clip, blocks, interactable});
+      stack_.push_back({k, alpha, child_clip, blocks, interactable, child_scroll, child_scope});
     }
   }
 }
@@ -244,6 +254,8 @@ void UiSystem::render() {
       if (g->enabled()) g->draw(mesh, *n.rt, n.alpha);
     }
   }
+  mesh.clear_clip();
+  focus_->draw(mesh);
   // The pass timer (F3) goes over everything, from the frame before this one.
   if (RenderSystem* r = RenderSystem::current(); r && r->pass_timer_shown())
     draw_pass_timer_overlay(mesh, lib, r->stats());
@@ -394,6 +406,7 @@ void UiSystem::process_touch(int id, Vec2 pos, TouchPhase phase) {
       }
       touches_.push_back(t);
       Touch& tr = touches_.back();
+      focus_->pointer_pressed(tr.pressed);
       if (tr.pressed)
         send(
             tr.pressed, [](PointerHandler& h, const PointerEvent& ev) { h.on_pointer_down(ev); }, e);
@@ -469,6 +482,8 @@ void UiSystem::process_touch(int id, Vec2 pos, TouchPhase phase) {
 }
 
 void UiSystem::process_keys() {
+  focus_->consumed_keys.fill(false);
+  focus_->consumed_buttons.fill(false);
   if (!read_input_ || !InputSystem::current()) return;
   ensure_layout();
   PointerEvent e;
@@ -489,7 +504,7 @@ void UiSystem::process_keys() {
     }
     ++i;
   }
-  for (size_t i = 0; i < nodes_.size(); ++i) {
+  for (size_t i = modal_floor_; i < nodes_.size(); ++i) {
     const Node& n = nodes_[i];
     Selectable* sel = n.rt->parts().selectable;
     if (!sel || sel->action.empty() || !n.interactable) continue;
@@ -500,6 +515,13 @@ void UiSystem::process_keys() {
         std::any_of(key_holds_.begin(), key_holds_.end(), [&](const KeyHold& k) { return k.object == obj; });
     if (held) continue;
     key_holds_.push_back({obj, &sel->action});
+    // The keys that pressed it are spent: focus navigation does not see them as well.
+    if (const ActionBinding* row = Input::binding(sel->action)) {
+      for (Key k : row->keys)
+        if (Input::key_down(k)) focus_->consumed_keys[static_cast<size_t>(k)] = true;
+      for (GamepadButton b : row->buttons)
+        if (Input::gamepad_button_down(b)) focus_->consumed_buttons[static_cast<size_t>(b)] = true;
+    }
     send(
         obj, [](PointerHandler& h, const PointerEvent& ev) { h.on_pointer_down(ev); }, e);
   }
@@ -538,6 +560,7 @@ void UiSystem::ui_events() {
   scroll_pending_.clear();
   scroll_amounts_.clear();
   process_keys();
+  if (read_input_) focus_->process();
 }
 
 void UiSystem::release_all() {
@@ -547,6 +570,8 @@ void UiSystem::release_all() {
   scroll_pending_.clear();
   scroll_amounts_.clear();
   nodes_.clear();
+  modal_floor_ = 0;
+  focus_->reset();
   layout_fresh_ = false;
 }
 
@@ -566,9 +591,36 @@ void UiSystem::forget(GameObject* obj) {
   key_holds_.erase(
       std::remove_if(key_holds_.begin(), key_holds_.end(), [&](const KeyHold& k) { return k.object == obj; }),
       key_holds_.end());
+  focus_->forget(obj);
   // The node list may point at it: lay out afresh before the next hit test or draw.
   nodes_.clear();
   layout_fresh_ = false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Focus (the navigator lives in focus.cpp)
+
+Rect UiSystem::node_rect(const Node& n) {
+  const auto& L = n.rt->layout();
+  const Vec2 mn{-n.rt->pivot.x * L.size.x, -n.rt->pivot.y * L.size.y};
+  const Vec2 c[4] = {L.to_window.apply(mn), L.to_window.apply({mn.x + L.size.x, mn.y}),
+                     L.to_window.apply({mn.x, mn.y + L.size.y}), L.to_window.apply(mn + L.size)};
+  Vec2 lo = c[0], hi = c[0];
+  for (const Vec2& p : c) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+GameObject* UiSystem::focused() const { return focus_->focused(); }
+void UiSystem::set_focus(GameObject* control) { focus_->set_focus(control); }
+bool UiSystem::focus_ring_visible() const { return focus_->ring_visible(); }
+void UiSystem::set_back_handler(std::function<bool()> handler) { focus_->back_handler = std::move(handler); }
+std::vector<GameObject*> UiSystem::focus_candidates() const {
+  std::vector<GameObject*> out;
+  for (const auto& c : focus_->candidates()) out.push_back(c.object);
+  return out;
 }
 
 }  // namespace nl

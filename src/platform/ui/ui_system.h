@@ -6,7 +6,9 @@
 // Touches come from nl::Input each frame; tests and the harness may also inject touches
 // directly (inject_touch), delivered at the next ui_events(). Bound input actions
 // (Selectable::action) press and release their controls through Input's binding table;
-// the mouse wheel scrolls the scroll view under the pointer.
+// the mouse wheel scrolls the scroll view under the pointer. Keyboard and gamepad focus
+// (arrows, Tab, Enter, Esc, ...) moves among the controls a finger could press; see focus.h
+// for the rules and FocusScope for panels.
 //
 // Cost: every frame lays out all active canvases and rebuilds the draw list; each graphic
 // keeps its shapes between frames (see Graphic::draw), so moving and fading are cheap and
@@ -17,6 +19,7 @@
 // is the one the renderer draws in the same frame.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +29,7 @@
 #include "platform/input/input.h"
 #include "platform/render/ui_draw.h"
 #include "platform/ui/pointer.h"
+#include "platform/ui/rect_transform.h"
 
 namespace nl {
 
@@ -39,6 +43,8 @@ class ScrollView;
 class Toggle;
 class Selectable;
 class UiMesh;
+class FocusNavigator;
+class FocusScope;
 
 class UiSystem : public Subsystem {
  public:
@@ -48,6 +54,13 @@ class UiSystem : public Subsystem {
     std::string regular_font;   // empty = the system's DejaVu Sans, through fontconfig
     std::string bold_font;      // empty = the system's DejaVu Sans Bold, through fontconfig
     float drag_threshold = 10;  // canvas units a touch must move before it becomes a drag
+    // The focus ring, in canvas units of the focused control.
+    struct FocusStyle {
+      Color color{1.0f, 0.74f, 0.16f, 1};  // the game's warm amber
+      float width = 3.5f;
+      float padding = 5;
+      float glow = 14;
+    } focus;
   };
 
   UiSystem();
@@ -95,6 +108,17 @@ class UiSystem : public Subsystem {
   // When false, ui_events() ignores nl::Input (tests driving the UI by injection only).
   void set_read_input(bool on) { read_input_ = on; }
 
+  // Keyboard and gamepad focus. focused() is the control Enter would press (nullptr when
+  // none); set_focus moves it (a screen that knows better than the default). The ring shows
+  // while the player plays by keys or pad. The back handler runs for Esc, Backspace or pad B
+  // when no back-action control is in view; it returns whether it did something.
+  GameObject* focused() const;
+  void set_focus(GameObject* control);
+  bool focus_ring_visible() const;
+  void set_back_handler(std::function<bool()> handler);
+  // The controls that could take the focus as of the last ui_events (tools, tests).
+  std::vector<GameObject*> focus_candidates() const;
+
   // Lays out every active canvas now (render() does this each frame).
   void layout();
   // The draw list of the last render().
@@ -111,6 +135,7 @@ class UiSystem : public Subsystem {
   size_t element_count() const { return nodes_.size(); }
 
  private:
+  friend class FocusNavigator;
   struct Touch {
     int id = 0;
     Vec2 pos{0, 0};
@@ -149,13 +174,19 @@ class UiSystem : public Subsystem {
     Vec4 clip{0, 0, -1, -1};  // window pixels; w < 0 = none
     bool raycast = false;
     bool interactable = true;  // no CanvasGroup above says otherwise
+    Canvas* canvas = nullptr;
+    ScrollView* scroll = nullptr;   // the scroll view it sits in (not its own)
+    FocusScope* scope = nullptr;    // its own or the nearest above
   };
+  static Rect node_rect(const Node& n);  // window pixels
   struct Frame {
     Transform* t;
     float alpha;
     Vec4 clip;
     bool blocks;
     bool interactable;
+    ScrollView* scroll;
+    FocusScope* scope;
   };
   struct KeyHold {
     GameObject* object;
@@ -164,6 +195,8 @@ class UiSystem : public Subsystem {
   std::vector<Node> nodes_;
   std::vector<Frame> stack_;
   std::vector<KeyHold> key_holds_;
+  std::unique_ptr<FocusNavigator> focus_;
+  size_t modal_floor_ = 0;  // nodes below this index lie under a modal canvas
   bool layout_fresh_ = false;
   bool window_set_ = false;
 

@@ -1,0 +1,52 @@
+#include "platform/ui/touch_controls.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/core/reflect.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/ui/canvas.h"
+
+namespace nl {
+
+void TouchControls::awake() {
+  group_ = game_object().get<CanvasGroup>();
+  if (!group_) group_ = &game_object().add<CanvasGroup>();
+  // Shown or hidden from the first frame: a run started from the keyboard never flashes them.
+  group_->alpha = wanted() ? 1.0f : 0.0f;
+  group_->blocks_raycasts = group_->alpha >= 0.999f;
+}
+
+bool TouchControls::wanted() const {
+  switch (mode) {
+    case Mode::always:
+      return true;
+    case Mode::never:
+      return false;
+    case Mode::automatic:
+      break;
+  }
+  return !Input::playing_by_keys();
+}
+
+bool TouchControls::shown() const { return group_ && group_->alpha > 0.01f; }
+
+void TouchControls::update() {
+  if (!group_) return;
+  const float target = wanted() ? 1.0f : 0.0f;
+  const float step = fade_time > 0 ? Time::unscaled_delta_time() / fade_time : 1.0f;
+  group_->alpha =
+      target > group_->alpha ? std::min(target, group_->alpha + step) : std::max(target, group_->alpha - step);
+  // Hidden controls let touches through until they are fully back, so the touch that
+  // brings them back ends where it began; bound keys still reach them (the group stays
+  // interactable).
+  group_->blocks_raycasts = target > 0.5f && group_->alpha >= 0.999f;
+}
+
+}  // namespace nl
+
+NL_REFLECT_NAMED(nl::TouchControls, TouchControls) {
+  computed("shown", [](const nl::TouchControls& t) { return t.shown(); });
+  computed("wanted", [](const nl::TouchControls& t) { return t.wanted(); });
+}
