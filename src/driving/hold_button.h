@@ -35,6 +35,8 @@ class HoldButton : public Component, public PointerHandler {
   void press();
   void release();
   int holders() const { return holders_; }
+  // Of those, the touches (a finger or the mouse); the rest are keys, the pad or the stick.
+  int touch_holders() const { return touch_holders_; }
 
   // PointerHandler: presses count only while the control's Button would take them;
   // releases always count, even after the control was hidden.
@@ -44,9 +46,12 @@ class HoldButton : public Component, public PointerHandler {
 
  protected:
   virtual void held(bool on) = 0;
+  // Who holds it changed (a finger joined or left a key's hold).
+  virtual void holders_changed() {}
 
  private:
   int holders_ = 0;
+  int touch_holders_ = 0;
 };
 
 }  // namespace nl::game

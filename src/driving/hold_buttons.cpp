@@ -34,11 +34,19 @@ void HoldButton::release() {
   if (--holders_ == 0) OnPointerUp();
 }
 
-void HoldButton::on_pointer_down(const PointerEvent&) {
-  if (pointer_interactable()) press();
+void HoldButton::on_pointer_down(const PointerEvent& e) {
+  if (!pointer_interactable()) return;
+  if (!e.from_key) ++touch_holders_;
+  press();
+  holders_changed();
 }
 
-void HoldButton::on_pointer_up(const PointerEvent&) { release(); }
+void HoldButton::on_pointer_up(const PointerEvent& e) {
+  if (holders_ == 0) return;
+  if (!e.from_key && touch_holders_ > 0) --touch_holders_;
+  release();
+  holders_changed();
+}
 
 bool HoldButton::pointer_interactable() const {
   // The control's Button (its look, its key binding) decides whether it takes presses.
@@ -50,8 +58,21 @@ void oyungazui::held(bool on) { mainscript->hizdugmesipress(on); }
 void oyunfrenui::held(bool on) { mainscript->frendugmesipress(on); }
 void oyunnos::held(bool on) { mainscript->nosdugmesipress(on); }
 void oyunkorna::held(bool on) { mainscript->arabakornaplay(on); }
-void oyunsagui::held(bool on) { mainscript->sagabasmak = on; }
-void oyunsolui::held(bool on) { mainscript->solabasmak = on; }
+void oyunsagui::held(bool on) {
+  mainscript->sagabasmak = on;
+  holders_changed();
+}
+void oyunsolui::held(bool on) {
+  mainscript->solabasmak = on;
+  holders_changed();
+}
+// The car eases a key's steering in, a finger's not (velocitytest::kKeySteerRampSteps).
+void oyunsagui::holders_changed() {
+  if (mainscript && mainscript->sagabasmak) mainscript->steer_by_keys = touch_holders() == 0;
+}
+void oyunsolui::holders_changed() {
+  if (mainscript && mainscript->solabasmak && !mainscript->sagabasmak) mainscript->steer_by_keys = touch_holders() == 0;
+}
 
 }  // namespace nl::game
 

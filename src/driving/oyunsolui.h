@@ -8,6 +8,7 @@ namespace nl::game {
 class oyunsolui : public HoldButton {
  protected:
   void held(bool on) override;
+  void holders_changed() override;
 };
 
 }  // namespace nl::game

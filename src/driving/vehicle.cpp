@@ -140,7 +140,16 @@ void velocitytest::physics_step() {
   if (kontrolsensormu) {
     vx = Lerp(v.x, tilt_x() * kTiltGain * aracbilgileri[kStatTilt], kTiltEase);
   } else {
-    const float target = sagabasmak ? kSteerButtonSpeed : (solabasmak ? -kSteerButtonSpeed : 0.0f);
+    float target = sagabasmak ? kSteerButtonSpeed : (solabasmak ? -kSteerButtonSpeed : 0.0f);
+    if (target != 0 && steer_by_keys) {
+      // A change of side starts the ramp again.
+      if (key_steer_ramp * target < 0) key_steer_ramp = 0;
+      const float ramp = std::min(1.0f, std::fabs(key_steer_ramp) + 1.0f / kKeySteerRampSteps);
+      key_steer_ramp = target > 0 ? ramp : -ramp;
+      target *= ramp;
+    } else {
+      key_steer_ramp = 0;
+    }
     vx = Lerp(v.x, target, kSteerButtonEase);
   }
   yanalhiz = vx;

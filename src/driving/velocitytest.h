@@ -62,6 +62,9 @@ class velocitytest : public Component, public RewardReceiver {
   // Tuning constants of the car, in the units of the fields they feed.
   static constexpr float kSteerButtonSpeed = 16.0f;     // m/s sideways with a steering button
   static constexpr float kSteerButtonEase = 0.1f;       // per physics step
+  // Keys and the pad press a steering control all or nothing; their push eases in over
+  // this many physics steps, so a tap moves the car within its lane. Fingers steer at once.
+  static constexpr float kKeySteerRampSteps = 8.0f;
   static constexpr float kTiltGain = 400.0f;            // x acceleration → sideways m/s
   static constexpr float kTiltEase = 0.2f;
   static constexpr float kBrakeForce = 60000.0f;        // N, also the crash's self-braking
@@ -100,6 +103,10 @@ class velocitytest : public Component, public RewardReceiver {
   bool frendugmesi = false;
   bool sagabasmak = false;
   bool solabasmak = false;
+  // The held steering control is held by keys or the pad alone (no finger on it): its push
+  // eases in (kKeySteerRampSteps); key_steer_ramp is how far, 0..1.
+  bool steer_by_keys = false;
+  float key_steer_ramp = 0;
   bool nosbasmak = false;
   float nosmiktar = 100;
   bool nosbittimi = false;

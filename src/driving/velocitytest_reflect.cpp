@@ -40,6 +40,8 @@ NL_REFLECT(velocitytest) {
   field("nosbittimi", &V::nosbittimi);
   field("kontrolsensormu", &V::kontrolsensormu);
   field("yanalhiz", &V::yanalhiz);
+  field("steer_by_keys", &V::steer_by_keys);
+  field("key_steer_ramp", &V::key_steer_ramp);
   field("onarkahiz", &V::onarkahiz);
   field("kazami", &V::kazami);
   field("onlastikler", &V::onlastikler);

@@ -1,5 +1,6 @@
 // The driving controls: the scheme's buttons, presses by mouse, keyboard and gamepad, pausing
 // on focus loss, and the horn's request to the traffic.
+#include <cmath>
 #include <string>
 
 #include "driving/oyungazui.h"
@@ -124,6 +125,39 @@ TEST_F(DrivingTest, KeysAndPadButtonsPressTheControls) {
   Input::inject_key(Key::h, false);
   frames(1);
   EXPECT_FLOAT_EQ(v.audiosourceler[velocitytest::kAudioHorn]->volume, 0);
+}
+
+// A key presses the steering control all or nothing; its push eases in over a few steps, so
+// a tap nudges the car where a finger's tap of the same length swings it across.
+TEST_F(DrivingTest, AKeyTapNudgesTheCarWhereAFingerSteersAtOnce) {
+  profile::set(profile::keys::kontrolsensor, 0);
+  velocitytest& v = load_driving();
+  frames(5);
+  auto sideways_after = [&](int steps_held, bool by_key) {
+    const Vec2 p = centre_of(v.sagbuton);
+    if (by_key)
+      Input::inject_key(Key::d, true);
+    else
+      Input::inject_touch(0, p, TouchPhase::began);
+    for (int i = 0; i < steps_held; ++i) step();
+    const float vx = v.yanalhiz;
+    if (by_key)
+      Input::inject_key(Key::d, false);
+    else
+      Input::inject_touch(0, p, TouchPhase::ended);
+    // Let the car settle straight again before the next try.
+    for (int i = 0; i < 120; ++i) step();
+    return vx;
+  };
+  const float key_tap = sideways_after(3, true), finger_tap = sideways_after(3, false);
+  EXPECT_GT(key_tap, 0.0f);
+  EXPECT_LT(key_tap, finger_tap * 0.5f) << "a short key tap eases in";
+  // The press lands in the first frame's UI step, after its physics step: two steps act.
+  const float finger = 16.0f * (1.0f - std::pow(0.9f, 2.0f));
+  EXPECT_NEAR(finger_tap, finger, 0.3f) << "a finger steers as it always has";
+  const float key_held = sideways_after(40, true), finger_held = sideways_after(40, false);
+  EXPECT_NEAR(key_held, finger_held, finger_held * 0.05f) << "held, a key steers as hard as a finger";
+  EXPECT_FALSE(v.steer_by_keys && v.sagabasmak);
 }
 
 TEST_F(DrivingTest, LosingFocusPausesARun) {
