@@ -18,6 +18,7 @@ InputSystem::State& st() { return input_detail::state(); }
 
 InputSystem::InputSystem(Options options) : options_(std::move(options)), state_(std::make_unique<State>()) {
   CurrentStack<InputSystem>::push(this);
+  state_->handheld = options_.handheld;
   state_->screen = Vec2(static_cast<float>(options_.width), static_cast<float>(options_.height));
   state_->queue.reserve(64);
   state_->deferred.reserve(64);
@@ -74,6 +75,7 @@ void Input::inject_wheel(Vec2 notches, Vec2 position) {
   st().pointer = position;
 }
 Vec3 Input::acceleration() { return st().acceleration; }
+bool Input::handheld() { return st().handheld; }
 bool Input::has_accelerometer() { return st().sensor && !st().tilt_injected; }
 
 bool Input::key(Key k) {

@@ -106,6 +106,9 @@ class InputSystem : public Subsystem {
     // SDL game controller mapping database (community gamecontrollerdb.txt); "" = look in
     // the usual places ($SDL_GAMECONTROLLERCONFIG_FILE, the data folder).
     std::string controller_db;
+    // A phone or tablet: the touchscreen is the way in (prompts say "tap"); a desktop has a
+    // keyboard, a mouse and perhaps a pad (prompts say "press a key").
+    bool handheld = false;
   };
   explicit InputSystem(Options options);
   ~InputSystem() override;
@@ -138,6 +141,8 @@ class Input {
   // stick in -1..1, easing in and out like a tilted phone, and y, z complete a held phone.
   static Vec3 acceleration();
   static bool has_accelerometer();  // a real sensor is in use
+  // Whether the game runs on a handheld touch device (InputSystem::Options::handheld).
+  static bool handheld();
 
   // Keys: held now / went down this frame / went up this frame.
   static bool key(Key k);

@@ -59,6 +59,7 @@ struct InputSystem::State {
   // What the device backend reports; a headless run has no devices.
   int pad_count = 0;
   bool sensor = false;
+  bool handheld = false;
   bool mouse_down = false;  // the left button is down, so motion moves touch 0
 
   State();
