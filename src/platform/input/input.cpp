@@ -91,6 +91,14 @@ bool Input::key_up(Key k) {
   return i > 0 && i < kKeys && !st().keys[i] && st().prev_keys[i];
 }
 
+bool Input::any_press() {
+  const auto& s = st();
+  if (!s.pressed_now.empty()) return true;
+  for (int b = 0; b < kButtons; ++b)
+    if (s.buttons[b] && !s.prev_buttons[b]) return true;
+  return false;
+}
+
 int Input::gamepad_count() { return st().pad_count; }
 float Input::gamepad_axis(GamepadAxis a) {
   const int i = static_cast<int>(a);
