@@ -156,6 +156,8 @@ void UIManagerMenu::update() {
   for (int i = 0; i < Input::touch_count(); ++i) {
     if (Input::touch(i).phase == TouchPhase::began && bikeregirismenu == 0) pass_intro();
   }
+  // Without a finger, any key or pad button starts as the first touch does.
+  if (bikeregirismenu == 0 && Input::any_press()) pass_intro();
 
   // The garage's video offer greys out while no video is ready to show.
   if (menuvideobuttongercek && menuvideobuttongercek->active_in_hierarchy()) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
+#include "platform/ui/focus_scope.h"
 #include "platform/ui/rect_transform.h"
 #include "services/menu_host.h"
 
@@ -26,6 +28,9 @@ void CityListFocus::focus() {
   const float view = viewport->height();
   const float row_middle = padding + (row_height + spacing) * static_cast<float>(city - 1) + row_height * 0.5f;
   content->anchored_position.y = std::clamp(row_middle - view * 0.5f, 0.0f, std::max(0.0f, length - view));
+  const auto& row_objects = content->game_object().transform().children();
+  if (scope && city - 1 < static_cast<int>(row_objects.size()))
+    scope->first = &row_objects[static_cast<size_t>(city - 1)]->game_object();
 }
 
 }  // namespace nl::game

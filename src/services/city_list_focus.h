@@ -1,10 +1,12 @@
 // CityListFocus: each time the city list opens, its scroll view shows the highest open
-// city's row near the middle, so the player need not scroll down to the city they play next.
+// city's row near the middle, so the player need not scroll down to the city they play next;
+// keyboard and gamepad focus starts on that row too.
 #pragma once
 
 #include "platform/core/component.h"
 
 namespace nl {
+class FocusScope;
 class RectTransform;
 class ScrollView;
 }  // namespace nl
@@ -22,6 +24,7 @@ class CityListFocus : public Component {
   float row_height = 0;  // canvas units
   float spacing = 0;
   float padding = 0;  // before the first row and after the last
+  FocusScope* scope = nullptr;  // the list's panel; its first control becomes that row
 
   void on_enable() override;
   void late_update() override;

@@ -93,7 +93,8 @@ bool Input::key_up(Key k) {
 
 bool Input::any_press() {
   const auto& s = st();
-  if (!s.pressed_now.empty()) return true;
+  for (int k : s.pressed_now)
+    if (k < static_cast<int>(Key::f1) || k > static_cast<int>(Key::f12)) return true;
   for (int b = 0; b < kButtons; ++b)
     if (s.buttons[b] && !s.prev_buttons[b]) return true;
   return false;

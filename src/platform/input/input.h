@@ -148,7 +148,8 @@ class Input {
   static bool key(Key k);
   static bool key_down(Key k);
   static bool key_up(Key k);
-  // Whether any key or pad button went down this frame ("press any key").
+  // Whether any key or pad button went down this frame ("press any key"). The function keys
+  // do not count: they belong to the window (fullscreen, screenshot) and the help card.
   static bool any_press();
   // "w", "up", "space", "lshift", "escape", "p", "f11", "a".."z", "0".."9", "enter", ...
   static std::optional<Key> key_from_name(std::string_view name);
