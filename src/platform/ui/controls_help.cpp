@@ -1,5 +1,7 @@
 #include "platform/ui/controls_help.h"
 
+#include <algorithm>
+
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/scene.h"
@@ -12,7 +14,6 @@ namespace nl {
 
 namespace {
 
-constexpr float kRowHeight = 44;
 constexpr float kTop = 118;  // room for the title and the column headings
 
 Text& cell(Scene& s, GameObject& parent, const char* name, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size, float font,
@@ -48,6 +49,8 @@ void ControlsHelp::build(Scene& s) {
   ph.set_key(pad_heading_key);
   keys_.clear();
   pads_.clear();
+  const float kRowHeight = row_height;
+  const float font = std::min(24.0f, row_height * 0.56f);
   for (size_t i = 0; i < rows.size(); ++i) {
     const float y = -kTop - kRowHeight * static_cast<float>(i);
     if (i % 2 == 0) {
@@ -58,13 +61,13 @@ void ControlsHelp::build(Scene& s) {
       img.corner_radius = 8;
       img.raycast_target = false;
     }
-    Text& label = cell(s, card, "controlslabel", {0, 1}, {0, 1}, {30, y}, {label_w - 10, kRowHeight - 8}, 24, ink,
+    Text& label = cell(s, card, "controlslabel", {0, 1}, {0, 1}, {30, y}, {label_w - 10, kRowHeight - 8}, font, ink,
                        false, TextAlign::left);
     label.set_key(rows[i].label_key);
-    keys_.push_back(&cell(s, card, "controlskeys", {0, 1}, {0, 1}, {30 + label_w, y}, {col_w - 10, kRowHeight - 8}, 24,
-                          ink, true, TextAlign::left));
+    keys_.push_back(&cell(s, card, "controlskeys", {0, 1}, {0, 1}, {30 + label_w, y}, {col_w - 10, kRowHeight - 8},
+                          font, ink, true, TextAlign::left));
     pads_.push_back(&cell(s, card, "controlspad", {0, 1}, {0, 1}, {30 + label_w + col_w, y},
-                          {col_w - 10, kRowHeight - 8}, 24, muted, true, TextAlign::left));
+                          {col_w - 10, kRowHeight - 8}, font, muted, true, TextAlign::left));
   }
   refresh();
 }

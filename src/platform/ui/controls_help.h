@@ -28,6 +28,7 @@ class ControlsHelp : public Component {
   std::string title_key;  // localisation key of the card's title
   std::string keys_heading_key, pad_heading_key;
   Color accent{1.0f, 0.74f, 0.16f, 1};
+  float row_height = 44;  // canvas units; the texts follow it
 
   // Builds the card's texts under this object (a RectTransform sized for the card).
   void build(Scene& scene);
