@@ -231,6 +231,28 @@ TEST_F(FocusTest, AModalCanvasTakesTheKeysFromEverythingUnderIt) {
   EXPECT_EQ(clicks, (std::vector<std::string>{"pause", "close"})) << "Esc closed the advert, the game stayed";
 }
 
+TEST_F(FocusTest, AMainActionThatComesInLaterTakesTheFocusUnlessThePlayerMovedIt) {
+  GameObject& c = canvas();
+  counted(c, "coins", {500, 300});  // always there
+  Button& play = counted(c, "play", {-300, 0});
+  play.focus_priority = 3;
+  play.game_object().set_active(false);  // slides in a moment later
+  key(Key::lshift);
+  ASSERT_EQ(focused(), "coins");
+  play.game_object().set_active(true);
+  frame();
+  EXPECT_EQ(focused(), "play") << "the screen put the focus; its main action takes it";
+
+  play.game_object().set_active(false);
+  frame();
+  EXPECT_EQ(focused(), "coins");
+  key(Key::left);  // the player moves it (nothing to the left: it stays, chosen)
+  key(Key::right);
+  play.game_object().set_active(true);
+  frame();
+  EXPECT_EQ(focused(), "coins") << "the player's choice stands";
+}
+
 TEST_F(FocusTest, TheRingShowsOnlyWhileThePlayerPlaysByKeys) {
   GameObject& c = canvas();
   counted(c, "left", {-200, 0});

@@ -152,15 +152,24 @@ void FocusNavigator::follow_scopes(bool continuous) {
     }
   }
   if (!opened) return;
+  if (Input::playing_by_keys()) pointer_mode_ = false;  // a panel opened by a key: show where
   const Candidate* target = opened->first ? find(opened->first) : nullptr;
   if (!target || !in_scope(*target, opened)) target = best_default(opened);
   if (target && target->object != focused_) focus(*target);
+  automatic_ = true;
 }
 
 // The focused control went away (hidden, covered, switched off): back to the last one that
 // is still there, else the screen's main action.
 void FocusNavigator::keep_valid() {
-  if (find(focused_)) return;
+  if (const Candidate* cur = find(focused_)) {
+    if (!automatic_) return;
+    // Within the panel that holds it: a panel that pulled the focus in keeps it.
+    const Candidate* best = best_default(cur->scope);
+    if (best && best->selectable->focus_priority > cur->selectable->focus_priority) set_focus(best->object);
+    return;
+  }
+  automatic_ = true;
   // The control that lost it goes on the list (set_focus), so it gets the focus back when
   // the panel over it closes.
   for (size_t i = history_.size(); i-- > 0;) {
@@ -168,11 +177,14 @@ void FocusNavigator::keep_valid() {
       GameObject* obj = c->object;
       history_.erase(history_.begin() + static_cast<std::ptrdiff_t>(i));
       set_focus(obj);
+      automatic_ = false;  // where the player was
       return;
     }
   }
   const Candidate* c = best_default(nullptr);
   set_focus(c ? c->object : nullptr);
+  // A screen that came up while the player is on keys shows its focus at once.
+  if (c && Input::playing_by_keys()) pointer_mode_ = false;
 }
 
 void FocusNavigator::set_focus(GameObject* obj) {
@@ -192,7 +204,10 @@ void FocusNavigator::pointer_pressed(GameObject* obj) {
   // Any press counts as pointer use; the focus itself only follows focusable controls.
   pointer_mode_ = true;
   if (!obj) return;
-  if (Selectable* s = obj->get<Selectable>(); s && s->focusable && obj != focused_) set_focus(obj);
+  if (Selectable* s = obj->get<Selectable>(); s && s->focusable && obj != focused_) {
+    set_focus(obj);
+    automatic_ = false;
+  }
 }
 
 void FocusNavigator::forget(GameObject* obj) {
@@ -215,6 +230,7 @@ void FocusNavigator::reset() {
   history_.clear();
   presses_.clear();
   focused_ = nullptr;
+  automatic_ = true;
   repeat_dir_ = kNone;
   gathered_frame_ = 0;
   back_handler = nullptr;  // it belonged to the scene that is going
@@ -387,6 +403,7 @@ void FocusNavigator::handle_keys() {
     pointer_mode_ = false;
     if (cur) return;
   }
+  if (step || tab || page_up || page_down || home || end) automatic_ = false;
 
   if (step && cur) {
     Slider* slider = dynamic_cast<Slider*>(cur->selectable);

@@ -61,6 +61,9 @@ class FocusNavigator {
   GameObject* focused() const { return focused_; }
   // Moves the focus (to nullptr: none); scrolls a list to show it.
   void set_focus(GameObject* obj);
+  // The focus is where someone chose to put it: a main action coming into view later does
+  // not take it.
+  void mark_chosen() { automatic_ = false; }
   // The ring shows while the player plays by keys or pad and something has the focus.
   bool ring_visible() const;
   void draw(UiMesh& mesh);
@@ -110,6 +113,9 @@ class FocusNavigator {
   GameObject* focused_ = nullptr;
   std::uint64_t gathered_frame_ = 0;
   bool pointer_mode_ = false;  // mouse or touch used since the last navigation key
+  // The focus was put where it is by the screen (not moved by the player): a main action
+  // that comes into view later (a button sliding in) still takes it.
+  bool automatic_ = true;
   Dir repeat_dir_ = kNone;
   float repeat_wait_ = 0;
   std::array<bool, 4> stick_before_{};

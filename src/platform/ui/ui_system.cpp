@@ -1,5 +1,5 @@
-#include "platform/core/current_stack.h"
 #include "platform/ui/ui_system.h"
+#include "platform/core/current_stack.h"
 
 #include <algorithm>
 #include <cmath>
@@ -614,7 +614,10 @@ Rect UiSystem::node_rect(const Node& n) {
 }
 
 GameObject* UiSystem::focused() const { return focus_->focused(); }
-void UiSystem::set_focus(GameObject* control) { focus_->set_focus(control); }
+void UiSystem::set_focus(GameObject* control) {
+  focus_->set_focus(control);
+  focus_->mark_chosen();
+}
 bool UiSystem::focus_ring_visible() const { return focus_->ring_visible(); }
 void UiSystem::set_back_handler(std::function<bool()> handler) { focus_->back_handler = std::move(handler); }
 std::vector<GameObject*> UiSystem::focus_candidates() const {
