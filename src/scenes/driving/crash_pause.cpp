@@ -19,6 +19,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/button.h"
 #include "platform/ui/ui_kit.h"
 #include "scenes/driving/results_parts.h"
 #include "scenes/settings_panel.h"
@@ -170,7 +171,7 @@ CrashCanvas build_crash_canvas(Scene& s) {
 GameObject& build_pause_canvas(Scene& s) {
   GameObject& pause = ui::canvas(s, "pausecanvas", 30);
   ui::stretched_panel(s, pause, "arka", ui::fill(Color(0.38f, 0.42f, 0.52f, 1)).blurred());
-  Image& face = ui::panel(s, pause, "pausepanel", {0.5f, 0.5f}, {0, 0}, {440, 500},
+  Image& face = ui::panel(s, pause, "pausepanel", {0.5f, 0.5f}, {0, 0}, {440, 560},
                           ui::fill(kCard, 28).gradient(kCardBottom).outline(2, Color(1, 1, 1, 0.2f)).shadow(26));
   GameObject& card = face.game_object();
   GameObject& title = ui::node(s, card, "baslik", {0.5f, 1}, {0, -22}, {400, 60}, {0.5f, 1});
@@ -180,8 +181,13 @@ GameObject& build_pause_canvas(Scene& s) {
   in.alpha("", {{0, 0}, {0.15f, 1}});
   animator(card).add_state("pauseduzu", std::move(in));
 
-  card_button(s, card, "pausecontinue", "resume", "\xE2\x96\xB6", {0.5f, 1}, {0, -140}, {340, 68},
-              Color(0.12f, 0.6f, 0.3f, 1), "velocitytest.pausecontiune");
+  GameObject& resume = card_button(s, card, "pausecontinue", "resume", "\xE2\x96\xB6", {0.5f, 1}, {0, -140},
+                                   {340, 68}, Color(0.12f, 0.6f, 0.3f, 1), "velocitytest.pausecontiune");
+  // Esc, P and the pad's Start pause and resume alike; B (back) resumes too.
+  Button& resume_button = *resume.get<Button>();
+  resume_button.action = "pause";
+  resume_button.back_action = true;
+  resume_button.focus_priority = 2;
   GameObject& restart = card_button(s, card, "pauserestart", "restart", "\xE2\x86\xBB", {0.5f, 1}, {0, -224}, {340, 68},
                                     Color(0.2f, 0.32f, 0.55f, 1), "velocitytest.pauserestart");
   card_button(s, card, "pausemainmenu", "main_menu", "\xE2\x8C\x82", {0.5f, 1}, {0, -308}, {340, 68},
@@ -191,6 +197,9 @@ GameObject& build_pause_canvas(Scene& s) {
   // The menu's settings panel, over the card: a run applies the changes to itself.
   SettingsPanelParts settings = build_settings_panel(s, pause, "SettingsPanel", "SettingsPanel.close");
   settings.panel->in_run = true;
+  // The controls card (the driving builder wires it; F1 opens it too).
+  card_button(s, card, "pausecontrols", "controls", "?", {0.5f, 1}, {0, -476}, {340, 58},
+              Color(0.22f, 0.24f, 0.3f, 1), "");
   auto& panel = pause.add<PausePanel>();
   panel.card = card.get<Animator>();
   panel.restart = &restart;

@@ -13,7 +13,6 @@
 #include "driving/oyunsolui.h"
 #include "driving/velocitytest.h"
 #include "platform/core/game_object.h"
-#include "platform/input/input.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -21,7 +20,9 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_kit.h"
+#include "platform/ui/touch_controls.h"
 #include "scenes/driving/driving_scene.h"
+#include "scenes/shared/game_keys.h"
 #include "scenes/ui_style.h"
 #include "services/game_settings.h"
 #include "services/key_bindings.h"
@@ -87,13 +88,17 @@ Animator& banner(GameObject& o, const std::string& in_state, const std::string& 
 void build_driving_hud(DrivingSceneContext& ctx) {
   Scene& s = ctx.scene;
   GameObject* car = ctx.get("surucu");
-  // The player's keys and pad buttons (services/key_bindings), and the settings' sound levels.
-  KeyBindings::apply();
+  // The player's keys and pad buttons (services/key_bindings) and the HUD's own; the
+  // settings' sound levels.
+  bind_game_keys();
   game_settings::apply_run_audio();
 
   GameObject& hud = s.create("gameplaycanvas");
   hud.add<RectTransform>();
-  hud.add<Canvas>().sort_order = 10;
+  Canvas& hud_canvas = hud.add<Canvas>();
+  hud_canvas.sort_order = 10;
+  // The HUD's controls are reached by their own keys; the arrows steer, they move no focus.
+  hud_canvas.navigation = false;
 
   // Speedometer, bottom centre.
   GameObject& speedo = ui::node(s, hud, "hiz", {0.5f, 0}, {0, 18}, {230, 112}, {0.5f, 0});
@@ -181,19 +186,23 @@ void build_driving_hud(DrivingSceneContext& ctx) {
   }
 
   // Controls. Right: throttle, nitro, horn; left: brake and steering; top right: camera and pause.
-  GameObject& gas = control(s, hud, "gaz", "\xE2\x96\xB2", {1, 0}, {-110, 120}, {150, 190},
+  // The touch controls step aside while the player drives by keys or pad (the pause button
+  // and the video offer stay: a mouse player still uses them).
+  GameObject& touch = ui::stretched(s, hud, "dokunmatikkontroller");
+  touch.add<TouchControls>();
+  GameObject& gas = control(s, touch, "gaz", "\xE2\x96\xB2", {1, 0}, {-110, 120}, {150, 190},
                             Color(0.1f, 0.6f, 0.25f, 0.7f), "throttle");
-  GameObject& nos = control(s, hud, "nos", "N\xE2\x82\x82O", {1, 0}, {-270, 90}, {130, 130},
+  GameObject& nos = control(s, touch, "nos", "N\xE2\x82\x82O", {1, 0}, {-270, 90}, {130, 130},
                             Color(0.1f, 0.4f, 0.85f, 0.75f), "nitro");
   GameObject& horn =
-      control(s, hud, "korna", "", {1, 0}, {-260, 215}, {110, 60}, Color(0.15f, 0.15f, 0.2f, 0.7f), "horn");
+      control(s, touch, "korna", "", {1, 0}, {-260, 215}, {110, 60}, Color(0.15f, 0.15f, 0.2f, 0.7f), "horn");
   GameObject& brake =
-      control(s, hud, "fren", "\xE2\x96\xBC", {0, 0}, {345, 90}, {130, 130}, Color(0.75f, 0.15f, 0.1f, 0.7f), "brake");
-  GameObject& brake_tilt = control(s, hud, "frengizli", "\xE2\x96\xBC", {0, 0}, {110, 110}, {150, 160},
+      control(s, touch, "fren", "\xE2\x96\xBC", {0, 0}, {345, 90}, {130, 130}, Color(0.75f, 0.15f, 0.1f, 0.7f), "brake");
+  GameObject& brake_tilt = control(s, touch, "frengizli", "\xE2\x96\xBC", {0, 0}, {110, 110}, {150, 160},
                                    Color(0.75f, 0.15f, 0.1f, 0.7f), "brake");
-  GameObject& left = control(s, hud, "sol", "\xE2\x97\x80", {0, 0}, {90, 90}, {130, 130}, kPanel, "left");
-  GameObject& right = control(s, hud, "sag", "\xE2\x96\xB6", {0, 0}, {215, 90}, {110, 130}, kPanel, "right");
-  GameObject& cam = control(s, hud, "kamera", "", {1, 1}, {-72, -122}, {88, 56}, kPanel, "camera");
+  GameObject& left = control(s, touch, "sol", "\xE2\x97\x80", {0, 0}, {90, 90}, {130, 130}, kPanel, "left");
+  GameObject& right = control(s, touch, "sag", "\xE2\x96\xB6", {0, 0}, {215, 90}, {110, 130}, kPanel, "right");
+  GameObject& cam = control(s, touch, "kamera", "", {1, 1}, {-72, -122}, {88, 56}, kPanel, "camera");
   GameObject& pause = control(s, hud, "pause", "II", {1, 1}, {-172, -122}, {70, 56}, kPanel, "pause");
   caption_key(horn, "horn");
   caption_key(cam, "camera");
@@ -210,7 +219,7 @@ void build_driving_hud(DrivingSceneContext& ctx) {
 
   // The 10 s video icon (shown after set-up when a rewarded video is ready).
   GameObject& video =
-      control(s, hud, "videoiconartion", "+10s", {0, 0.5f}, {80, 60}, {110, 70}, Color(0.85f, 0.55f, 0.05f, 0.85f), "");
+      control(s, hud, "videoiconartion", "+10s", {0, 0.5f}, {80, 60}, {110, 70}, Color(0.85f, 0.55f, 0.05f, 0.85f), "video");
   video.get<Button>()->bind("velocitytest.videoiconartionbutton");
   video.set_active(false);
 

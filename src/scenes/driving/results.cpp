@@ -14,8 +14,10 @@
 #include "driving/velocitytest.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
+#include "platform/core/time.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
+#include "platform/ui/hotkey_panel.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -24,6 +26,7 @@
 #include "scenes/coin.h"
 #include "scenes/driving/driving_scene.h"
 #include "scenes/driving/results_parts.h"
+#include "scenes/shared/controls_card.h"
 #include "scenes/ui_style.h"
 
 namespace nl::game {
@@ -229,9 +232,13 @@ void results_buttons(Scene& s, ResultsCanvas& r, ResultsHeading& heading) {
   animator(*r.to_menu).add_state("gameovermainmenuduzu", pop_in());
   heading.menu_button = r.to_menu->get<RectTransform>();
   r.to_menu->set_active(false);
+  // Keyboard and pad focus goes to the restart (or next) button as soon as it is there; the
+  // earnings offer comes before the main menu.
+  r.twice->get<Button>()->focus_priority = 1;
   r.again = &card_button(s, card, "gameoverrestart", "restart", "\xE2\x86\xBB", {0.5f, 0}, {150, 60}, {270, 66},
                          Color(0.12f, 0.6f, 0.3f, 1), "velocitytest.restartbutton");
   animator(*r.again).add_state("gameoverrestartduzu", pop_in());
+  r.again->get<Button>()->focus_priority = 2;
   r.again->set_active(false);
   // The chequered flag on the restart button after a finish.
   r.next =
@@ -305,6 +312,16 @@ void build_driving_results(DrivingSceneContext& ctx) {
   const results_ui::ResultsCanvas results = results_ui::build_results_canvas(s);
   const results_ui::CrashCanvas crash = results_ui::build_crash_canvas(s);
   GameObject& pause = results_ui::build_pause_canvas(s);
+  // The controls card: F1 pauses a run in progress before the card covers it; the pause
+  // menu's "Controls" opens it over the menu.
+  GameObject* car_object = ctx.get("surucu");
+  velocitytest* driver = car_object ? car_object->get<velocitytest>() : nullptr;
+  HotkeyPanel& controls = build_controls_card(s, [driver](bool show) {
+    const bool running = driver && !driver->kazami && !driver->finishmi && !driver->surebittimi;
+    if (show && running && Time::time_scale() > 0) driver->pausebutton();
+  });
+  if (Transform* button = pause.transform().find("pausepanel/pausecontrols"))
+    button->game_object().get<Button>()->on_click = [&controls] { controls.show(true); };
 
   GameObject* car = ctx.get("surucu");
   if (velocitytest* v = car ? car->get<velocitytest>() : nullptr) wire_results(*v, results, crash, pause);

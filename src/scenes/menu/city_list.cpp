@@ -6,6 +6,7 @@
 #include "platform/i18n/localization.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_scope.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/list_layout.h"
@@ -83,6 +84,7 @@ void build_menu_city_list(MenuSceneContext& ctx) {
   focus.row_height = 66;
   focus.spacing = list.spacing;
   focus.padding = list.padding_start;
+  focus.scope = &p.add<FocusScope>();
   m.nextbutton2 = &pop_pair(p, "scroolviewduzu", "scroolviewtersi");
 }
 
@@ -112,8 +114,13 @@ void build_menu_overlays(MenuSceneContext& ctx) {
     why.wrap = true;
     m.paraalneden = &why;
     why.game_object().set_active(false);
-    round_button(s, p, "kapat", {1, 1}, {-30, -30}, 44, {0.25f, 0.27f, 0.34f, 1}, "\u2715",
-                 "UIManagerMenu.paraalpanelkapat");
+
+    watch.focus_priority = 2;
+    Button& close = round_button(s, p, "kapat", {1, 1}, {-30, -30}, 44, {0.25f, 0.27f, 0.34f, 1}, "\u2715",
+                                 "UIManagerMenu.paraalpanelkapat");
+    close.back_action = true;  // Esc closes the pop-up
+    close.focus_priority = 1;
+    p.add<FocusScope>().modal = true;
     m.paraalpanel = &p;
     p.set_active(false);
   }

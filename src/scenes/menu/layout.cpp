@@ -8,6 +8,8 @@
 #include "garage/clicksolsag.h"
 #include "garage/showroom_caption.h"
 #include "platform/i18n/localization.h"
+#include "platform/input/input.h"
+#include "platform/core/component.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -22,6 +24,17 @@ namespace nl::game {
 using namespace menu_ui;
 
 namespace {
+
+// Keyboard and pad focus waits for the intro to pass: the key that passes it must not also
+// press whatever button happens to be in view (the money pill's "+").
+class IntroGate : public Component {
+ public:
+  UIManagerMenu* menu = nullptr;
+  Canvas* canvas = nullptr;
+  void update() override {
+    if (menu && canvas) canvas->navigation = menu->bikeregirismenu != 0;
+  }
+};
 
 // "12 KM" under a caption: one row of the mission card.
 Text& mission_row(Scene& s, GameObject& card, const char* name, const char* caption_key, float y, Color c) {
@@ -95,7 +108,8 @@ void build_menu_layout(MenuSceneContext& ctx) {
     m.gorevkonum->align = TextAlign::right;
     m.gorevyol = &mission_row(s, p, "gorevyol", "distance", -136, kWhite);
     m.gorevsure = &mission_row(s, p, "gorevsure", "time", -178, kWhite);
-    button(s, p, "startbutton", {0.5f, 0}, {0, 92}, {360, 64}, kGreen, "play", true, "UIManagerMenu.startbutton");
+    button(s, p, "startbutton", {0.5f, 0}, {0, 92}, {360, 64}, kGreen, "play", true, "UIManagerMenu.startbutton")
+        .focus_priority = 3;  // the main screen's main action
     button(s, p, "sehirlerbutton", {0.5f, 0}, {0, 30}, {360, 46}, kBlue, "cities", true,
            "UIManagerMenu.bolumegirisdeneme");
     m.anim = &slide_pair(p, "girispanelduzu", "girispaneltersi", {-520, 0});
@@ -147,6 +161,7 @@ void build_menu_layout(MenuSceneContext& ctx) {
     img->shadow_color = {1.0f, 0.45f, 0.1f, 0.5f};
     img->shadow_size = 22;
     m.nextbuttontext = next.game_object().transform().find("yazi")->game_object().get<Text>();
+    next.focus_priority = 2;  // the garage's main action (on to the city list)
     Text& arrow = ui::label(s, next.game_object(), "ok", {1, 0.5f}, {-30, 2}, {30, 40}, menu_text(34));
     arrow.set_text("\u203A");
     m.nextanim = &slide_pair(next.game_object(), "nextbuttonduzu", "nextbuttontersi", {420, 0});
@@ -173,8 +188,13 @@ void build_menu_layout(MenuSceneContext& ctx) {
     GameObject& prompt = ui::node(s, root, "touchtostart", {0.5f, 0}, {0, 70}, {640, 60});
     prompt.add<CanvasGroup>();
     prompt.add<ScreenPulse>().period = 1.6f;
-    Text& t = ui::label(s, prompt, "yazi", {0.5f, 0.5f}, {0, 0}, {640, 60}, menu_text(32));
-    t.set_key("click_to_start");
+    Text& t = ui::label(s, prompt, "touchtostartyazi", {0.5f, 0.5f}, {0, 0}, {640, 60}, menu_text(32));
+    // A phone is tapped; a desktop takes any key or pad button as well as a click.
+    t.set_key(Input::handheld() ? "click_to_start" : "press_any_key");
+    auto& gate = root.add<IntroGate>();  // the prompt itself goes when the intro passes
+    gate.menu = &m;
+    gate.canvas = root.get<Canvas>();
+    gate.canvas->navigation = false;
     t.shadow_offset = {0, -2};
     m.touchtostart = &prompt;
   }

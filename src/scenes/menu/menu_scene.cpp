@@ -19,6 +19,7 @@
 #include "platform/ui/text.h"
 #include "scenes/loading/screen_ui.h"
 #include "scenes/menu/menu_scene.h"
+#include "scenes/shared/controls_card.h"
 #include "scenes/scene_registry.h"
 #include "services/AdmobAds.h"
 #include "services/game_settings.h"
@@ -107,6 +108,7 @@ void build_menu_scene(Scene& s) {
   {
     Button& back = button(s, canvas, "backbutton", {0, 1}, {120, -110}, {170, 56}, {0.16f, 0.19f, 0.27f, 0.95f}, "back",
                           true, "UIManagerMenu.backbutton");
+    back.back_action = true;  // Esc, Backspace and the pad's B
     Text& arrow = ui::label(s, back.game_object(), "ok", {0, 0.5f}, {26, 2}, {30, 40}, menu_text(32));
     arrow.set_text("\u2039");
     m.backbutonanim = &slide_pair(back.game_object(), "backbuttonduzu", "backbuttontersi", {-300, 0});
@@ -114,6 +116,8 @@ void build_menu_scene(Scene& s) {
   build_menu_overlays(ctx);
   build_menu_settings(ctx);
   build_menu_social(ctx);
+  build_menu_quit(ctx);
+  build_controls_card(s);
 }
 
 }  // namespace

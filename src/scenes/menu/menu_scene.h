@@ -50,6 +50,9 @@ void build_menu_settings(MenuSceneContext& ctx);
 // The social parts (badge, share panel, rate prompt, leaderboard, driver name, toast); last,
 // so its pop-ups sit over everything.
 void build_menu_social(MenuSceneContext& ctx);
+// On a desktop: the main screen's Quit button and its question (Esc on the main screen
+// asks it too).
+void build_menu_quit(MenuSceneContext& ctx);
 
 // --- The menu's own widgets, made with the UI kit (platform/ui/ui_kit.h).
 namespace menu_ui {
