@@ -75,10 +75,10 @@ TEST(KeyShots, GarageRunAndPauseByKeys) {
   p.shoot(d / "quit_question.png");
   p.key(nl::Key::escape);
   p.seconds(0.5f);
-  p.key(nl::Key::enter);  // the garage (the main action)
+  p.key(nl::Key::right);  // from Play to the garage
+  p.key(nl::Key::enter);
   p.seconds(1);
-  p.key(nl::Key::right);
-  p.key(nl::Key::up);
+  p.key(nl::Key::up);  // the showroom's arrow
   p.seconds(0.5f);
   p.shoot(d / "garage_focus.png");
   p.key(nl::Key::f1);

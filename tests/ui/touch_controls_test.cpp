@@ -19,7 +19,7 @@ class TouchControlsTest : public UiFixture {
   }
 };
 
-TEST_F(TouchControlsTest, KeysHideTheControlsTheirKeysStillPressAndATouchBringsThemBack) {
+TEST_F(TouchControlsTest, KeysHideTheControlsTheirKeysStillPressThemAndATouchBringsThemBack) {
   GameObject& hud = canvas();
   int road = 0, gas = 0;
   // The play area under the controls (a camera-orbit surface, say).
@@ -46,20 +46,27 @@ TEST_F(TouchControlsTest, KeysHideTheControlsTheirKeysStillPressAndATouchBringsT
   frame();
   EXPECT_EQ(gas, 2) << "the key still presses the hidden control";
 
-  // A click where the hidden throttle sits reaches the play area and brings the controls back.
+  // A click on the play area brings the controls back; one where the hidden throttle sits
+  // presses it as well.
+  Input::inject_touch(0, at(0, 200), TouchPhase::began);
+  frame();
+  Input::inject_touch(0, at(0, 200), TouchPhase::ended);
+  frame(20);
+  EXPECT_EQ(road, 1);
+  EXPECT_TRUE(tc.shown());
+  Input::inject_key(Key::w, true);
+  frame();
+  Input::inject_key(Key::w, false);
+  frame(20);
+  ASSERT_FALSE(tc.shown());
   const Vec2 p = at(500, -250);
   Input::inject_touch(0, p, TouchPhase::began);
   frame();
   Input::inject_touch(0, p, TouchPhase::ended);
   frame(20);
+  EXPECT_EQ(gas, 4);
   EXPECT_EQ(road, 1);
-  EXPECT_EQ(gas, 2);
   EXPECT_TRUE(tc.shown());
-  Input::inject_touch(0, p, TouchPhase::began);
-  frame();
-  Input::inject_touch(0, p, TouchPhase::ended);
-  frame();
-  EXPECT_EQ(gas, 3) << "shown again, it takes the mouse";
 
   tc.mode = TouchControls::Mode::never;
   frame(20);

@@ -49,6 +49,9 @@ class CanvasGroup : public Component {
   float alpha = 1;
   bool interactable = true;
   bool blocks_raycasts = true;
+  // Faded out, it still catches touches (controls hidden out of the way that a touch on
+  // their place should still press).
+  bool catches_when_clear = false;
 };
 
 // Clips the element's children to its rect (drawing and touches), like a scroll view's

@@ -36,7 +36,8 @@ Text& cell(Scene& s, GameObject& parent, const char* name, Vec2 anchor, Vec2 piv
 void ControlsHelp::build(Scene& s) {
   GameObject& card = game_object();
   const float width = card.get<RectTransform>() ? card.get<RectTransform>()->width() : 900;
-  const float label_w = width * 0.40f, col_w = width * 0.26f;
+  // What it does, its keys (the widest texts), its pad buttons.
+  const float label_w = width * 0.34f, col_w = width * 0.37f, pad_w = width - 60 - label_w - col_w;
   const Color ink{1, 1, 1, 1}, muted{1, 1, 1, 0.6f};
   Text& title = cell(s, card, "controlstitle", {0.5f, 1}, {0.5f, 1}, {0, -22}, {width - 60, 48}, 38, ink, true,
                      TextAlign::center);
@@ -44,7 +45,7 @@ void ControlsHelp::build(Scene& s) {
   Text& kh =
       cell(s, card, "keysheading", {0, 1}, {0, 1}, {30 + label_w, -78}, {col_w, 30}, 20, accent, true, TextAlign::left);
   kh.set_key(keys_heading_key);
-  Text& ph = cell(s, card, "padheading", {0, 1}, {0, 1}, {30 + label_w + col_w, -78}, {col_w, 30}, 20, accent, true,
+  Text& ph = cell(s, card, "padheading", {0, 1}, {0, 1}, {30 + label_w + col_w, -78}, {pad_w, 30}, 20, accent, true,
                   TextAlign::left);
   ph.set_key(pad_heading_key);
   keys_.clear();
@@ -67,7 +68,7 @@ void ControlsHelp::build(Scene& s) {
     keys_.push_back(&cell(s, card, "controlskeys", {0, 1}, {0, 1}, {30 + label_w, y}, {col_w - 10, kRowHeight - 8},
                           font, ink, true, TextAlign::left));
     pads_.push_back(&cell(s, card, "controlspad", {0, 1}, {0, 1}, {30 + label_w + col_w, y},
-                          {col_w - 10, kRowHeight - 8}, font, muted, true, TextAlign::left));
+                          {pad_w - 10, kRowHeight - 8}, font, muted, true, TextAlign::left));
   }
   refresh();
 }

@@ -469,7 +469,7 @@ void FocusNavigator::process() {
 bool FocusNavigator::ring_visible() const { return focused_ && Input::playing_by_keys() && !pointer_mode_; }
 
 // ---------------------------------------------------------------------------------------
-// The ring: a warm outline with a soft glow that breathes a little, drawn over everything
+// The ring: a warm outline with a glow that breathes a little, drawn over everything
 // (the focused control is never covered, or it could not hold the focus).
 
 void FocusNavigator::draw(UiMesh& mesh) {
@@ -493,7 +493,15 @@ void FocusNavigator::draw(UiMesh& mesh) {
   radius = std::min(radius, std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f);
   const float breathe = 0.5f + 0.5f * std::sin(Time::unscaled_time() * 5.0f);
   auto rgba = [](Color c, float a) { return pack_rgba(Color(c.r, c.g, c.b, c.a * a)); };
-  mesh.soft_shadow(lo, hi, radius, st.glow, rgba(st.color, 0.28f + 0.18f * breathe));
+  // The glow: fading rings outside the outline (never over the control, which must stay
+  // readable), then the warm outline and a thin light line inside it.
+  constexpr int kGlowRings = 4;
+  for (int i = kGlowRings; i >= 1; --i) {
+    const float grow = st.glow * static_cast<float>(i) / kGlowRings;
+    const float fade = 1.0f - static_cast<float>(i - 1) / kGlowRings;
+    mesh.rounded_outline(lo - Vec2(grow), hi + Vec2(grow), radius + grow, st.glow / kGlowRings + 0.5f,
+                         rgba(st.color, (0.10f + 0.08f * breathe) * fade));
+  }
   mesh.rounded_outline(lo, hi, radius, st.width, rgba(st.color, 0.85f + 0.15f * breathe));
   const Vec2 in{st.width, st.width};
   mesh.rounded_outline(lo + in, hi - in, std::max(0.0f, radius - st.width), 1.5f, rgba(Color(1, 1, 1, 1), 0.55f));

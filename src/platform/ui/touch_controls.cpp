@@ -10,12 +10,16 @@
 
 namespace nl {
 
+namespace {
+constexpr float kHidden = 0.0f;
+}  // namespace
+
 void TouchControls::awake() {
   group_ = game_object().get<CanvasGroup>();
   if (!group_) group_ = &game_object().add<CanvasGroup>();
+  group_->catches_when_clear = true;  // a touch on a hidden control presses it
   // Shown or hidden from the first frame: a run started from the keyboard never flashes them.
-  group_->alpha = wanted() ? 1.0f : 0.0f;
-  group_->blocks_raycasts = group_->alpha >= 0.999f;
+  group_->alpha = wanted() ? 1.0f : kHidden;
 }
 
 bool TouchControls::wanted() const {
@@ -34,14 +38,10 @@ bool TouchControls::shown() const { return group_ && group_->alpha > 0.01f; }
 
 void TouchControls::update() {
   if (!group_) return;
-  const float target = wanted() ? 1.0f : 0.0f;
+  const float target = wanted() ? 1.0f : kHidden;
   const float step = fade_time > 0 ? Time::unscaled_delta_time() / fade_time : 1.0f;
   group_->alpha =
       target > group_->alpha ? std::min(target, group_->alpha + step) : std::max(target, group_->alpha - step);
-  // Hidden controls let touches through until they are fully back, so the touch that
-  // brings them back ends where it began; bound keys still reach them (the group stays
-  // interactable).
-  group_->blocks_raycasts = target > 0.5f && group_->alpha >= 0.999f;
 }
 
 }  // namespace nl

@@ -1,8 +1,8 @@
 // TouchControls: on the container of a screen's on-screen controls (a driving HUD's steer,
 // brake, throttle, nitro, horn and camera buttons). While the player plays by keyboard or
-// pad the controls fade out of the way and let touches through; the first touch or mouse
-// press anywhere brings them back (that press itself lands on whatever lies under it). The
-// keys bound to the controls keep pressing them while they are hidden.
+// pad the controls fade out of sight; the first touch or mouse press anywhere brings them
+// back, and one that lands where a control is presses it, as the player who knows the
+// layout expects. The keys bound to the controls keep pressing them while they are hidden.
 //
 // The container needs a CanvasGroup (added when missing). `mode` is the player's setting:
 // automatic (as above), always shown, never shown.

@@ -169,7 +169,7 @@ void UiSystem::layout_canvas(Canvas& canvas) {
     L.frame = frame_;
   }
   stack_.clear();
-  stack_.push_back({&root.transform(), 1.0f, {0, 0, -1, -1}, true, true, nullptr, nullptr});
+  stack_.push_back({&root.transform(), 1.0f, {0, 0, -1, -1}, true, true, nullptr, nullptr, false});
   bool is_root = true;
   while (!stack_.empty()) {
     const Frame f = stack_.back();
@@ -193,12 +193,14 @@ void UiSystem::layout_canvas(Canvas& canvas) {
     float alpha = f.alpha;
     bool blocks = f.blocks;
     bool interactable = f.interactable;
+    bool clear_catches = f.clear_catches;
     if (parts.group && parts.group->enabled()) {
       alpha *= std::clamp(parts.group->alpha, 0.0f, 1.0f);
       blocks = blocks && parts.group->blocks_raycasts;
       interactable = interactable && parts.group->interactable;
+      clear_catches = clear_catches || parts.group->catches_when_clear;
     }
-    if (alpha < 0.01f) blocks = false;
+    if (alpha < 0.01f && !clear_catches) blocks = false;
     Node n;
     n.rt = rt;
     n.alpha = alpha;
@@ -228,7 +230,7 @@ void UiSystem::layout_canvas(Canvas& canvas) {
     for (size_t i = kids.size(); i-- > 0;) {
       Transform* k = kids[i];
       if (!k->game_object().active_self()) continue;
-      stack_.push_back({k, alpha, child_clip, blocks, interactable, child_scroll, child_scope});
+      stack_.push_back({k, alpha, child_clip, blocks, interactable, child_scroll, child_scope, clear_catches});
     }
   }
 }

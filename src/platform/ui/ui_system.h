@@ -59,7 +59,7 @@ class UiSystem : public Subsystem {
       Color color{1.0f, 0.74f, 0.16f, 1};  // the game's warm amber
       float width = 3.5f;
       float padding = 5;
-      float glow = 14;
+      float glow = 10;  // how far the glow reaches outside the outline
     } focus;
   };
 
@@ -187,6 +187,7 @@ class UiSystem : public Subsystem {
     bool interactable;
     ScrollView* scroll;
     FocusScope* scope;
+    bool clear_catches;  // a group above catches touches even when faded out
   };
   struct KeyHold {
     GameObject* object;

@@ -24,7 +24,7 @@ HotkeyPanel& build_controls_card(Scene& s, std::function<void(bool)> on_toggle) 
                           ui::fill(kCard, 26).gradient(kDark).outline(2, kCardEdge).shadow(30));
   GameObject& card = face.game_object();
   card.add<FocusScope>().modal = true;
-  ui::panel(s, card, "serit", {0.5f, 1}, {0, -8}, {884, 6}, ui::fill(kOrange, 3).no_touch());
+  ui::panel(s, card, "serit", {0.5f, 1}, {0, -8}, {840, 6}, ui::fill(kOrange, 3).no_touch());
 
   auto& help = card.add<ControlsHelp>();
   help.title_key = "controls";
@@ -43,7 +43,7 @@ HotkeyPanel& build_controls_card(Scene& s, std::function<void(bool)> on_toggle) 
       {"pause", "pause", "", ""},
       {"video_time_bonus", "video", "", ""},
       // What the screens themselves read (focus navigation; not remappable).
-      {"nav_move", "", "\u2190 \u2191 \u2192 \u2193 / Tab", "D-pad / L"},
+      {"nav_move", "", "\u2190 \u2191 \u2192 \u2193 / Tab", "D-pad / L stick"},
       {"nav_press", "", "Enter / Space", "A"},
       {"back", "", "Esc / Backspace", "B"},
       {"nav_scroll", "", "Page Up / Page Down", "\u2014"},
