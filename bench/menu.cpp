@@ -5,6 +5,8 @@
 //   build-<name>/bench/bench_menu --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include "platform/input/input.h"
+
 #include <memory>
 
 #include "garage/UIManagerMenu.h"
@@ -33,6 +35,26 @@ void BM_MenuIdleFrame(benchmark::State& state) {
   for (auto _ : state) e->frame(1.0f / 60.0f);
 }
 BENCHMARK(BM_MenuIdleFrame)->Unit(benchmark::kMicrosecond);
+
+// The garage with the player on the mouse (arg 0) or on the keyboard (arg 1): on keys the
+// focus is looked after every frame as well (what can take it, the ring).
+void BM_MenuGarageFrame(benchmark::State& state) {
+  auto e = menu_engine();
+  Input::inject_key(Key::lshift, true);  // a key that presses nothing here: the player is on keys
+  e->frame(1.0f / 60.0f);
+  Input::inject_key(Key::lshift, false);
+  for (int i = 0; i < 60; ++i) e->frame(1.0f / 60.0f);
+  if (!state.range(0)) {
+    // A click on the bare stage: the player is on the mouse now.
+    Input::inject_touch(0, {640, 240}, TouchPhase::began);
+    e->frame(1.0f / 60.0f);
+    Input::inject_touch(0, {640, 240}, TouchPhase::ended);
+    e->frame(1.0f / 60.0f);
+  }
+  for (auto _ : state) e->frame(1.0f / 60.0f);
+  state.SetLabel(state.range(0) ? "by keys" : "by mouse");
+}
+BENCHMARK(BM_MenuGarageFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_MenuCarSwitchThereAndBack(benchmark::State& state) {
   auto e = menu_engine();

@@ -1,7 +1,7 @@
 // The boot and loading screens in the frame allocate nothing: their motion, the bar's steps,
 // the advert layer and its overlay all run on what set-up made.
-#include "../support/counting_new.h"
 #include <gtest/gtest.h>
+#include "../support/counting_new.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -56,6 +56,41 @@ TEST(FlowAllocation, RewardedCountdownAllocatesNothing) {
   nl::test::frames(*e, 2);
   EXPECT_EQ(count_frames(*e, 330), 0);  // the whole countdown and the reward
   v.clear_callbacks();
+}
+
+}  // namespace
+
+#include "platform/input/input.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/ui_system.h"
+
+namespace {
+
+// The menu's main screen played by keys: the focus looked after every frame, moved back and
+// forth, and its ring drawn, on what the screen made at set-up.
+TEST(FlowAllocation, MenuByKeysAllocatesNothing) {
+  auto e = nl::test::ads_engine([](nl::SceneManager& s) { nl::game::register_all_scenes(s); });
+  nl::Prefs::set_int("starttobeginmi", 2);  // back from a run: no intro
+  ASSERT_TRUE(e->scenes().load_scene_now(2));
+  nl::test::frames(*e, 60);
+  auto tap = [&](nl::Key k) {
+    nl::Input::inject_key(k, true);
+    nl::test::frames(*e, 1);
+    nl::Input::inject_key(k, false);
+    nl::test::frames(*e, 3);
+  };
+  // One round first: the focus has visited each control and the history is at its size.
+  for (nl::Key k : {nl::Key::right, nl::Key::down, nl::Key::left, nl::Key::up, nl::Key::tab}) tap(k);
+  nl::alloc_probe::count = 0;
+  nl::alloc_probe::counting = true;
+  for (int round = 0; round < 3; ++round)
+    for (nl::Key k : {nl::Key::right, nl::Key::down, nl::Key::left, nl::Key::up, nl::Key::tab}) tap(k);
+  nl::test::frames(*e, 60);
+  nl::alloc_probe::counting = false;
+  EXPECT_EQ(nl::alloc_probe::count.load(), 0);
+  ASSERT_NE(nl::UiSystem::current(), nullptr);
+  EXPECT_NE(nl::UiSystem::current()->focused(), nullptr);
+  EXPECT_TRUE(nl::UiSystem::current()->focus_ring_visible());
 }
 
 }  // namespace

@@ -208,6 +208,7 @@ void UiSystem::layout_canvas(Canvas& canvas) {
     n.clip = f.clip;
     n.interactable = interactable;
     n.canvas = &canvas;
+    n.invertible = rt->layout().to_window.invert(n.to_local);
     n.scroll = f.scroll;
     n.scope = parts.scope && parts.scope->enabled() ? parts.scope : f.scope;
     bool target = parts.selectable && parts.selectable->enabled();
@@ -289,10 +290,9 @@ int UiSystem::raycast(Vec2 p) {
   for (size_t i = nodes_.size(); i-- > 0;) {
     const Node& n = nodes_[i];
     if (!n.raycast || !inside(n.clip, p)) continue;
+    if (!n.invertible) continue;
     const auto& L = n.rt->layout();
-    Affine2 inv;
-    if (!L.to_window.invert(inv)) continue;
-    const Vec2 l = inv.apply(p);
+    const Vec2 l = n.to_local.apply(p);
     const Vec2 mn{-n.rt->pivot.x * L.size.x, -n.rt->pivot.y * L.size.y};
     if (l.x >= mn.x && l.y >= mn.y && l.x < mn.x + L.size.x && l.y < mn.y + L.size.y) return static_cast<int>(i);
   }

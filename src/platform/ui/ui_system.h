@@ -175,8 +175,10 @@ class UiSystem : public Subsystem {
     bool raycast = false;
     bool interactable = true;  // no CanvasGroup above says otherwise
     Canvas* canvas = nullptr;
-    ScrollView* scroll = nullptr;   // the scroll view it sits in (not its own)
-    FocusScope* scope = nullptr;    // its own or the nearest above
+    Affine2 to_local;  // window pixels to the element's frame (hit tests)
+    bool invertible = false;
+    ScrollView* scroll = nullptr;  // the scroll view it sits in (not its own)
+    FocusScope* scope = nullptr;   // its own or the nearest above
   };
   static Rect node_rect(const Node& n);  // window pixels
   struct Frame {
