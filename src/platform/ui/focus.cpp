@@ -169,20 +169,21 @@ void FocusNavigator::keep_valid() {
     if (best && best->selectable->focus_priority > cur->selectable->focus_priority) set_focus(best->object);
     return;
   }
-  automatic_ = true;
   // The control that lost it goes on the list (set_focus), so it gets the focus back when
   // the panel over it closes.
   for (size_t i = history_.size(); i-- > 0;) {
-    if (const Candidate* c = find(history_[i])) {
+    if (const Candidate* c = find(history_[i].object)) {
       GameObject* obj = c->object;
+      const bool chosen = history_[i].chosen;
       history_.erase(history_.begin() + static_cast<std::ptrdiff_t>(i));
       set_focus(obj);
-      automatic_ = false;  // where the player was
+      automatic_ = !chosen;  // back where the player (or the screen) had put it
       return;
     }
   }
   const Candidate* c = best_default(nullptr);
   set_focus(c ? c->object : nullptr);
+  automatic_ = true;
   // A screen that came up while the player is on keys shows its focus at once.
   if (c && Input::playing_by_keys()) pointer_mode_ = false;
 }
@@ -190,8 +191,10 @@ void FocusNavigator::keep_valid() {
 void FocusNavigator::set_focus(GameObject* obj) {
   if (obj == focused_) return;
   if (focused_) {
-    history_.erase(std::remove(history_.begin(), history_.end(), focused_), history_.end());
-    history_.push_back(focused_);
+    history_.erase(
+        std::remove_if(history_.begin(), history_.end(), [&](const Past& p) { return p.object == focused_; }),
+        history_.end());
+    history_.push_back({focused_, !automatic_});
     if (history_.size() > static_cast<size_t>(kHistory)) history_.erase(history_.begin());
   }
   focused_ = obj;
@@ -212,7 +215,8 @@ void FocusNavigator::pointer_pressed(GameObject* obj) {
 
 void FocusNavigator::forget(GameObject* obj) {
   if (focused_ == obj) focused_ = nullptr;
-  history_.erase(std::remove(history_.begin(), history_.end(), obj), history_.end());
+  history_.erase(std::remove_if(history_.begin(), history_.end(), [&](const Past& p) { return p.object == obj; }),
+                 history_.end());
   presses_.erase(std::remove_if(presses_.begin(), presses_.end(), [&](const KeyPress& p) { return p.object == obj; }),
                  presses_.end());
   auto drop = [&](std::vector<ScopeSeen>& v) {

@@ -108,7 +108,11 @@ class FocusNavigator {
     GameObject* object;
   };
   std::vector<ScopeSeen> scopes_, scopes_before_;
-  std::vector<GameObject*> history_;  // focus before the current one, newest last
+  struct Past {
+    GameObject* object;
+    bool chosen;  // the player had put it there (not the screen)
+  };
+  std::vector<Past> history_;  // focus before the current one, newest last
   std::vector<KeyPress> presses_;
   GameObject* focused_ = nullptr;
   std::uint64_t gathered_frame_ = 0;
