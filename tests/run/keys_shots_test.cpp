@@ -69,13 +69,16 @@ TEST(KeyShots, GarageRunAndPauseByKeys) {
   p.shoot(d / "intro.png");
   p.key(nl::Key::space);  // any key passes the intro
   p.seconds(1);
+  p.key(nl::Key::escape);  // "not now" to the driver name the first entry asks for
+  p.seconds(0.5f);
   p.shoot(d / "main_screen.png");
   p.key(nl::Key::escape);  // the main screen's back: the quit question
   p.seconds(0.5f);
   p.shoot(d / "quit_question.png");
   p.key(nl::Key::escape);
   p.seconds(0.5f);
-  p.key(nl::Key::right);  // from Play to the garage
+  p.key(nl::Key::right);  // from Play to the gifts, down to the garage
+  p.key(nl::Key::down);
   p.key(nl::Key::enter);
   p.seconds(1);
   p.key(nl::Key::up);  // the showroom's arrow

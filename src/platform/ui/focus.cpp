@@ -247,8 +247,13 @@ const FocusNavigator::Candidate* FocusNavigator::in_direction(const Candidate& f
   const Rect& f = from.rect;
   const bool horizontal = d == kLeft || d == kRight;
   const float sign = (d == kRight || d == kDown) ? 1.0f : -1.0f;
+  // Controls in the source's beam (level with it across the way of travel, give or take a
+  // third of its size) come first, as a player reading the screen expects; among the rest
+  // the nearest to the line of travel.
+  const float slack = (horizontal ? f.h : f.w) / 3.0f;
   const Candidate* best = nullptr;
   float best_score = std::numeric_limits<float>::max();
+  bool best_in_beam = false;
   for (const Candidate& c : candidates_) {
     if (c.object == from.object) continue;
     const Rect& r = c.rect;
@@ -260,11 +265,13 @@ const FocusNavigator::Candidate* FocusNavigator::in_direction(const Candidate& f
         horizontal ? span_gap(f.x, f.right(), r.x, r.right()) : span_gap(f.y, f.bottom(), r.y, r.bottom());
     const float off =
         horizontal ? span_gap(f.y, f.bottom(), r.y, r.bottom()) : span_gap(f.x, f.right(), r.x, r.right());
+    const bool in_beam = off <= slack;
     const float drift = std::fabs(horizontal ? delta.y : delta.x);
     const float score = gap + along * 0.25f + off * 3.0f + drift * 0.05f;
-    if (score < best_score) {
+    if ((in_beam && !best_in_beam) || (in_beam == best_in_beam && score < best_score)) {
       best_score = score;
       best = &c;
+      best_in_beam = in_beam;
     }
   }
   return best;

@@ -40,6 +40,12 @@ Button& button(Scene& s, GameObject& parent, const std::string& name, Vec2 ancho
     t.set_key(caption);
   else
     t.set_text(caption);
+  // A pop-up's way out (its cross, "later", "not now", "cancel", "back") answers Esc,
+  // Backspace and the pad's B as well.
+  const bool way_out = caption_is_key ? (caption == "later" || caption == "not_now" || caption == "cancel" ||
+                                         caption == "back" || caption == "close" || caption == "no")
+                                      : caption == "\u2715";
+  if (way_out) b.back_action = true;
   return b;
 }
 
