@@ -6,6 +6,7 @@
 #include "platform/input/input.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 #include "services/menu_host.h"
 
 namespace nl::game {
@@ -109,6 +110,8 @@ void DriverNamePrompt::drivernamekapat() {
 void DriverNamePrompt::show(bool on) {
   shown = on;
   if (panel && panel->active_self() != on) panel->set_active(on);
+  // While the name is typed, Enter, Esc, Backspace and Space are the field's, not focus keys.
+  if (UiSystem* ui = UiSystem::current()) ui->set_typing(on);
 }
 
 // The caret stays lit: a blinking one would re-lay the text out every half second.

@@ -238,6 +238,7 @@ void FocusNavigator::reset() {
   repeat_dir_ = kNone;
   gathered_frame_ = 0;
   back_handler = nullptr;  // it belonged to the scene that is going
+  typing = false;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -316,7 +317,10 @@ const FocusNavigator::Candidate* FocusNavigator::page_from(const Candidate& from
 // ---------------------------------------------------------------------------------------
 // Keys
 
-bool FocusNavigator::key_went_down(Key k) const { return Input::key_down(k) && !consumed_keys[static_cast<size_t>(k)]; }
+bool FocusNavigator::key_went_down(Key k) const {
+  // While a text field has the keyboard its keys are the field's; the pad still navigates.
+  return !typing && Input::key_down(k) && !consumed_keys[static_cast<size_t>(k)];
+}
 
 bool FocusNavigator::pad_went_down(GamepadButton b) const {
   return Input::gamepad_button_down(b) && !consumed_buttons[static_cast<size_t>(b)];
@@ -326,7 +330,7 @@ FocusNavigator::Dir FocusNavigator::held_direction() const {
   using G = GamepadButton;
   const float sx = Input::gamepad_axis(GamepadAxis::left_x), sy = Input::gamepad_axis(GamepadAxis::left_y);
   auto held = [&](Key k, G b, bool stick) {
-    return (Input::key(k) && !consumed_keys[static_cast<size_t>(k)]) ||
+    return (!typing && Input::key(k) && !consumed_keys[static_cast<size_t>(k)]) ||
            (Input::gamepad_button(b) && !consumed_buttons[static_cast<size_t>(b)]) || stick;
   };
   if (held(Key::up, G::dpad_up, sy < -kStickPush)) return kUp;

@@ -74,6 +74,7 @@ class FocusNavigator {
   void reset();
 
   std::function<bool()> back_handler;
+  bool typing = false;  // a text field has the keyboard
   const std::vector<Candidate>& candidates() const { return candidates_; }
 
  private:

@@ -622,6 +622,7 @@ void UiSystem::set_focus(GameObject* control) {
 }
 bool UiSystem::focus_ring_visible() const { return focus_->ring_visible(); }
 void UiSystem::set_back_handler(std::function<bool()> handler) { focus_->back_handler = std::move(handler); }
+void UiSystem::set_typing(bool on) { focus_->typing = on; }
 std::vector<GameObject*> UiSystem::focus_candidates() const {
   std::vector<GameObject*> out;
   for (const auto& c : focus_->candidates()) out.push_back(c.object);

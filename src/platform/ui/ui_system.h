@@ -116,6 +116,10 @@ class UiSystem : public Subsystem {
   void set_focus(GameObject* control);
   bool focus_ring_visible() const;
   void set_back_handler(std::function<bool()> handler);
+  // A text field takes the keyboard: focus navigation leaves the keyboard's keys alone
+  // meanwhile (Enter, Esc, Backspace and Space belong to the field); a pad still navigates.
+  // Cleared with the scene.
+  void set_typing(bool on);
   // The controls that could take the focus as of the last ui_events (tools, tests).
   std::vector<GameObject*> focus_candidates() const;
 
