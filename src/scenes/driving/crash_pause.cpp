@@ -15,16 +15,16 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/animator.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "platform/ui/button.h"
 #include "platform/ui/ui_kit.h"
 #include "scenes/driving/results_parts.h"
 #include "scenes/settings_panel.h"
-#include "services/settings_panel.h"
 #include "scenes/ui_style.h"
+#include "services/settings_panel.h"
 
 namespace nl::game {
 
@@ -181,8 +181,8 @@ GameObject& build_pause_canvas(Scene& s) {
   in.alpha("", {{0, 0}, {0.15f, 1}});
   animator(card).add_state("pauseduzu", std::move(in));
 
-  GameObject& resume = card_button(s, card, "pausecontinue", "resume", "\xE2\x96\xB6", {0.5f, 1}, {0, -140},
-                                   {340, 68}, Color(0.12f, 0.6f, 0.3f, 1), "velocitytest.pausecontiune");
+  GameObject& resume = card_button(s, card, "pausecontinue", "resume", "\xE2\x96\xB6", {0.5f, 1}, {0, -140}, {340, 68},
+                                   Color(0.12f, 0.6f, 0.3f, 1), "velocitytest.pausecontiune");
   // Esc, P and the pad's Start pause and resume alike; B (back) resumes too.
   Button& resume_button = *resume.get<Button>();
   resume_button.action = "pause";
@@ -198,8 +198,8 @@ GameObject& build_pause_canvas(Scene& s) {
   SettingsPanelParts settings = build_settings_panel(s, pause, "SettingsPanel", "SettingsPanel.close");
   settings.panel->in_run = true;
   // The controls card (the driving builder wires it; F1 opens it too).
-  card_button(s, card, "pausecontrols", "controls", "?", {0.5f, 1}, {0, -476}, {340, 58},
-              Color(0.22f, 0.24f, 0.3f, 1), "");
+  card_button(s, card, "pausecontrols", "controls", "?", {0.5f, 1}, {0, -476}, {340, 58}, Color(0.22f, 0.24f, 0.3f, 1),
+              "");
   auto& panel = pause.add<PausePanel>();
   panel.card = card.get<Animator>();
   panel.restart = &restart;

@@ -19,8 +19,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_kit.h"
 #include "platform/ui/touch_controls.h"
+#include "platform/ui/ui_kit.h"
 #include "scenes/driving/driving_scene.h"
 #include "scenes/shared/game_keys.h"
 #include "scenes/ui_style.h"
@@ -81,7 +81,6 @@ Animator& banner(GameObject& o, const std::string& in_state, const std::string& 
   a.add_state(out_state, std::move(out));
   return a;
 }
-
 
 }  // namespace
 
@@ -196,8 +195,8 @@ void build_driving_hud(DrivingSceneContext& ctx) {
                             Color(0.1f, 0.4f, 0.85f, 0.75f), "nitro");
   GameObject& horn =
       control(s, touch, "korna", "", {1, 0}, {-260, 215}, {110, 60}, Color(0.15f, 0.15f, 0.2f, 0.7f), "horn");
-  GameObject& brake =
-      control(s, touch, "fren", "\xE2\x96\xBC", {0, 0}, {345, 90}, {130, 130}, Color(0.75f, 0.15f, 0.1f, 0.7f), "brake");
+  GameObject& brake = control(s, touch, "fren", "\xE2\x96\xBC", {0, 0}, {345, 90}, {130, 130},
+                              Color(0.75f, 0.15f, 0.1f, 0.7f), "brake");
   GameObject& brake_tilt = control(s, touch, "frengizli", "\xE2\x96\xBC", {0, 0}, {110, 110}, {150, 160},
                                    Color(0.75f, 0.15f, 0.1f, 0.7f), "brake");
   GameObject& left = control(s, touch, "sol", "\xE2\x97\x80", {0, 0}, {90, 90}, {130, 130}, kPanel, "left");
@@ -218,8 +217,8 @@ void build_driving_hud(DrivingSceneContext& ctx) {
   hud.add<TouchButtonsSetting>().controls = {&gas, &nos, &horn, &brake, &brake_tilt, &left, &right, &cam};
 
   // The 10 s video icon (shown after set-up when a rewarded video is ready).
-  GameObject& video =
-      control(s, hud, "videoiconartion", "+10s", {0, 0.5f}, {80, 60}, {110, 70}, Color(0.85f, 0.55f, 0.05f, 0.85f), "video");
+  GameObject& video = control(s, hud, "videoiconartion", "+10s", {0, 0.5f}, {80, 60}, {110, 70},
+                              Color(0.85f, 0.55f, 0.05f, 0.85f), "video");
   video.get<Button>()->bind("velocitytest.videoiconartionbutton");
   video.set_active(false);
 
