@@ -1,10 +1,12 @@
 #include "services/settings.h"
 
 #include <array>
+#include <string_view>
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/i18n/localization.h"
+#include "platform/input/input.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -40,11 +42,11 @@ constexpr std::array<MenuSound, 6> kMenuSounds{MenuSound::cash,   MenuSound::cli
 
 const std::vector<Settings::LabelSlot>& Settings::label_slots() {
   static const std::vector<LabelSlot> slots{
-      {0, "click_to_start"}, {1, "settings"},      {3, "cars"},          {4, "next"},     {5, "watch"},
-      {6, "like"},           {8, "music"},         {18, "buy"},          {19, "watch_a_video"},
-      {20, "like_facebook"}, {21, "spin"},         {22, "paint"},        {23, "send"},    {24, "send_friend"},
-      {25, "power"},         {26, "handling"},     {27, "brake"},        {28, "sound"},   {29, "controls"},
-      {30, "next"},          {31, "rateplease"}};
+      {0, "click_to_start"}, {1, "settings"}, {3, "cars"},   {4, "next"},           {5, "watch"},
+      {6, "like"},           {8, "music"},    {18, "buy"},   {19, "watch_a_video"}, {20, "like_facebook"},
+      {21, "spin"},          {22, "paint"},   {23, "send"},  {24, "send_friend"},   {25, "power"},
+      {26, "handling"},      {27, "brake"},   {28, "sound"}, {29, "controls"},      {30, "next"},
+      {31, "rateplease"}};
   return slots;
 }
 
@@ -259,8 +261,11 @@ void Settings::dilorta() {
 void Settings::dilayarla() {
   for (const LabelSlot& l : label_slots()) {
     const size_t slot = static_cast<size_t>(l.slot);
-    if (slot < f_.localizetextler.size() && f_.localizetextler[slot])
-      f_.localizetextler[slot]->set_key(l.key);  // follows later switches by itself too
+    if (slot >= f_.localizetextler.size() || !f_.localizetextler[slot]) continue;
+    // The intro's prompt is "tap" on a phone; a desktop takes any key as well. The key
+    // follows later language switches by itself too.
+    const bool prompt = std::string_view(l.key) == "click_to_start";
+    f_.localizetextler[slot]->set_key(prompt && !Input::handheld() ? "press_any_key" : l.key);
   }
 }
 

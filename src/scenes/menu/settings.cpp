@@ -68,8 +68,8 @@ void build_menu_settings(MenuSceneContext& ctx) {
   }
 
   m.localizetextler.assign(kSlotCount, nullptr);
-  if (Transform* t = root.transform().find("touchtostart"))
-    m.localizetextler[kSlotStart] = caption(&t->game_object());
+  if (Transform* t = root.transform().find("touchtostart/touchtostartyazi"))
+    m.localizetextler[kSlotStart] = t->game_object().get<Text>();
   m.localizetextler[kSlotSettings] = parts.title;
   m.localizetextler[kSlotMusic] = parts.music_label;
   m.localizetextler[kSlotSound] = parts.sound_label;
