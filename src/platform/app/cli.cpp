@@ -160,6 +160,8 @@ std::string check_tool_options(const AppOptions& o) {
     return "--record cannot be used with --replay or --benchmark";
   if (!o.script.empty() && (!o.record.empty() || !o.replay.empty() || o.benchmark))
     return "--script cannot be used with --record, --replay or --benchmark";
+  // A scenario says itself how long it runs; a frame limit it would not obey is refused.
+  if (!o.script.empty() && o.frames) return "--frames cannot be used with --script (the scenario says how long it runs)";
   return {};
 }
 

@@ -23,6 +23,9 @@ struct HarnessContext {
   // Begins at a scene as the application does at launch; false when that scene has no builder.
   std::function<bool(int scene)> start;
   std::ostream* out = nullptr;        // results, print and dump output (default: std::cout)
+  // Checked after every frame; when it says so the run ends there, as a failed command
+  // ("interrupted"), with its closing line printed (the application's SIGINT/SIGTERM).
+  std::function<bool()> should_stop;
 };
 
 struct HarnessResult {
@@ -33,7 +36,9 @@ struct HarnessResult {
 };
 
 HarnessResult run_scenario(std::string_view text, const std::string& name, HarnessContext& ctx);
-// Reads and runs a file; a file that cannot be read counts as an error.
+// Reads and runs a file; a file that cannot be read, is not a regular file or is over
+// kMaxScenarioBytes (input_file.h) counts as an error. Lines that do not parse are echoed as
+// short excerpts with control bytes escaped, the first few only, with a count of the rest.
 HarnessResult run_scenario_file(const std::string& path, HarnessContext& ctx);
 
 }  // namespace nl
