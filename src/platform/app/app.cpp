@@ -154,7 +154,7 @@ int app_main(int argc, char** argv, const GameHooks& hooks) {
       for (const auto& opt : hooks.options)
         if (opt.name == name) help = " (" + opt.help + ")";
       std::fprintf(stderr, "%s: invalid value for --%s: '%s'%s\nTry '%s --help' for more information.\n",
-                   program.c_str(), name.c_str(), value.c_str(), help.c_str(), program.c_str());
+                   program.c_str(), name.c_str(), printable(value).c_str(), help.c_str(), program.c_str());
       return 2;
     }
   }
@@ -243,6 +243,7 @@ int app_main(int argc, char** argv, const GameHooks& hooks) {
       ctx.start = launch;
       // Ctrl-C ends a scenario at the next frame, with its closing line, and exit status 1.
       ctx.should_stop = [] { return g_stop != 0; };
+      ctx.max_frames = o.frames.value_or(-1);
       const HarnessResult r = run_scenario_file(o.script, ctx);
       exit_code = r.ok() ? 0 : 1;
     } else if (replay_mode.replaying()) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <sstream>
 
 #include "platform/automation/input_file.h"
@@ -145,8 +146,23 @@ std::string excerpt(std::string_view s, size_t max = kExcerptBytes) {
   return out;
 }
 
+// The lines of a scenario that do not parse, as the player sees them; returns their count.
+int report_parse_errors(const std::vector<ParseError>& errors, const std::string& name, std::ostream& out) {
+  for (size_t i = 0; i < errors.size() && i < kParseErrorsShown; ++i) {
+    const ParseError& e = errors[i];
+    out << excerpt(name, 4 * kExcerptBytes) << ":" << e.line << ": " << excerpt(e.source)
+        << ": error: " << excerpt(e.message, 2 * kExcerptBytes) << "\n";
+  }
+  if (errors.size() > kParseErrorsShown)
+    out << "... and " << errors.size() - kParseErrorsShown << " more line(s) that do not parse\n";
+  if (!errors.empty()) out << "the scenario was not run: " << errors.size() << " line(s) do not parse\n";
+  return static_cast<int>(std::min<size_t>(errors.size(), 1'000'000'000));
+}
+
 // Thrown from a frame when the run is to end now (a stop signal); caught at the command loop.
 struct Interrupted {};
+// Thrown before a frame beyond the context's max_frames.
+struct FrameLimit {};
 
 class Runner {
  public:
@@ -156,17 +172,8 @@ class Runner {
   HarnessResult run(std::string_view text) {
     std::vector<ParseError> errors;
     const std::vector<Command> commands = parse(text, errors);
-    for (size_t i = 0; i < errors.size() && i < kParseErrorsShown; ++i) {
-      const ParseError& e = errors[i];
-      out_ << name_ << ":" << e.line << ": " << excerpt(e.source) << ": error: " << excerpt(e.message, 2 * kExcerptBytes)
-           << "\n";
-    }
-    result_.errors += static_cast<int>(std::min<size_t>(errors.size(), 1'000'000'000));
-    if (errors.size() > kParseErrorsShown)
-      out_ << "... and " << errors.size() - kParseErrorsShown << " more line(s) that do not parse\n";
-    if (!errors.empty()) {
-      out_ << "the scenario was not run: " << errors.size() << " line(s) do not parse\n";
-    } else {
+    result_.errors += report_parse_errors(errors, name_, out_);
+    if (errors.empty()) {
       for (const Command& c : commands) {
         std::string error;
         bool ok = false;
@@ -174,6 +181,8 @@ class Runner {
           ok = execute(c, error);
         } catch (const Interrupted&) {
           error = "interrupted by a stop signal (SIGINT or SIGTERM)";
+        } catch (const FrameLimit&) {
+          error = "the frame limit (--frames " + std::to_string(ctx_.max_frames) + ") was reached";
         } catch (const std::exception& ex) {
           error = std::string("exception: ") + ex.what();
         }
@@ -194,9 +203,12 @@ class Runner {
 
  private:
   void frame() {
+    if (ctx_.max_frames >= 0 && frames_run_ >= ctx_.max_frames) throw FrameLimit{};
     ctx_.engine->frame(ctx_.frame_time);
+    ++frames_run_;
     if (ctx_.should_stop && ctx_.should_stop()) throw Interrupted{};
   }
+  long frames_run_ = 0;
   void frames(long n) {
     for (long i = 0; i < n; ++i) frame();
   }
@@ -432,15 +444,32 @@ HarnessResult run_scenario(std::string_view text, const std::string& name, Harne
   // Editors on some systems start a UTF-8 file with a byte-order mark.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   Runner runner(ctx, name);
-  return runner.run(text);
+  try {
+    return runner.run(text);
+  } catch (const std::bad_alloc&) {
+    // A scenario too big for the memory there is: said, not an abort.
+    std::ostream& out = ctx.out ? *ctx.out : std::cout;
+    out << excerpt(name, 4 * kExcerptBytes) << ": error: not enough memory to read the scenario\n0 passed, 0 failed"
+        << std::endl;
+    HarnessResult r;
+    r.errors = 1;
+    return r;
+  }
+}
+
+int check_scenario(std::string_view text, const std::string& name, std::ostream& out) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  std::vector<ParseError> errors;
+  parse(text, errors);
+  return report_parse_errors(errors, name, out);
 }
 
 HarnessResult run_scenario_file(const std::string& path, HarnessContext& ctx) {
   std::string text, error;
   if (!read_input_file(path, kMaxScenarioBytes, "scenario file", text, error)) {
     std::ostream& out = ctx.out ? *ctx.out : std::cout;
-    out << excerpt(path, 4 * kExcerptBytes) << ": error: " << excerpt(error, 4 * kExcerptBytes) << "\n0 passed, 0 failed"
-        << std::endl;
+    out << excerpt(path, 4 * kExcerptBytes) << ": error: cannot read the scenario file: " << excerpt(error, 4 * kExcerptBytes)
+        << "\n0 passed, 0 failed" << std::endl;
     HarnessResult r;
     r.errors = 1;
     return r;

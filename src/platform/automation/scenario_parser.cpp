@@ -120,14 +120,14 @@ bool is_int(const Token& t) {
 // A count of frames or seconds a scenario may ask for: finite, not negative, and not so big
 // that the run would never end (or the frame count overflow).
 std::string check_frames(const Token& t) {
-  if (!is_int(t)) return "'" + t.raw + "' is not a whole number of frames";
+  if (!is_int(t)) return "usage: frames N (a whole number)";
   const auto v = parse_literal(t)->value.as_int();
   if (v < 0 || v > kMaxScenarioFrames)
     return "'" + t.raw + "' frames is out of range (0 to " + std::to_string(kMaxScenarioFrames) + ")";
   return {};
 }
 std::string check_seconds(const Token& t) {
-  if (!is_number(t)) return "'" + t.raw + "' is not a number of seconds";
+  if (!is_number(t)) return "usage: seconds S";
   const double v = parse_literal(t)->value.as_double();
   if (!(v >= 0 && v <= kMaxScenarioSeconds))
     return "'" + t.raw + "' seconds is out of range (0 to " + std::to_string(static_cast<long>(kMaxScenarioSeconds)) + ")";

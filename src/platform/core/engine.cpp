@@ -172,10 +172,11 @@ void Engine::run_timers() {
     Timer& tm = *best;
     if (tm.repeating) {
       // A timer far behind (a huge time scale) skips ahead rather than firing for every
-      // period it missed; the next due time is always later than now, so this loop ends.
+      // period it missed, so this loop always ends.
       double next = tm.period > 0 ? tm.due + tm.period : now + 1e-9;
       if (tm.period > 0 && now - next > kMaxTimerCatchUp * static_cast<double>(tm.period)) next = now + tm.period;
-      if (!(next > now)) next = std::nextafter(now, std::numeric_limits<double>::infinity());
+      // Where the period no longer changes a number this large, it fires once a frame.
+      if (!(next > tm.due)) next = std::nextafter(std::max(now, tm.due), std::numeric_limits<double>::infinity());
       tm.due = next;
     } else {
       tm.dead = true;

@@ -40,16 +40,40 @@ std::string profile_path_problem(const std::string& path) {
 std::string profile_lock_path(const std::string& profile_path) { return profile_path + ".lock"; }
 
 ProfileLock::~ProfileLock() {
-  if (fd_ >= 0) ::close(fd_);  // closing the last descriptor drops the lock
+  if (fd_ < 0) return;
+  // Removed while still held: a game that opened it meanwhile finds, once it has the lock,
+  // that the path no longer names its file, and starts over (see acquire).
+  if (!path_.empty()) ::unlink(path_.c_str());
+  ::close(fd_);  // closing the last descriptor drops the lock
 }
 
 ProfileLock::Result ProfileLock::acquire(const std::string& profile_path) {
+  // A holder removes the lock file as it lets go, so the file locked may already be gone
+  // from its path: then the lock is worth nothing, and the next try makes a fresh file.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const Result r = try_acquire(profile_path);
+    if (r != Result::locked) return r;
+    struct stat mine{}, named{};
+    if (::fstat(fd_, &mine) == 0 && ::stat(path_.c_str(), &named) == 0 && mine.st_ino == named.st_ino &&
+        mine.st_dev == named.st_dev)
+      return r;
+    ::close(fd_);
+    fd_ = -1;
+  }
+  error_ = "cannot lock " + path_ + ": it keeps being replaced";
+  return Result::failed;
+}
+
+ProfileLock::Result ProfileLock::try_acquire(const std::string& profile_path) {
   const std::string path = profile_lock_path(profile_path);
+  path_ = path;
   std::error_code ec;
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   // Never follow a link or wait on a FIFO put where the lock file belongs.
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  // A lock file another user made can still be locked through a read-only descriptor.
+  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
     const int e = errno;
     error_ = "cannot make the lock file " + path + ": " + std::strerror(e);

@@ -9,8 +9,9 @@
 // Two games on one profile would each keep their own copy of it in memory and overwrite
 // each other's progress. The game therefore holds an advisory lock (flock) on
 // "<profile>.lock" for its whole life; the file holds the holder's process id, so a second
-// game can say who has it. The lock goes away with the process however it ends (a crash or
-// SIGKILL included), so a stale lock file is harmless and is never deleted.
+// game can say who has it. The holder removes the file as it lets go; the lock itself goes
+// away with the process however it ends (a crash or SIGKILL included), so a lock file left
+// behind is harmless.
 #pragma once
 
 #include <string>
@@ -49,7 +50,9 @@ class ProfileLock {
   std::string in_use_message(const std::string& profile_path) const;
 
  private:
+  Result try_acquire(const std::string& profile_path);
   int fd_ = -1;
+  std::string path_;
   long holder_ = 0;
   std::string error_;
 };
