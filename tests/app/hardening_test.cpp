@@ -120,6 +120,25 @@ nl::PrefEntry money(std::int32_t v) {
 
 Result run(const std::string& args, bool as_user = false) { return spawn(args, as_user).finish(); }
 
+// One city run that ends by time-up and waits for its earnings to be credited.
+const char* kEarn =
+    "pref set multiplayeroyunmu int 0\n"
+    "pref set kacinciaraba int 1\n"
+    "pref set kacinciharitaoynanan int 1\n"
+    "pref set kacincisehir int 1\n"
+    "pref set hangibolumyuklenecek int 4\n"
+    "start 4\n"
+    "frames 2\n"
+    "key w down\n"
+    "seconds 2\n"
+    "set velocitytest.kalanzaman 0.01\n"
+    "until velocitytest.kazanceklendi == true within 20\n";
+
+std::int32_t money_of(const std::string& profile) {
+  nl::SqlitePrefsStore store(profile);
+  return store.get("money") && store.get("money")->kind == nl::PrefKind::int_ ? store.get("money")->i : 0;
+}
+
 class Hardening : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -222,22 +241,7 @@ TEST_F(Hardening, ASecondGameOnAProfileInUseRefuses) {
 // with the sum of what the runs that played earned, and every run that did not play was
 // refused as "in use".
 TEST_F(Hardening, TwoGamesOnOneProfileEndWithTheSumOfTheirEarnings) {
-  const std::string earn = file("earn.scn",
-                                "pref set multiplayeroyunmu int 0\n"
-                                "pref set kacinciaraba int 1\n"
-                                "pref set kacinciharitaoynanan int 1\n"
-                                "pref set kacincisehir int 1\n"
-                                "pref set hangibolumyuklenecek int 4\n"
-                                "start 4\n"
-                                "frames 2\n"
-                                "key w down\n"
-                                "seconds 2\n"
-                                "set velocitytest.kalanzaman 0.01\n"
-                                "until velocitytest.kazanceklendi == true within 20\n");
-  auto money_of = [](const std::string& profile) {
-    nl::SqlitePrefsStore store(profile);
-    return store.get("money") ? store.get("money")->i : 0;
-  };
+  const std::string earn = file("earn.scn", kEarn);
   // What one run earns.
   const std::string solo = home_ + "/solo.sqlite";
   Result r = run("--headless --seed 1 --log-level warn --script " + earn + " --profile " + solo);
@@ -270,6 +274,31 @@ TEST_F(Hardening, TwoGamesOnOneProfileEndWithTheSumOfTheirEarnings) {
   EXPECT_EQ(money_of(shared), per_run * played) << played << " runs played, " << refused << " refused";
   RecordProperty("played", played);
   RecordProperty("refused", refused);
+}
+
+// Money stored as a text reads as absent, as it always did; before the run's earnings
+// replace it, the log says once which key it was and what it held.
+TEST_F(Hardening, DamagedMoneyIsLoggedOnceBeforeTheEarningsReplaceIt) {
+  const std::string earn = file("earn.scn", kEarn);
+  const std::string solo = home_ + "/solo.sqlite";
+  ASSERT_EQ(run("--headless --seed 1 --log-level warn --script " + earn + " --profile " + solo).status, 0);
+  const std::string damaged = home_ + "/damaged.sqlite";
+  {
+    nl::SqlitePrefsStore store(damaged);
+    nl::PrefEntry e;
+    e.key = "money";
+    e.kind = nl::PrefKind::string_;
+    e.s = "999999999999";
+    store.set(e);
+  }
+  const Result r = run("--headless --seed 1 --log-level warn --script " + earn + " --profile " + damaged);
+  EXPECT_EQ(r.status, 0) << r.out;
+  size_t said = 0;
+  for (size_t pos = 0; (pos = r.out.find("profile key 'money' holds the text \"999999999999\"", pos)) != std::string::npos;
+       ++pos)
+    ++said;
+  EXPECT_EQ(said, 1u) << r.out;
+  EXPECT_EQ(money_of(damaged), money_of(solo));
 }
 
 // Ctrl-C (or SIGTERM) ends a scenario run at the next frame: its closing line is printed and

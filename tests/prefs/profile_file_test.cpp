@@ -1,6 +1,7 @@
 // What may become a profile, the lock that keeps one game per profile, and a read-only
 // profile that must not leave read-only side files behind.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/prefs/prefs.h"
 #include "platform/prefs/profile_file.h"
 #include "platform/prefs/sqlite_store.h"
 
@@ -209,6 +211,52 @@ TEST_F(ProfileFile, AReadOnlyProfileLeavesNoSideFilesAndIsWritableLater) {
               return store.persistent() && store.get("money")->i == 700 ? 0 : 3;
             }),
             0);
+}
+
+}  // namespace
+}  // namespace nl
+
+namespace nl {
+namespace {
+
+// Money stored damaged (a text where a whole number belongs, or a whole-number row holding
+// text) reads as absent, as it always did, and the first read says once which key it was
+// and what it held, before the next save replaces it.
+TEST_F(ProfileFile, ADamagedValueIsLoggedOnceWithWhatItHeldThenReplaced) {
+  struct Case {
+    const char* name;
+    const char* sql;   // what a damaged file holds
+    const char* says;  // in the log
+  };
+  const Case cases[] = {
+      {"a text for money", "INSERT INTO prefs VALUES('money', 'string', '999999999999')", "the text \"999999999999\""},
+      {"an int holding text", "INSERT INTO prefs VALUES('money', 'int', 'lots of it')", "the text \"lots of it\""},
+      {"a float holding bytes", "INSERT INTO prefs VALUES('money', 'float', x'00ff')", "the bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string profile = at(std::string(c.name) + ".sqlite");
+    { SqlitePrefsStore fresh(profile); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(profile.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    ::testing::internal::CaptureStderr();
+    Prefs::set_store(std::make_unique<SqlitePrefsStore>(profile));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Prefs::get_int("money"), 0);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    size_t said = 0;
+    for (size_t pos = 0; (pos = log.find("'money'", pos)) != std::string::npos; ++pos) ++said;
+    EXPECT_EQ(said, 1u) << log;
+    EXPECT_NE(log.find(c.says), std::string::npos) << log;
+    EXPECT_NE(log.find("reads as absent"), std::string::npos) << log;
+
+    Prefs::set_int("money", 13);  // the next run's earnings
+    Prefs::set_store(std::make_unique<SqlitePrefsStore>(profile));
+    EXPECT_EQ(Prefs::get_int("money"), 13);
+    Prefs::set_store(nullptr);
+  }
 }
 
 }  // namespace

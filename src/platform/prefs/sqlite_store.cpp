@@ -303,6 +303,21 @@ bool SqlitePrefsStore::load_rows(sqlite3* db, std::string& why) {
     PrefEntry e;
     e.key = column_bytes(s.st, 0);
     const std::string type = column_bytes(s.st, 1);
+    const int stored = sqlite3_column_type(s.st, 2);
+    // The game writes ints as integers and floats as reals (NaN as the text "nan"); a value
+    // of another storage class was damaged outside the game. It reads as absent, and the next
+    // save of the key replaces it: say once, at the load, which key it was and what it held.
+    const bool readable = type == "int"     ? stored == SQLITE_INTEGER
+                          : type == "float" ? stored == SQLITE_FLOAT || stored == SQLITE_INTEGER ||
+                                                  (stored == SQLITE_TEXT && column_bytes(s.st, 2) == "nan")
+                                            : true;
+    if (!readable) {
+      const char* as = stored == SQLITE_TEXT ? "the text" : stored == SQLITE_BLOB ? "the bytes" : "the value";
+      log::warn("profile key '{}' is stored as {} but holds {} \"{}\": it reads as absent, and the next save of it replaces it",
+                printable_pref_text(e.key), type == "int" ? "a whole number" : "a number", as,
+                printable_pref_text(column_bytes(s.st, 2)));
+      continue;
+    }
     if (type == "int") {
       e.kind = PrefKind::int_;
       const sqlite3_int64 v = sqlite3_column_int64(s.st, 2);
