@@ -126,7 +126,7 @@ inline void command_line(const std::uint8_t* data, std::size_t size) {
 inline void scenario_file(const std::uint8_t* data, std::size_t size) {
   static const std::string path = "/tmp/nl-fuzz-scenario-" + std::to_string(::getpid()) + ".scn";
   if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
+    if (size) std::fwrite(data, 1, size, f);
     std::fclose(f);
   } else {
     return;
