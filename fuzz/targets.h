@@ -3,12 +3,21 @@
 // replayed through exactly the same code on every test run.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/app/app.h"
+#include "platform/app/cli.h"
+#include "platform/automation/harness.h"
+#include "platform/automation/input_file.h"
+#include "platform/automation/replay.h"
 #include "platform/automation/scenario_parser.h"
 #include "platform/i18n/localization.h"
 #include "platform/net/protocol.h"
@@ -54,6 +63,95 @@ inline void scenario_parser(const std::uint8_t* data, std::size_t size) {
   const auto commands = nl::scenario::parse(as_text(data, size), errors);
   for (const auto& c : commands)
     for (const auto& t : c.args) (void)nl::scenario::parse_literal(t);
+}
+
+// A recording: the reader must refuse or accept anything without harm, and what it accepts
+// must write back to text that reads again as the same recording.
+inline void replay_reader(const std::uint8_t* data, std::size_t size) {
+  std::string error;
+  const auto r = nl::Replay::parse(std::string(as_text(data, size)), error);
+  if (!r) {
+    if (error.empty()) __builtin_trap();
+    return;
+  }
+  std::string text = r->header_text();
+  for (std::size_t i = 0; i < r->frames.size(); ++i)
+    text += nl::frame_text(r->frames[i], i ? &r->frames[i - 1] : nullptr) + "\n";
+  if (r->end_checksum) {
+    char end[64];
+    std::snprintf(end, sizeof end, "end %zu %016llx\n", r->frames.size(), static_cast<unsigned long long>(*r->end_checksum));
+    text += end;
+  }
+  const auto back = nl::Replay::parse(text, error);
+  if (!back || back->frames.size() != r->frames.size() || back->header_text() != r->header_text() ||
+      back->end_checksum != r->end_checksum)
+    __builtin_trap();
+}
+
+// The command line: the bytes are split at NULs into arguments, with the game's own
+// options declared as the game declares them.
+inline void command_line(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> args;
+  std::string arg;
+  for (char c : as_text(data, size)) {
+    if (c == '\0') {
+      args.push_back(arg);
+      arg.clear();
+      if (args.size() >= 64) break;
+    } else {
+      arg += c;
+    }
+  }
+  if (!arg.empty() && args.size() < 64) args.push_back(arg);
+  nl::GameHooks hooks;
+  hooks.options.push_back({"car", "quick race: drive car N (1-18)", true});
+  hooks.options.push_back({"city", "quick race: city N (1-999)", true});
+  hooks.options.push_back({"flag", "a game flag", false});
+  const nl::ParseResult r = nl::parse_command_line(args, hooks);
+  if (r.ok()) {
+    const nl::AppOptions& o = r.options;
+    // What the parser lets through, the application relies on.
+    if (o.fps < 1 || o.width < 1 || o.height < 1 || o.fps_cap < 0) __builtin_trap();
+    if (o.memory_profile && !o.profile.empty()) __builtin_trap();
+    if (o.frames && *o.frames < 0) __builtin_trap();
+  } else {
+    // One clear line, whatever was typed: no newline, no terminal control byte.
+    for (char c : r.error)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) __builtin_trap();
+  }
+}
+
+// A scenario file as the harness loads it (size and type checks, then the check before the
+// run): whatever it holds, what is echoed is a few short lines without control bytes.
+inline void scenario_file(const std::uint8_t* data, std::size_t size) {
+  static const std::string path = "/tmp/nl-fuzz-scenario-" + std::to_string(::getpid()) + ".scn";
+  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+    if (size) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  } else {
+    return;
+  }
+  std::string text, error;
+  if (!nl::read_input_file(path, nl::kMaxScenarioBytes, "scenario file", text, error)) {
+    if (size <= static_cast<std::size_t>(nl::kMaxScenarioBytes)) __builtin_trap();
+    return;
+  }
+  if (text != as_text(data, size)) __builtin_trap();
+  std::ostringstream out;
+  const int errors = nl::check_scenario(text, path, out);
+  const std::string shown = out.str();
+  std::size_t lines = 0, length = 0;
+  for (char c : shown) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      ++lines;
+      length = 0;
+      continue;
+    }
+    if (u < 0x20 || u == 0x7f) __builtin_trap();
+    if (++length > 1200) __builtin_trap();
+  }
+  if (lines > 12 || (errors > 0) != !shown.empty()) __builtin_trap();
 }
 
 inline void po_reader(const std::uint8_t* data, std::size_t size) {

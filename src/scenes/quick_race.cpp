@@ -43,7 +43,7 @@ int start_quick_race(int car, int city, int start_scene) {
 
 void add_quick_race(GameHooks& hooks) {
   hooks.options.push_back({"car", "quick race: drive car N (1-18); with --city and --scene", true});
-  hooks.options.push_back({"city", "quick race: city N (1 or more); the city's scene unless --scene names one", true});
+  hooks.options.push_back({"city", "quick race: city N (1-999); the city's scene unless --scene names one", true});
   auto previous_option = hooks.on_option;
   hooks.on_option = [previous_option](std::string_view name, std::string_view value) {
     if (name == "car") return (options().car = parse(value, 1, 18)).has_value();

@@ -24,6 +24,9 @@ const Target kTargets[] = {
     {"po_reader", nl::fuzz::po_reader},
     {"level_tables", nl::fuzz::level_tables},
     {"rival_messages", nl::fuzz::rival_messages},
+    {"replay_reader", nl::fuzz::replay_reader},
+    {"command_line", nl::fuzz::command_line},
+    {"scenario_file", nl::fuzz::scenario_file},
 };
 
 class FuzzRegressions : public ::testing::TestWithParam<Target> {};

@@ -22,6 +22,7 @@
 #include "platform/core/log.h"
 #include "platform/prefs/memory_store.h"
 #include "platform/prefs/prefs.h"
+#include "platform/prefs/profile_file.h"
 #include "platform/prefs/sqlite_store.h"
 #include "platform/input/input.h"
 #include "platform/render/render_system.h"
@@ -30,8 +31,8 @@
 namespace nl {
 namespace {
 
-volatile sig_atomic_t g_stop = 0;
-void on_stop_signal(int) { g_stop = 1; }
+volatile sig_atomic_t g_stop = 0;  // the stop signal caught, 0 for none
+void on_stop_signal(int sig) { g_stop = sig; }
 
 void install_stop_handlers() {
   struct sigaction sa{};
@@ -79,7 +80,10 @@ int run_windowed(Engine& engine, std::optional<long> frames, int fps_cap) {
   return 0;
 }
 
-std::unique_ptr<PrefsStore> open_profile(const AppOptions& o) {
+// The profile store of a run; nullptr (and the reason on stderr) when the profile named
+// cannot be used: not a regular file, or in use by another game. The lock is held by the
+// caller for the game's life.
+std::unique_ptr<PrefsStore> open_profile(const AppOptions& o, ProfileLock& lock, const std::string& program) {
   if (o.memory_profile) {
     log::info("profile: in memory only (--memory-profile)");
     return std::make_unique<MemoryPrefsStore>();
@@ -91,6 +95,23 @@ std::unique_ptr<PrefsStore> open_profile(const AppOptions& o) {
     return std::make_unique<MemoryPrefsStore>();
   }
   const std::string path = o.profile.empty() ? default_profile_path() : o.profile;
+  if (const std::string problem = profile_path_problem(path); !problem.empty()) {
+    std::fprintf(stderr, "%s: cannot use the profile: %s\n", program.c_str(), problem.c_str());
+    return nullptr;
+  }
+  switch (lock.acquire(path)) {
+    case ProfileLock::Result::locked: break;
+    case ProfileLock::Result::in_use:
+      std::fprintf(stderr, "%s: %s; quit it first, or play with --memory-profile\n", program.c_str(),
+                   lock.in_use_message(path).c_str());
+      return nullptr;
+    case ProfileLock::Result::unavailable:
+      log::warn("profile {}: {}; another game could open it too", path, lock.error());
+      break;
+    case ProfileLock::Result::failed:
+      std::fprintf(stderr, "%s: cannot use the profile: %s\n", program.c_str(), lock.error().c_str());
+      return nullptr;
+  }
   auto store = std::make_unique<SqlitePrefsStore>(path);
   log::info("profile: {}", path);  // the store itself says so when it cannot write
   return store;
@@ -128,8 +149,12 @@ int app_main(int argc, char** argv, const GameHooks& hooks) {
   // The game's options are checked before anything starts, so a typo costs no window.
   for (const auto& [name, value] : o.game_options) {
     if (hooks.on_option && !hooks.on_option(name, value)) {
-      std::fprintf(stderr, "%s: invalid value for --%s: '%s'\nTry '%s --help' for more information.\n",
-                   program.c_str(), name.c_str(), value.c_str(), program.c_str());
+      // The option's own help says what it takes ("car N (1-18)").
+      std::string help;
+      for (const auto& opt : hooks.options)
+        if (opt.name == name) help = " (" + opt.help + ")";
+      std::fprintf(stderr, "%s: invalid value for --%s: '%s'%s\nTry '%s --help' for more information.\n",
+                   program.c_str(), name.c_str(), printable(value).c_str(), help.c_str(), program.c_str());
       return 2;
     }
   }
@@ -151,7 +176,11 @@ int app_main(int argc, char** argv, const GameHooks& hooks) {
   install_stop_handlers();
   log::info("nitrolane {}", build::version);
 
-  Prefs::set_store(replay_mode.replaying() ? replay_mode.make_profile() : open_profile(o));
+  ProfileLock profile_lock;  // held until the game ends, after the store has closed
+  std::unique_ptr<PrefsStore> store =
+      replay_mode.replaying() ? replay_mode.make_profile() : open_profile(o, profile_lock, program);
+  if (!store) return 1;
+  Prefs::set_store(std::move(store));
 
   int exit_code = 0;
   {
@@ -212,6 +241,9 @@ int app_main(int argc, char** argv, const GameHooks& hooks) {
       ctx.engine = &engine;
       ctx.frame_time = frame_time;
       ctx.start = launch;
+      // Ctrl-C ends a scenario at the next frame, with its closing line, and exit status 1.
+      ctx.should_stop = [] { return g_stop != 0; };
+      ctx.max_frames = o.frames.value_or(-1);
       const HarnessResult r = run_scenario_file(o.script, ctx);
       exit_code = r.ok() ? 0 : 1;
     } else if (replay_mode.replaying()) {
@@ -223,7 +255,7 @@ int app_main(int argc, char** argv, const GameHooks& hooks) {
         return 2;
       }
       exit_code = o.headless ? run_headless(engine, frame_time, o.frames) : run_windowed(engine, o.frames, o.fps_cap);
-      replay_mode.finished();
+      if (!replay_mode.finished(program)) exit_code = 1;
     }
     log::info("bye");
   }

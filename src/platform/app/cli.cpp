@@ -1,5 +1,7 @@
 #include "platform/app/cli.h"
 
+#include <cstdio>
+
 #include <charconv>
 #include <functional>
 #include <sstream>
@@ -283,7 +285,28 @@ ParseResult parse_command_line(const std::vector<std::string>& args, const GameH
   if (r.ok() && o.memory_profile && !o.profile.empty())
     r.error = "--profile and --memory-profile cannot be used together";
   if (r.ok()) r.error = check_tool_options(o);
+  // Errors quote what was typed: keep them one line a terminal shows as it is.
+  r.error = printable(r.error, 400);
   return r;
+}
+
+std::string printable(std::string_view text, size_t max) {
+  std::string out;
+  char buf[8];
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (out.size() >= max) {
+      out += "...";
+      break;
+    }
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f) {
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  return out;
 }
 
 std::string usage_text(const std::string& program, const GameHooks& hooks) {

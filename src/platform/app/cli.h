@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,10 @@ struct ParseResult {
 
 ParseResult parse_command_line(const std::vector<std::string>& args, const GameHooks& hooks = {});
 ParseResult parse_command_line(int argc, char** argv, const GameHooks& hooks = {});
+
+// text with control bytes (newlines, escape sequences) written as \xHH and cut at about max
+// bytes: for quoting what was typed in a one-line message.
+std::string printable(std::string_view text, size_t max = 200);
 
 std::string usage_text(const std::string& program, const GameHooks& hooks = {});
 std::string version_text();

@@ -16,12 +16,25 @@ namespace nl {
 bool ReplayMode::prepare(const AppOptions& o, const std::string& program) {
   if (o.replay.empty() && !o.benchmark) return true;
   const std::string path = o.replay.empty() ? default_benchmark_replay() : o.replay;
+  // The whole file is read and checked first, a frame at a time, so that a damaged
+  // recording is refused before anything plays; playing reads it again the same way. Only
+  // the header and one frame are ever held, however long the recording.
   std::string error;
-  replay_ = Replay::load(path, error);
-  if (!replay_) {
+  ReplayReader check;
+  bool good = check.open(path, error);
+  if (good) {
+    ReplayFrame f;
+    int got;
+    while ((got = check.next(f, error)) == ReplayReader::kFrame) {
+    }
+    good = got != ReplayReader::kBad;
+  }
+  if (!good) {
     std::fprintf(stderr, "%s: cannot play %s: %s\n", program.c_str(), path.c_str(), error.c_str());
     return false;
   }
+  replay_ = check.header();
+  frame_count_ = check.frames_read();
   path_ = path;
   return true;
 }
@@ -48,7 +61,13 @@ bool ReplayMode::modules_added(Engine& engine, const AppOptions& o, const std::s
     else ads::configure(replay_->ads == "local" ? ads::ProviderKind::local : ads::ProviderKind::test, false);
     if (o.benchmark)
       if (RenderSystem* render = engine.subsystem<RenderSystem>()) render->set_fps_cap(1000000);  // unpaced
-    player_ = &engine.add_subsystem(std::make_unique<ReplayPlayer>(*replay_));
+    auto stream = std::make_unique<ReplayReader>();
+    std::string error;
+    if (!stream->open(path_, error)) {
+      std::fprintf(stderr, "%s: cannot play %s: %s\n", program.c_str(), path_.c_str(), error.c_str());
+      return false;
+    }
+    player_ = &engine.add_subsystem(std::make_unique<ReplayPlayer>(*replay_, frame_count_, std::move(stream)));
   }
   if (!o.record.empty()) {
     recorder_ = &engine.add_subsystem(std::make_unique<ReplayRecorder>(o.record));
@@ -84,8 +103,12 @@ int ReplayMode::run(Engine& engine, const AppOptions& o, const std::function<boo
   return player_->ok() ? 0 : 1;
 }
 
-void ReplayMode::finished() {
-  if (recorder_) recorder_->finish();
+bool ReplayMode::finished(const std::string& program) {
+  if (!recorder_) return true;
+  recorder_->finish();
+  if (!recorder_->failed()) return true;
+  std::fprintf(stderr, "%s: %s\n", program.c_str(), recorder_->error().c_str());
+  return false;
 }
 
 }  // namespace nl

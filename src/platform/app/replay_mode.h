@@ -38,11 +38,13 @@ class ReplayMode {
   void starting(int scene);
   // --replay / --benchmark: the whole run. Returns the exit code.
   int run(Engine& engine, const AppOptions& o, const std::function<bool()>& should_stop);
-  // --record: writes the end of the recording (after the loop).
-  void finished();
+  // --record: writes the end of the recording (after the loop). False (said on stderr; exit
+  // 1) when the recording could not be written whole (a full disk).
+  bool finished(const std::string& program);
 
  private:
   std::optional<Replay> replay_;
+  long frame_count_ = 0;
   std::string path_;
   ReplayPlayer* player_ = nullptr;
   ReplayRecorder* recorder_ = nullptr;

@@ -1,10 +1,14 @@
 #include "platform/automation/harness.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <sstream>
 
+#include "platform/automation/input_file.h"
 #include "platform/automation/scenario_dump.h"
 #include "platform/automation/scenario_input.h"
 #include "platform/automation/scenario_parser.h"
@@ -106,6 +110,60 @@ bool compare(const Ref& actual, Op op, const Literal& want, std::string& why) {
   return false;
 }
 
+// At most this many lines that do not parse are shown; a file of garbage says how many more.
+constexpr size_t kParseErrorsShown = 10;
+constexpr size_t kExcerptBytes = 80;
+
+// Input echoed back to the terminal: cut to a short excerpt, with control bytes (NUL,
+// escape sequences) and bytes that are not UTF-8 written as \xHH, so a file of garbage can
+// neither flood nor drive the terminal.
+std::string excerpt(std::string_view s, size_t max = kExcerptBytes) {
+  std::string out;
+  size_t i = 0;
+  char buf[8];
+  while (i < s.size() && out.size() < max) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t n = 0;
+    if (c >= 0x20 && c < 0x7f) n = 1;
+    else if (c >= 0xC2 && c <= 0xF4) {
+      // A well-formed sequence of a printable code point (the C1 controls U+0080..U+009F are not).
+      const size_t len = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      bool good = i + len <= s.size();
+      for (size_t k = 1; good && k < len; ++k) good = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+      if (good && c == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0) good = false;
+      if (good) n = len;
+    }
+    if (n) {
+      out.append(s.substr(i, n));
+      i += n;
+    } else {
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+      ++i;
+    }
+  }
+  if (i < s.size()) out += "...";
+  return out;
+}
+
+// The lines of a scenario that do not parse, as the player sees them; returns their count.
+int report_parse_errors(const std::vector<ParseError>& errors, const std::string& name, std::ostream& out) {
+  for (size_t i = 0; i < errors.size() && i < kParseErrorsShown; ++i) {
+    const ParseError& e = errors[i];
+    out << excerpt(name, 4 * kExcerptBytes) << ":" << e.line << ": " << excerpt(e.source)
+        << ": error: " << excerpt(e.message, 2 * kExcerptBytes) << "\n";
+  }
+  if (errors.size() > kParseErrorsShown)
+    out << "... and " << errors.size() - kParseErrorsShown << " more line(s) that do not parse\n";
+  if (!errors.empty()) out << "the scenario was not run: " << errors.size() << " line(s) do not parse\n";
+  return static_cast<int>(std::min<size_t>(errors.size(), 1'000'000'000));
+}
+
+// Thrown from a frame when the run is to end now (a stop signal); caught at the command loop.
+struct Interrupted {};
+// Thrown before a frame beyond the context's max_frames.
+struct FrameLimit {};
+
 class Runner {
  public:
   Runner(HarnessContext& ctx, const std::string& name)
@@ -114,23 +172,23 @@ class Runner {
   HarnessResult run(std::string_view text) {
     std::vector<ParseError> errors;
     const std::vector<Command> commands = parse(text, errors);
-    for (const auto& e : errors) {
-      out_ << name_ << ":" << e.line << ": " << e.source << ": error: " << e.message << "\n";
-      ++result_.errors;
-    }
-    if (!errors.empty()) {
-      out_ << "the scenario was not run: " << errors.size() << " line(s) do not parse\n";
-    } else {
+    result_.errors += report_parse_errors(errors, name_, out_);
+    if (errors.empty()) {
       for (const Command& c : commands) {
         std::string error;
         bool ok = false;
         try {
           ok = execute(c, error);
+        } catch (const Interrupted&) {
+          error = "interrupted by a stop signal (SIGINT or SIGTERM)";
+        } catch (const FrameLimit&) {
+          error = "the frame limit (--frames " + std::to_string(ctx_.max_frames) + ") was reached";
         } catch (const std::exception& ex) {
           error = std::string("exception: ") + ex.what();
         }
         if (!ok) {
-          out_ << name_ << ":" << c.line << ": " << c.source << ": error: " << error << "\n";
+          out_ << name_ << ":" << c.line << ": " << excerpt(c.source) << ": error: " << excerpt(error, 4 * kExcerptBytes)
+               << "\n";
           out_ << "stopped at line " << c.line << "\n";
           ++result_.errors;
           break;
@@ -144,7 +202,13 @@ class Runner {
   }
 
  private:
-  void frame() { ctx_.engine->frame(ctx_.frame_time); }
+  void frame() {
+    if (ctx_.max_frames >= 0 && frames_run_ >= ctx_.max_frames) throw FrameLimit{};
+    ctx_.engine->frame(ctx_.frame_time);
+    ++frames_run_;
+    if (ctx_.should_stop && ctx_.should_stop()) throw Interrupted{};
+  }
+  long frames_run_ = 0;
   void frames(long n) {
     for (long i = 0; i < n; ++i) frame();
   }
@@ -381,21 +445,37 @@ HarnessResult run_scenario(std::string_view text, const std::string& name, Harne
   // Editors on some systems start a UTF-8 file with a byte-order mark.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   Runner runner(ctx, name);
-  return runner.run(text);
-}
-
-HarnessResult run_scenario_file(const std::string& path, HarnessContext& ctx) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  try {
+    return runner.run(text);
+  } catch (const std::bad_alloc&) {
+    // A scenario too big for the memory there is: said, not an abort.
     std::ostream& out = ctx.out ? *ctx.out : std::cout;
-    out << path << ": error: cannot read the scenario file\n0 passed, 0 failed" << std::endl;
+    out << excerpt(name, 4 * kExcerptBytes) << ": error: not enough memory to read the scenario\n0 passed, 0 failed"
+        << std::endl;
     HarnessResult r;
     r.errors = 1;
     return r;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return run_scenario(text.str(), path, ctx);
+}
+
+int check_scenario(std::string_view text, const std::string& name, std::ostream& out) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  std::vector<ParseError> errors;
+  parse(text, errors);
+  return report_parse_errors(errors, name, out);
+}
+
+HarnessResult run_scenario_file(const std::string& path, HarnessContext& ctx) {
+  std::string text, error;
+  if (!read_input_file(path, kMaxScenarioBytes, "scenario file", text, error)) {
+    std::ostream& out = ctx.out ? *ctx.out : std::cout;
+    out << excerpt(path, 4 * kExcerptBytes) << ": error: cannot read the scenario file: " << excerpt(error, 4 * kExcerptBytes)
+        << "\n0 passed, 0 failed" << std::endl;
+    HarnessResult r;
+    r.errors = 1;
+    return r;
+  }
+  return run_scenario(text, path, ctx);
 }
 
 }  // namespace nl

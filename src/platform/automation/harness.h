@@ -12,6 +12,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nl {
 
@@ -23,6 +24,12 @@ struct HarnessContext {
   // Begins at a scene as the application does at launch; false when that scene has no builder.
   std::function<bool(int scene)> start;
   std::ostream* out = nullptr;        // results, print and dump output (default: std::cout)
+  // Checked after every frame; when it says so the run ends there, as a failed command
+  // ("interrupted"), with its closing line printed (the application's SIGINT/SIGTERM).
+  std::function<bool()> should_stop;
+  // At most this many frames (--frames): a run that reaches it ends there, as a failed
+  // command. -1: no limit.
+  long max_frames = -1;
 };
 
 struct HarnessResult {
@@ -33,7 +40,12 @@ struct HarnessResult {
 };
 
 HarnessResult run_scenario(std::string_view text, const std::string& name, HarnessContext& ctx);
-// Reads and runs a file; a file that cannot be read counts as an error.
+// The check a scenario gets before it runs, alone: reports the lines that do not parse on
+// out as run_scenario does (no engine needed) and returns their count.
+int check_scenario(std::string_view text, const std::string& name, std::ostream& out);
+// Reads and runs a file; a file that cannot be read, is not a regular file or is over
+// kMaxScenarioBytes (input_file.h) counts as an error. Lines that do not parse are echoed as
+// short excerpts with control bytes escaped, the first few only, with a count of the rest.
 HarnessResult run_scenario_file(const std::string& path, HarnessContext& ctx);
 
 }  // namespace nl

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/prefs/profile_file.h"
 #include "platform/prefs/sqlite_store.h"
 
 namespace nl {
@@ -175,6 +176,11 @@ std::string profile_json(const std::string& path, const std::vector<PrefEntry>& 
 
 int profile_dump(const std::string& path, std::ostream& out, std::ostream& err) {
   std::error_code ec;
+  // Access denied is not "no profile": the player's progress may well be there.
+  if (const std::string problem = profile_path_problem(path); !problem.empty()) {
+    err << problem << "\n";
+    return 1;
+  }
   if (!exists(path)) {
     err << "no profile at " << path << " (the game makes one at its first start)\n";
     return 1;
@@ -219,9 +225,29 @@ int profile_dump(const std::string& path, std::ostream& out, std::ostream& err) 
 }
 
 int profile_reset(const std::string& path, bool yes, std::istream& in, std::ostream& out, std::ostream& err) {
+  // Only a regular file is ever moved: a device, FIFO or folder named as the profile is not
+  // ours to rename, and a folder that cannot be read may still hold the player's progress.
+  for (const char* side : {"", "-wal", "-shm"}) {
+    if (const std::string problem = profile_path_problem(path + side); !problem.empty()) {
+      err << problem << "; nothing was moved\n";
+      return 1;
+    }
+  }
   if (!exists(path)) {
     out << "no profile at " << path << ": nothing to move\n";
     return 0;
+  }
+  // A game playing on the profile would keep writing into the moved file: refuse while one
+  // holds it, and hold it ourselves while moving, so none starts half way.
+  ProfileLock lock;
+  const ProfileLock::Result locked = lock.acquire(path);
+  if (locked == ProfileLock::Result::in_use) {
+    err << lock.in_use_message(path) << "; quit it first. Nothing was moved\n";
+    return 1;
+  }
+  if (locked == ProfileLock::Result::failed) {
+    err << lock.error() << "; nothing was moved\n";
+    return 1;
   }
   std::string target = path + ".reset-" + stamp_now();
   for (int n = 2; exists(target) || exists(target + "-wal"); ++n) target = path + ".reset-" + stamp_now() + "-" + std::to_string(n);
@@ -256,6 +282,5 @@ int profile_reset(const std::string& path, bool yes, std::istream& in, std::ostr
   out << "moved the profile to " << target << "; the next start begins a fresh one\n";
   return 0;
 }
-
 
 }  // namespace nl

@@ -31,12 +31,14 @@ namespace nl {
 // The profile as the dump prints it.
 std::string profile_json(const std::string& path, const std::vector<PrefEntry>& entries);
 
-// Prints the profile at path (the default profile when empty). 0 printed, 1 no profile there
-// or a file the game would not accept (the reason goes to err).
+// Prints the profile at path (the default profile when empty). 0 printed, 1 no profile there,
+// a path that is not a regular file or cannot be reached (access denied), or a file the
+// game would not accept (the reason goes to err).
 int profile_dump(const std::string& path, std::ostream& out, std::ostream& err);
 
 // Moves the profile (and its -wal/-shm) aside as "<path>.reset-YYYYmmdd-HHMMSS", after asking
-// on `in` unless yes. 0 moved (or nothing there to move), 1 declined or the move failed.
+// on `in` unless yes. 0 moved (or nothing there to move), 1 declined, refused (not a regular
+// file, access denied, a game holds the profile's lock) or the move failed.
 int profile_reset(const std::string& path, bool yes, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace nl

@@ -150,10 +150,12 @@ bool ReplayRecorder::begin(std::uint64_t seed, int start_scene) {
   r.clock = wall_clock::local_seconds_now();
   wall_clock::pin(r.clock);
   r.profile = Prefs::store().all();
-  const std::string header = r.header_text();
-  std::fwrite(header.data(), 1, header.size(), file_);
-  std::fflush(file_);
   started_ = true;
+  if (!write(r.header_text()) || std::fflush(file_) != 0) {
+    if (error_.empty()) error_ = "cannot write the recording " + path_ + ": " + std::strerror(errno);
+    log::error("{}", error_);
+    return false;
+  }
   log::info("recording the run to {}", path_);
   return true;
 }
@@ -218,8 +220,16 @@ void ReplayRecorder::end_frame() {
   ++frames_;
   if (frames_ % kReplayChecksumEvery == 0) current_.checksum = state_checksum(Engine::current());
   const std::string line = frame_text(current_, frames_ > 1 ? &previous_ : nullptr) + "\n";
-  std::fwrite(line.data(), 1, line.size(), file_);
+  write(line);
   previous_ = std::move(current_);
+}
+
+bool ReplayRecorder::write(const std::string& text) {
+  if (!error_.empty()) return false;
+  if (std::fwrite(text.data(), 1, text.size(), file_) == text.size() && !std::ferror(file_)) return true;
+  error_ = "cannot write the recording " + path_ + ": " + std::strerror(errno);
+  log::error("{}; the rest of this run is not recorded", error_);
+  return false;
 }
 
 void ReplayRecorder::finish() {
@@ -232,11 +242,15 @@ void ReplayRecorder::finish() {
   // The state after the last frame, deferred destroys included (the player takes it at the
   // same point: after its last step).
   last_checksum_ = Engine::has_current() ? state_checksum(Engine::current()) : 0;
-  std::fprintf(file_, "end %ld %016llx\n", frames_, static_cast<unsigned long long>(last_checksum_));
-  const bool ok = std::fflush(file_) == 0;
-  std::fclose(file_);
+  char end[64];
+  std::snprintf(end, sizeof end, "end %ld %016llx\n", frames_, static_cast<unsigned long long>(last_checksum_));
+  // A recording that lost frames gets no end line: it reads back as cut short.
+  bool ok = error_.empty() && write(end);
+  if (std::fflush(file_) != 0 && error_.empty()) error_ = "cannot write the recording " + path_ + ": " + std::strerror(errno);
+  if (std::fclose(file_) != 0 && error_.empty()) error_ = "cannot write the recording " + path_ + ": " + std::strerror(errno);
   file_ = nullptr;
-  if (!ok) log::error("could not finish the recording {}", path_);
+  ok = ok && error_.empty();
+  if (!ok) log::error("could not finish the recording {}: {}", path_, error_);
   else log::info("recorded {} frames to {}", frames_, path_);
   wall_clock::unpin();
   started_ = false;
@@ -244,7 +258,13 @@ void ReplayRecorder::finish() {
 
 // --- playing back ------------------------------------------------------------------------
 
-ReplayPlayer::ReplayPlayer(const Replay& replay) : replay_(replay) {}
+ReplayPlayer::ReplayPlayer(const Replay& replay)
+    : replay_(replay), count_(static_cast<long>(replay.frames.size())) {}
+
+ReplayPlayer::ReplayPlayer(const Replay& header, long frame_count, std::unique_ptr<ReplayReader> stream)
+    : replay_(header), stream_(std::move(stream)), count_(frame_count) {}
+
+ReplayPlayer::~ReplayPlayer() = default;
 
 bool ReplayPlayer::start(Engine& engine) {
   Prefs::set_store(std::make_unique<MemoryPrefsStore>(replay_.profile));
@@ -258,8 +278,19 @@ bool ReplayPlayer::start(Engine& engine) {
 }
 
 bool ReplayPlayer::step(Engine& engine) {
-  if (next_ >= frame_count()) return false;
-  const ReplayFrame& f = replay_.frames[static_cast<size_t>(next_)];
+  if (next_ >= frame_count() || !stream_error_.empty()) return false;
+  if (stream_) {
+    std::string why;
+    const int got = stream_->next(streamed_, why);
+    if (got != ReplayReader::kFrame) {
+      stream_error_ = got == ReplayReader::kBad ? why : "it ended early";
+      return false;
+    }
+    current_ = &streamed_;
+  } else {
+    current_ = &replay_.frames[static_cast<size_t>(next_)];
+  }
+  const ReplayFrame& f = *current_;
   for (const auto& k : f.keys) Input::inject_key(static_cast<Key>(k.key), k.down);
   if (f.tilt) Input::inject_tilt(*f.tilt);
   for (const auto& t : f.touches) Input::inject_touch(t.id, t.position, static_cast<TouchPhase>(t.phase));
@@ -276,22 +307,25 @@ bool ReplayPlayer::step(Engine& engine) {
 }
 
 void ReplayPlayer::end_frame() {
-  if (playing_ < 0 || !checkpoints_) return;
-  const ReplayFrame& f = replay_.frames[static_cast<size_t>(playing_)];
+  if (playing_ < 0 || !checkpoints_ || !current_) return;
+  const ReplayFrame& f = *current_;
   if (f.checksum && diverged_at_ < 0 && *f.checksum != state_checksum(Engine::current())) diverged_at_ = playing_ + 1;
 }
 
 bool ReplayPlayer::ok() const {
-  return diverged_at_ < 0 && next_ == frame_count() && (!replay_.end_checksum || *replay_.end_checksum == last_checksum_);
+  return stream_error_.empty() && diverged_at_ < 0 && next_ == frame_count() && (!replay_.end_checksum || *replay_.end_checksum == last_checksum_);
 }
 
 bool ReplayPlayer::matched() const {
-  return diverged_at_ < 0 && next_ == frame_count() && replay_.end_checksum && *replay_.end_checksum == last_checksum_;
+  return stream_error_.empty() && diverged_at_ < 0 && next_ == frame_count() && replay_.end_checksum && *replay_.end_checksum == last_checksum_;
 }
 
 std::string ReplayPlayer::verdict() const {
   char sum[24];
   std::snprintf(sum, sizeof sum, "%016llx", static_cast<unsigned long long>(last_checksum_));
+  if (!stream_error_.empty())
+    return "replay stopped after " + std::to_string(next_) + " of " + std::to_string(frame_count()) +
+           " frames: the recording changed while it played (" + stream_error_ + ")";
   if (diverged_at_ >= 0)
     return "replay differs from the recording: first at frame " + std::to_string(diverged_at_) + " of " +
            std::to_string(frame_count());

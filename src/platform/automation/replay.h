@@ -45,6 +45,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -54,6 +55,8 @@
 namespace nl {
 
 class Engine;
+
+class ReplayReader;
 
 inline constexpr int kReplayVersion = 1;
 inline constexpr int kReplayChecksumEvery = 60;  // frames
@@ -99,10 +102,62 @@ struct Replay {
   std::vector<ReplayFrame> frames;
   std::optional<std::uint64_t> end_checksum;  // absent when the recording was cut short
 
-  // Reads a recording; false with a reason ("line 12: ...") for anything malformed.
+  // Reads a whole recording into memory (tests, tools; the game streams, see ReplayReader);
+  // nullopt with a reason ("line 12: ...") for anything malformed. load() reads only a
+  // regular file of at most kMaxReplayBytes (input_file.h).
   static std::optional<Replay> load(const std::string& path, std::string& error);
   static std::optional<Replay> parse(const std::string& text, std::string& error);
+  static std::optional<Replay> read_all(ReplayReader& reader, std::string& error);
   std::string header_text() const;  // everything before the frames, "frames" line included
+};
+
+// Reads a recording a line at a time, so that however long it is, only one frame is held:
+// the header at open, then one frame per next(). A last line without its newline is where
+// a killed game cut the file: it is not trusted (unless it is a whole end line), and the
+// recording counts as cut short. Lines are at most kMaxReplayLine bytes.
+class ReplayReader {
+ public:
+  static constexpr size_t kMaxReplayLine = 1 << 20;
+  enum : int { kBad = -1, kDone = 0, kFrame = 1 };
+
+  ReplayReader();
+  ~ReplayReader();
+  ReplayReader(const ReplayReader&) = delete;
+  ReplayReader& operator=(const ReplayReader&) = delete;
+
+  // Opens a file (a regular file of at most kMaxReplayBytes) or a text and reads the header.
+  // False with a reason.
+  bool open(const std::string& path, std::string& error);
+  bool open_text(std::string_view text, std::string& error);
+  // Everything but the frames; end_checksum is set once the end line has been read.
+  const Replay& header() const { return header_; }
+  // The next frame into f (whose lists keep their room): kFrame, kDone at the end line or
+  // the end of the file, kBad with a reason for a malformed line.
+  int next(ReplayFrame& f, std::string& error);
+  long frames_read() const { return frames_; }
+  // The file ended in a partly written line (which was dropped).
+  bool cut_inside_a_line() const { return cut_line_; }
+
+ private:
+  enum : int { kEnd = 0, kLine = 1, kUnterminated = 2, kTooLong = 3 };
+  bool start(std::string& error);
+  bool read_header();
+  int next_frame(ReplayFrame& f);
+  int read_line(std::string& line);
+  bool fail(const std::string& why);
+  static void clear_frame(ReplayFrame& f);
+
+  std::FILE* file_ = nullptr;
+  std::string text_;
+  size_t pos_ = 0;
+  Replay header_;
+  std::string line_;
+  std::vector<std::string> words_;
+  std::string error_;
+  long line_no_ = 0;
+  long frames_ = 0;
+  float last_dt_ = 1.0f / 60.0f;
+  bool failed_ = false, done_ = false, cut_line_ = false;
 };
 
 std::string frame_text(const ReplayFrame& f, const ReplayFrame* previous);
@@ -125,7 +180,10 @@ class ReplayRecorder final : public Subsystem {
   bool open();
   bool begin(std::uint64_t seed, int start_scene);
   void finish();
+  // Why the recording could not be (fully) written ("" while all is well): a full disk is
+  // noticed at the write that fails, the recording stops there, and the game goes on.
   const std::string& error() const { return error_; }
+  bool failed() const { return !error_.empty(); }
   long frames() const { return frames_; }
 
   const char* subsystem_name() const override { return "replay-recorder"; }
@@ -134,6 +192,7 @@ class ReplayRecorder final : public Subsystem {
 
  private:
   void capture(ReplayFrame& f);
+  bool write(const std::string& text);
   std::string path_;
   std::string error_;
   std::FILE* file_ = nullptr;
@@ -151,7 +210,12 @@ class ReplayRecorder final : public Subsystem {
 // begin_frame), end_frame() compares the checksums where the recording has them.
 class ReplayPlayer final : public Subsystem {
  public:
+  // Plays the frames held in replay.
   explicit ReplayPlayer(const Replay& replay);
+  // Plays frame_count frames read one at a time from stream (opened on the same recording
+  // as header, which a first pass read and checked whole: see ReplayMode).
+  ReplayPlayer(const Replay& header, long frame_count, std::unique_ptr<ReplayReader> stream);
+  ~ReplayPlayer() override;
   // Puts the recording's profile, seed and pinned clock in place and loads its first scene.
   // False when that scene does not exist.
   bool start(Engine& engine);
@@ -162,7 +226,7 @@ class ReplayPlayer final : public Subsystem {
   // Compare the recording's checkpoints on the way (on by default); the final state is
   // compared either way.
   void set_checkpoints(bool on) { checkpoints_ = on; }
-  long frame_count() const { return static_cast<long>(replay_.frames.size()); }
+  long frame_count() const { return count_; }
   // The first frame whose checksum differed (-1: none so far), and the final verdict once
   // every frame was played (false too when the recording had no end line).
   long diverged_at() const { return diverged_at_; }
@@ -178,6 +242,11 @@ class ReplayPlayer final : public Subsystem {
 
  private:
   const Replay& replay_;
+  std::unique_ptr<ReplayReader> stream_;
+  long count_ = 0;
+  ReplayFrame streamed_;                  // the frame being played, when streaming
+  const ReplayFrame* current_ = nullptr;  // the frame being played
+  std::string stream_error_;              // the recording stopped reading back as it did
   long next_ = 0;
   long playing_ = -1;  // the frame engine.frame() is running
   bool checkpoints_ = true;

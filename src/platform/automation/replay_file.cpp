@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <sstream>
 
+#include "platform/automation/input_file.h"
 #include "platform/core/log.h"
 #include "platform/core/value.h"
 #include "platform/input/input.h"
@@ -208,32 +210,83 @@ std::string frame_text(const ReplayFrame& f, const ReplayFrame* previous) {
   return out;
 }
 
-std::optional<Replay> Replay::load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), error);
+// --- reading ---------------------------------------------------------------------------
+
+ReplayReader::ReplayReader() = default;
+
+ReplayReader::~ReplayReader() {
+  if (file_) std::fclose(file_);
 }
 
-std::optional<Replay> Replay::parse(const std::string& text, std::string& error) {
-  Replay r;
-  std::istringstream in(text);
-  std::string line;
-  std::vector<std::string> w;
-  int n = 0;
-  auto fail = [&](const std::string& why) {
-    error = "line " + std::to_string(n) + ": " + why;
-    return std::nullopt;
-  };
-  // Header.
+bool ReplayReader::open(const std::string& path, std::string& error) {
+  file_ = open_input_file(path, kMaxReplayBytes, "recording", error_);
+  if (!file_) {
+    error = error_;
+    return false;
+  }
+  return start(error);
+}
+
+bool ReplayReader::open_text(std::string_view text, std::string& error) {
+  text_ = text;
+  return start(error);
+}
+
+bool ReplayReader::start(std::string& error) {
+  try {
+    if (!read_header()) {
+      error = error_;
+      return false;
+    }
+  } catch (const std::bad_alloc&) {
+    error = error_ = "not enough memory to read the recording";
+    return false;
+  }
+  return true;
+}
+
+bool ReplayReader::fail(const std::string& why) {
+  error_ = "line " + std::to_string(line_no_) + ": " + why;
+  failed_ = true;
+  return false;
+}
+
+int ReplayReader::read_line(std::string& line) {
+  line.clear();
+  int c;
+  for (;;) {
+    if (file_) {
+      c = std::getc(file_);
+    } else {
+      c = pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_++]) : EOF;
+    }
+    if (c == EOF) break;
+    if (c == '\n') {
+      ++line_no_;
+      return kLine;
+    }
+    if (line.size() >= kMaxReplayLine) {
+      ++line_no_;
+      return kTooLong;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  if (line.empty()) return kEnd;
+  ++line_no_;
+  return kUnterminated;
+}
+
+bool ReplayReader::read_header() {
+  std::vector<std::string>& w = words_;
+  auto fail = [this](const std::string& why) { return this->fail(why); };
   bool magic = false, in_frames = false;
   size_t profile_count = 0;
-  while (!in_frames && std::getline(in, line)) {
-    ++n;
+  Replay& r = header_;
+  std::string& line = line_;
+  while (!in_frames) {
+    const int got = read_line(line);
+    if (got == kTooLong) return fail("a line longer than " + std::to_string(kMaxReplayLine) + " bytes");
+    if (got == kEnd) break;  // a header cut short has no frames line
     std::string why;
     if (!split_words(line, w, why)) return fail(why);
     if (w.empty()) continue;
@@ -288,27 +341,88 @@ std::optional<Replay> Replay::parse(const std::string& text, std::string& error)
   if (r.profile.size() != profile_count)
     return fail("the profile has " + std::to_string(r.profile.size()) + " keys, the header says " +
                 std::to_string(profile_count));
+  return true;
+}
 
-  // Frames.
-  while (std::getline(in, line)) {
-    ++n;
+void ReplayReader::clear_frame(ReplayFrame& f) {
+  // Keeps the lists' room: reading frame after frame into one ReplayFrame allocates nothing.
+  f.dt = 1.0f / 60.0f;
+  f.keys.clear();
+  f.touches.clear();
+  f.buttons.clear();
+  f.axes.clear();
+  f.tilt.reset();
+  f.wheel.reset();
+  f.pointer.reset();
+  f.resize.reset();
+  f.checksum.reset();
+}
+
+int ReplayReader::next(ReplayFrame& f, std::string& error) {
+  try {
+    const int got = next_frame(f);
+    if (got == kBad) error = error_;
+    return got;
+  } catch (const std::bad_alloc&) {
+    error = error_ = "not enough memory to read the recording";
+    failed_ = true;
+    return kBad;
+  }
+}
+
+int ReplayReader::next_frame(ReplayFrame& f) {
+  if (failed_) return kBad;
+  if (done_) return kDone;
+  std::vector<std::string>& w = words_;
+  std::string& line = line_;
+  auto fail = [this](const std::string& why) {
+    this->fail(why);
+    return kBad;
+  };
+  for (;;) {
+    const int got = read_line(line);
+    if (got == kTooLong) return fail("a line longer than " + std::to_string(kMaxReplayLine) + " bytes");
+    if (got == kEnd) {
+      done_ = true;
+      return kDone;
+    }
     std::string why;
-    if (!split_words(line, w, why)) return fail(why);
+    if (!split_words(line, w, why)) {
+      if (got == kUnterminated) {
+        cut_line_ = true;
+        done_ = true;
+        return kDone;
+      }
+      return fail(why);
+    }
     if (w.empty()) continue;
-    if (r.end_checksum) return fail("frames after the end line");
+    if (header_.end_checksum) return fail("frames after the end line");
+    if (got == kUnterminated) {
+      // The last line has no newline: the recording was cut while writing it (a killed or
+      // crashed game), so what it says cannot be trusted; only a whole end line counts.
+      std::uint64_t sum = 0;
+      long count = 0;
+      const bool whole_end = w[0] == "end" && w.size() == 3 && w[2].size() == 16 && read_int(w[1], count) &&
+                             read_int(w[2], sum, 16) && count == frames_;
+      if (!whole_end) {
+        cut_line_ = true;
+        done_ = true;
+        return kDone;
+      }
+    }
     if (w[0] == "end") {
       long count = 0;
       std::uint64_t sum = 0;
       if (w.size() != 3 || !read_int(w[1], count) || !read_int(w[2], sum, 16)) return fail("a bad end line");
-      if (count != static_cast<long>(r.frames.size()))
-        return fail("the end line counts " + w[1] + " frames, the file has " + std::to_string(r.frames.size()));
-      r.end_checksum = sum;
+      if (count != frames_)
+        return fail("the end line counts " + w[1] + " frames, the file has " + std::to_string(frames_));
+      header_.end_checksum = sum;
       continue;
     }
-    ReplayFrame f;
+    clear_frame(f);
     if (w[0] == "=") {
-      if (r.frames.empty()) return fail("'=' on the first frame");
-      f.dt = r.frames.back().dt;
+      if (frames_ == 0) return fail("'=' on the first frame");
+      f.dt = last_dt_;
     } else if (!read_float(w[0], f.dt) || !(f.dt >= 0) || f.dt > 1.0f) {
       return fail("a bad frame time '" + w[0] + "'");
     }
@@ -374,9 +488,37 @@ std::optional<Replay> Replay::parse(const std::string& text, std::string& error)
         return fail("unexpected '" + t + "'");
       }
     }
-    r.frames.push_back(std::move(f));
+    last_dt_ = f.dt;
+    ++frames_;
+    return kFrame;
   }
-  return r;
+}
+
+std::optional<Replay> Replay::load(const std::string& path, std::string& error) {
+  ReplayReader reader;
+  if (!reader.open(path, error)) return std::nullopt;
+  return read_all(reader, error);
+}
+
+std::optional<Replay> Replay::parse(const std::string& text, std::string& error) {
+  ReplayReader reader;
+  if (!reader.open_text(text, error)) return std::nullopt;
+  return read_all(reader, error);
+}
+
+std::optional<Replay> Replay::read_all(ReplayReader& reader, std::string& error) {
+  try {
+    Replay r = reader.header();
+    ReplayFrame f;
+    int got;
+    while ((got = reader.next(f, error)) == ReplayReader::kFrame) r.frames.push_back(f);
+    if (got == ReplayReader::kBad) return std::nullopt;
+    r.end_checksum = reader.header().end_checksum;
+    return r;
+  } catch (const std::bad_alloc&) {
+    error = "not enough memory to hold the recording";
+    return std::nullopt;
+  }
 }
 
 }  // namespace nl

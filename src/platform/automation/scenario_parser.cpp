@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 
+#include "platform/input/input.h"
+
 namespace nl::scenario {
 
 bool tokenize(std::string_view line, std::vector<Token>& out, std::string& error) {
@@ -115,6 +117,22 @@ bool is_int(const Token& t) {
   auto l = parse_literal(t);
   return l && !t.quoted && l->value.is_int();
 }
+// A count of frames or seconds a scenario may ask for: finite, not negative, and not so big
+// that the run would never end (or the frame count overflow).
+std::string check_frames(const Token& t) {
+  if (!is_int(t)) return "usage: frames N (a whole number)";
+  const auto v = parse_literal(t)->value.as_int();
+  if (v < 0 || v > kMaxScenarioFrames)
+    return "'" + t.raw + "' frames is out of range (0 to " + std::to_string(kMaxScenarioFrames) + ")";
+  return {};
+}
+std::string check_seconds(const Token& t) {
+  if (!is_number(t)) return "usage: seconds S";
+  const double v = parse_literal(t)->value.as_double();
+  if (!(v >= 0 && v <= kMaxScenarioSeconds))
+    return "'" + t.raw + "' seconds is out of range (0 to " + std::to_string(static_cast<long>(kMaxScenarioSeconds)) + ")";
+  return {};
+}
 std::string need_count(const Args& a, size_t lo, size_t hi, const char* usage) {
   if (a.size() < lo || a.size() > hi) return std::string("usage: ") + usage;
   return {};
@@ -161,22 +179,21 @@ const std::map<std::string, Check, std::less<>>& grammar() {
        }},
       {"frames",
        [](const Args& a) -> std::string {
-         if (a.size() != 1 || !is_int(a[0]) || parse_literal(a[0])->value.as_int() < 0)
-           return "usage: frames N (a whole number)";
-         return {};
+         if (a.size() != 1) return "usage: frames N (a whole number)";
+         return check_frames(a[0]);
        }},
       {"seconds",
        [](const Args& a) -> std::string {
-         if (a.size() != 1 || !is_number(a[0]) || parse_literal(a[0])->value.as_double() < 0)
-           return "usage: seconds S";
-         return {};
+         if (a.size() != 1) return "usage: seconds S";
+         return check_seconds(a[0]);
        }},
       {"until",
        [](const Args& a) -> std::string {
          const char* usage = "until PATH OP VALUE [within S]";
          if (a.size() != 3 && a.size() != 5) return std::string("usage: ") + usage;
          if (auto e = check_comparison(a, 0, usage); !e.empty()) return e;
-         if (a.size() == 5 && (a[3].text != "within" || !is_number(a[4]))) return std::string("usage: ") + usage;
+         if (a.size() == 5 && a[3].text != "within") return std::string("usage: ") + usage;
+         if (a.size() == 5) return check_seconds(a[4]);
          return {};
        }},
       {"call",
@@ -206,6 +223,7 @@ const std::map<std::string, Check, std::less<>>& grammar() {
          for (size_t i = 0; i < 4; ++i)
            if (!is_number(a[i])) return usage;
          if (a.size() == 5 && (!is_int(a[4]) || parse_literal(a[4])->value.as_int() < 1)) return usage;
+         if (a.size() == 5) return check_frames(a[4]);
          return {};
        }},
       {"tilt",
@@ -218,6 +236,8 @@ const std::map<std::string, Check, std::less<>>& grammar() {
       {"key",
        [](const Args& a) -> std::string {
          if (a.size() != 2 || (a[1].text != "down" && a[1].text != "up")) return "usage: key NAME down|up";
+         if (!Input::key_from_name(a[0].text))
+           return "'" + a[0].raw + "' is not a key name (w, up, space, lshift, escape, p, f11, a..z, 0..9, enter, ...)";
          return {};
        }},
       {"pad",

@@ -31,6 +31,11 @@ struct ParseError {
   std::string message;
 };
 
+// The longest waits a scenario may ask for (frames N, drag's FRAMES; seconds S, within S):
+// about two days of frames at 60 fps, and a day of game time.
+inline constexpr long kMaxScenarioFrames = 10'000'000;
+inline constexpr double kMaxScenarioSeconds = 86'400;
+
 // Splits a line into tokens; false (with a message) on an unterminated quote.
 bool tokenize(std::string_view line, std::vector<Token>& out, std::string& error);
 

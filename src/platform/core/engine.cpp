@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -11,6 +12,8 @@
 namespace nl {
 namespace {
 Engine* g_current = nullptr;
+// Periods a repeating timer may fall behind and still fire for each one.
+constexpr double kMaxTimerCatchUp = 64;
 }
 
 Engine::Engine() : previous_(g_current) {
@@ -104,7 +107,19 @@ void Engine::game_steps_before_ui() {
   // 4 fixed steps
   t.accumulator += t.delta;
   const double step = TimeState::fixed_delta;
-  while (t.accumulator >= step - 1e-9) {
+  if (!std::isfinite(t.accumulator)) t.accumulator = 0;
+  for (int steps = 0; t.accumulator >= step - 1e-9; ++steps) {
+    if (steps == TimeState::max_steps_per_frame) {
+      // Catching up further would only make the next frame later still: drop the rest.
+      const double dropped = std::floor(t.accumulator / step + 1e-9);
+      t.dropped_steps += static_cast<std::uint64_t>(std::min(dropped, 1e18));
+      t.accumulator = std::fmod(t.accumulator, step);
+      if (!(t.accumulator >= 0 && t.accumulator < step)) t.accumulator = 0;
+      if (t.dropping_frames++ % 600 == 0)
+        log::warn("the fixed steps cannot keep up (time scale {}): dropped {} step(s) so far, at most {} run per frame",
+                  t.time_scale, t.dropped_steps, TimeState::max_steps_per_frame);
+      break;
+    }
     t.accumulator -= step;
     t.fixed_time += step;
     t.in_fixed_step = true;
@@ -166,7 +181,13 @@ void Engine::run_timers() {
     if (!best) break;
     Timer& tm = *best;
     if (tm.repeating) {
-      tm.due = tm.period > 0 ? tm.due + tm.period : now + 1e-9;
+      // A timer far behind (a huge time scale) skips ahead rather than firing for every
+      // period it missed, so this loop always ends.
+      double next = tm.period > 0 ? tm.due + tm.period : now + 1e-9;
+      if (tm.period > 0 && now - next > kMaxTimerCatchUp * static_cast<double>(tm.period)) next = now + tm.period;
+      // Where the period no longer changes a number this large, it fires once a frame.
+      if (!(next > tm.due)) next = std::nextafter(std::max(now, tm.due), std::numeric_limits<double>::infinity());
+      tm.due = next;
     } else {
       tm.dead = true;
     }

@@ -9,6 +9,10 @@ namespace nl {
 struct TimeState {
   static constexpr float fixed_delta = 0.02f;  // s, one physics step
   static constexpr float max_delta = 0.1f;     // s, longest frame the game ever sees
+  // Fixed steps one frame may run. A frame at the longest delta and time scale 1 needs 5;
+  // beyond the cap (a huge time scale) the rest of the frame's game time is dropped, so a
+  // frame always ends.
+  static constexpr int max_steps_per_frame = 8;
 
   double time = 0;           // scaled seconds since the engine started
   double unscaled_time = 0;  // real (or virtual) seconds since the engine started
@@ -22,6 +26,8 @@ struct TimeState {
   std::uint64_t frame_count = 0;
   bool in_fixed_step = false;
   double accumulator = 0;  // scaled time not yet consumed by fixed steps
+  std::uint64_t dropped_steps = 0;   // fixed steps dropped by the cap, since the start
+  std::uint64_t dropping_frames = 0; // frames that dropped some
   float interpolation = 0; // 0..1 between the last two physics states, for rendering
 };
 
@@ -34,7 +40,7 @@ class Time {
   static double time_precise();
   static float unscaled_time();
   static float time_scale();
-  static void set_time_scale(float scale);  // negative values are taken as 0
+  static void set_time_scale(float scale);  // negative values (and NaN) are taken as 0, infinity as the largest float
   // The platform's hold on the game (independent of the time scale, which the game owns).
   static bool suspended();
   static void set_suspended(bool on);

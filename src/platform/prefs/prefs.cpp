@@ -1,10 +1,35 @@
 #include "platform/prefs/prefs.h"
 
+#include <cstdio>
+#include <functional>
+#include <set>
+
+#include "platform/core/log.h"
 #include "platform/prefs/memory_store.h"
 
 namespace nl {
 
 namespace {
+
+const char* kind_wanted(PrefKind k) {
+  switch (k) {
+    case PrefKind::int_: return "a whole number";
+    case PrefKind::float_: return "a number";
+    case PrefKind::string_: return "a text";
+  }
+  return "a value";
+}
+
+// A key stored with another kind reads as absent, and the next save of it replaces what it
+// held: say once per key which one it was and what it held, so that the player (or whoever
+// reads the log) can tell a damaged profile from an empty one.
+void note_wrong_kind(std::string_view key, const PrefEntry& e, PrefKind wanted) {
+  static std::set<std::string, std::less<>> said;
+  if (said.find(key) != said.end()) return;
+  said.emplace(key);
+  log::warn("profile key '{}' holds {} where {} is read: it reads as absent, and the next save of it replaces it",
+            printable_pref_text(key), describe_pref(e), kind_wanted(wanted));
+}
 std::unique_ptr<PrefsStore>& current_store() {
   static std::unique_ptr<PrefsStore> store;
   return store;
@@ -17,6 +42,38 @@ PrefEntry make_entry(std::string_view key, PrefKind kind) {
   return e;
 }
 }  // namespace
+
+std::string printable_pref_text(std::string_view text, size_t max) {
+  std::string out;
+  char buf[8];
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (out.size() >= max) {
+      out += "...";
+      break;
+    }
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  return out;
+}
+
+std::string describe_pref(const PrefEntry& e) {
+  switch (e.kind) {
+    case PrefKind::int_: return "the whole number " + std::to_string(e.i);
+    case PrefKind::float_: {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(e.f));
+      return std::string("the number ") + buf;
+    }
+    case PrefKind::string_: return "the text \"" + printable_pref_text(e.s) + "\"";
+  }
+  return "a value";
+}
 
 PrefsStore& Prefs::store() {
   auto& s = current_store();
@@ -32,17 +89,23 @@ bool Prefs::has_key(std::string_view key) { return store().has_key(key); }
 
 std::int32_t Prefs::get_int(std::string_view key) {
   const PrefEntry* e = store().find(key);
-  return e && e->kind == PrefKind::int_ ? e->i : 0;
+  if (e && e->kind == PrefKind::int_) return e->i;
+  if (e) note_wrong_kind(key, *e, PrefKind::int_);
+  return 0;
 }
 
 float Prefs::get_float(std::string_view key) {
   const PrefEntry* e = store().find(key);
-  return e && e->kind == PrefKind::float_ ? e->f : 0.0f;
+  if (e && e->kind == PrefKind::float_) return e->f;
+  if (e) note_wrong_kind(key, *e, PrefKind::float_);
+  return 0.0f;
 }
 
 std::string Prefs::get_string(std::string_view key) {
   const PrefEntry* e = store().find(key);
-  return e && e->kind == PrefKind::string_ ? e->s : std::string();
+  if (e && e->kind == PrefKind::string_) return e->s;
+  if (e) note_wrong_kind(key, *e, PrefKind::string_);
+  return std::string();
 }
 
 void Prefs::set_int(std::string_view key, std::int32_t v) {

@@ -38,7 +38,14 @@ class PrefsStore {
   virtual bool persistent() const = 0;             // false for memory stores (and after a disk failure)
 };
 
-// Static facade over the process's current store, as game code uses it.
+// A stored value as the log and messages show it: "the text \"999\"", "the whole number 5";
+// texts are cut at about max bytes, control bytes and quotes written as \xHH.
+std::string describe_pref(const PrefEntry& e);
+std::string printable_pref_text(std::string_view text, size_t max = 60);
+
+// Static facade over the process's current store, as game code uses it. A key read with
+// another kind than it holds reads as absent; the first such read of each key is logged
+// with what the key holds (the next save of the key replaces it).
 class Prefs {
  public:
   static bool has_key(std::string_view key);

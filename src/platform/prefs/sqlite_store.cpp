@@ -13,7 +13,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "platform/core/log.h"
+#include "platform/prefs/profile_file.h"
 
 namespace nl {
 namespace fs = std::filesystem;
@@ -96,6 +99,11 @@ struct Stmt {
 SqlitePrefsStore::SqlitePrefsStore(std::string path) : SqlitePrefsStore(std::move(path), Options{}) {}
 
 SqlitePrefsStore::SqlitePrefsStore(std::string path, Options options) : path_(std::move(path)), options_(options) {
+  // A device, FIFO or folder is never opened, let alone moved aside: it is not ours.
+  if (std::string problem = profile_path_problem(path_); !problem.empty()) {
+    go_memory(problem);
+    return;
+  }
   std::string why;
   OpenResult r = open_db(why);
   if (r == OpenResult::bad_file) {
@@ -295,6 +303,21 @@ bool SqlitePrefsStore::load_rows(sqlite3* db, std::string& why) {
     PrefEntry e;
     e.key = column_bytes(s.st, 0);
     const std::string type = column_bytes(s.st, 1);
+    const int stored = sqlite3_column_type(s.st, 2);
+    // The game writes ints as integers and floats as reals (NaN as the text "nan"); a value
+    // of another storage class was damaged outside the game. It reads as absent, and the next
+    // save of the key replaces it: say once, at the load, which key it was and what it held.
+    const bool readable = type == "int"     ? stored == SQLITE_INTEGER
+                          : type == "float" ? stored == SQLITE_FLOAT || stored == SQLITE_INTEGER ||
+                                                  (stored == SQLITE_TEXT && column_bytes(s.st, 2) == "nan")
+                                            : true;
+    if (!readable) {
+      const char* as = stored == SQLITE_TEXT ? "the text" : stored == SQLITE_BLOB ? "the bytes" : "the value";
+      log::warn("profile key '{}' is stored as {} but holds {} \"{}\": it reads as absent, and the next save of it replaces it",
+                printable_pref_text(e.key), type == "int" ? "a whole number" : "a number", as,
+                printable_pref_text(column_bytes(s.st, 2)));
+      continue;
+    }
     if (type == "int") {
       e.kind = PrefKind::int_;
       const sqlite3_int64 v = sqlite3_column_int64(s.st, 2);
@@ -323,14 +346,30 @@ void SqlitePrefsStore::load_read_only() {
   std::error_code ec;
   if (!fs::exists(path_, ec)) return;
   if (!looks_like_sqlite(path_)) return;
-  // A WAL profile in a read-only folder cannot be opened the ordinary way (its shared-memory
-  // file cannot be made); then read it as an immutable file, which skips any unmerged log.
-  for (const std::string& name : {path_, file_uri(path_) + "?immutable=1"}) {
+  // Reading a WAL database the ordinary way makes its -wal and -shm, with the database's own
+  // (read-only) mode: once the file is writable again those would keep the profile in memory
+  // for ever. Without a log holding anything the immutable read is exact and makes nothing;
+  // with one, the ordinary read is needed to see it, and whatever side file it made is
+  // removed again. In a read-only folder the ordinary read fails, and the immutable one
+  // (which then skips the unmerged log) is the best there is.
+  const auto size_of = [](const std::string& p) {
+    std::error_code e;
+    const auto st = fs::symlink_status(p, e);
+    return fs::is_regular_file(st) ? static_cast<long long>(fs::file_size(p, e)) : -1LL;
+  };
+  const bool had_wal = size_of(path_ + "-wal") >= 0, had_shm = size_of(path_ + "-shm") >= 0;
+  const std::string immutable = file_uri(path_) + "?immutable=1";
+  const bool log_has_content = size_of(path_ + "-wal") > 0;
+  for (const std::string& name : log_has_content ? std::vector<std::string>{path_, immutable}
+                                                 : std::vector<std::string>{immutable}) {
     sqlite3* db = nullptr;
     std::string why;
     const bool ok = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
                     load_rows(db, why);
     sqlite3_close_v2(db);
+    std::error_code e;
+    if (!had_wal && size_of(path_ + "-wal") == 0) fs::remove(path_ + "-wal", e);
+    if (!had_shm && size_of(path_ + "-shm") >= 0) fs::remove(path_ + "-shm", e);
     if (ok) return;
     cache_.clear();
   }
@@ -338,6 +377,10 @@ void SqlitePrefsStore::load_read_only() {
 
 void SqlitePrefsStore::move_aside(const std::string& why) {
   close_db();
+  if (std::string problem = profile_path_problem(path_); !problem.empty()) {
+    log::error("profile {} is unusable ({}) and is not moved aside: {}", path_, why, problem);
+    return;
+  }
   std::error_code ec;
   const std::string base = path_ + ".bad-" + timestamp();
   std::string target = base;

@@ -10,14 +10,18 @@
 // read in its frame steps.
 //
 // Opening never fails and never throws:
+//  - a path that is not a regular file (a device, FIFO, folder: profile_file.h) is left
+//    untouched, unopened, and the game goes on in memory;
 //  - a file that is not SQLite, fails its integrity check or holds some other schema is
 //    moved aside as "<path>.bad-YYYYmmdd-HHMMSS" (with its -wal/-shm), the reason is
 //    logged, and a fresh profile starts;
 //  - when the profile cannot be written (read-only file or folder, full disk, locked by
 //    another process), whatever could be read is kept and the game goes on in memory;
 //    this is logged once and persistent() turns false.
-// One game process is expected to own the file; changes made by another program while
-// the game runs are not seen.
+//  - a read-only profile is read without making -wal/-shm files beside it, so it opens for
+//    writing again once it is writable.
+// One game process owns the file (the application holds its ProfileLock, profile_file.h);
+// changes made by another program while the game runs are not seen.
 #pragma once
 
 #include <memory>
