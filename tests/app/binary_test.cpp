@@ -9,25 +9,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/run_command.h"
+
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;  // stdout and stderr together
-};
+using Result = nl::test::CommandResult;
 
-Result run(const std::string& args) {
-  Result r;
-  const std::string cmd = std::string(NL_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-  return r;
-}
+// stdout and stderr together
+Result run(const std::string& args) { return nl::test::run_command(std::string(NL_BINARY) + " " + args + " 2>&1"); }
 
 class Binary : public ::testing::Test {
  protected:

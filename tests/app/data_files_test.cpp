@@ -12,25 +12,15 @@
 #include <functional>
 #include <string>
 
+#include "support/run_command.h"
+
 namespace {
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out;
-};
+using Result = nl::test::CommandResult;
 
 Result run(const std::string& env, const std::string& args) {
-  Result r;
-  const std::string cmd = env + " " + NL_BINARY + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-  return r;
+  return nl::test::run_command(env + " " + NL_BINARY + " " + args + " 2>&1");
 }
 
 void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary | std::ios::trunc) << text; }

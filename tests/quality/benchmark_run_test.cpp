@@ -3,8 +3,8 @@
 // that it still plays to its end as a whole run, and `--benchmark` prints its figures.
 //
 // To record it again (after the game changed enough that the run goes elsewhere):
-//   NL_RECORD_BENCHMARK_RUN=assets/replays/benchmark.replay build-<name>/tests_quality \
-//       --gtest_filter=BenchmarkRun.RecordWhenAsked
+//   NL_RECORD_BENCHMARK_RUN=assets/replays/benchmark.replay build/<preset>/tests_quality
+//       --gtest_filter=BenchmarkRun.RecordWhenAsked     (one command line)
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/run_command.h"
+
 namespace nl::quality {
 
 // A private folder per test (ctest runs tests side by side), removed afterwards.
@@ -28,23 +30,11 @@ class TempHome : public ::testing::Test {
   std::string dir_;
 };
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-};
+using RunResult = test::CommandResult;
 
 // Runs the game binary through the shell; with_stderr folds stderr into out.
 inline RunResult run_binary(const std::string& args, bool with_stderr = true) {
-  RunResult r;
-  const std::string cmd = std::string(NL_BINARY) + " " + args + (with_stderr ? " 2>&1" : " 2>/dev/null");
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-  return r;
+  return test::run_command(std::string(NL_BINARY) + " " + args + (with_stderr ? " 2>&1" : " 2>/dev/null"));
 }
 
 }  // namespace nl::quality
