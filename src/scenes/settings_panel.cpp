@@ -6,6 +6,7 @@
 
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_scope.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -208,6 +209,7 @@ SettingsPanelParts build_settings_panel(Scene& s, GameObject& canvas, const std:
   GameObject& root = ui::stretched(s, canvas, "panel2setting");
   ui::panel(root, ui::fill({0.02f, 0.03f, 0.06f, 0.55f}));
   auto& p = root.add<SettingsPanel>();
+  root.add<FocusScope>().modal = true;  // keys and pad stay in the panel while it shows
   out.root = &root;
   out.panel = &p;
 

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "garage/UIManagerMenu.h"
+#include "platform/i18n/localization.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/focus_scope.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -54,11 +56,12 @@ GameObject& wheel_disc(Scene& s, GameObject& holder, const std::string& name, fl
       // Read from the hub outwards, along the wedge's middle.
       const std::int32_t prize = wheel_prize(seg);
       const bool empty = prize == 0;
-      Text& t = ui::label(s, disc, n, {0.5f, 0.5f}, {at * std::sin(rad), at * std::cos(rad)}, {r * 0.62f, size * 0.075f},
-                          menu_text(size * 0.062f)
-                              .colour(seg == 1 ? Color{0.35f, 0.18f, 0.0f, 1} : (empty ? kMuted : kWhite))
-                              .shadow({0, -1.5f}, {0, 0, 0, seg == 1 ? 0.0f : 0.6f}),
-                          empty ? "\u2715" : UIManagerMenu::price_label(prize));
+      Text& t =
+          ui::label(s, disc, n, {0.5f, 0.5f}, {at * std::sin(rad), at * std::cos(rad)}, {r * 0.62f, size * 0.075f},
+                    menu_text(size * 0.062f)
+                        .colour(seg == 1 ? Color{0.35f, 0.18f, 0.0f, 1} : (empty ? kMuted : kWhite))
+                        .shadow({0, -1.5f}, {0, 0, 0, seg == 1 ? 0.0f : 0.6f}),
+                    empty ? "\u2715" : UIManagerMenu::price_label(prize));
       t.game_object().get<RectTransform>()->rotation = 90.0f - cw;
     }
   }
@@ -107,20 +110,20 @@ Image& row_panel(Scene& s, GameObject& card, const std::string& name, float y, C
 
 // One offer row of the gift panel: a badge, what to do, what it pays, and its button.
 Button& offer_row(Scene& s, GameObject& card, const std::string& name, float y, Color accent, const char* glyph,
-                  const char* text_key, const char* reward, const std::string& button_name, const char* button_key,
-                  const std::string& op) {
+                  const char* text_key, const std::string& reward, const std::string& button_name,
+                  const char* button_key, const std::string& op) {
   Image& row = row_panel(s, card, name, y, accent);
   GameObject& r = row.game_object();
   Image& badge = ui::panel(s, r, "rozet", {0, 0.5f}, {48, 0}, {56, 56},
-                           ui::fill(accent, 28).gradient({accent.r * 0.6f, accent.g * 0.6f, accent.b * 0.6f, 1})
+                           ui::fill(accent, 28)
+                               .gradient({accent.r * 0.6f, accent.g * 0.6f, accent.b * 0.6f, 1})
                                .outline(2, {1, 1, 1, 0.3f})
                                .no_touch());
   ui::label(s, badge.game_object(), "ikon", {0.5f, 0.5f}, {0, 0}, {50, 50}, menu_text(26), glyph);
   Text& what = ui::label(s, r, "yazi", {0, 0.5f}, {250, 12}, {290, 30}, menu_text(21).align(TextAlign::left));
   what.set_key(text_key);
   coin(s, r, {0, 0.5f}, {120, -18}, 24);
-  ui::label(s, r, "odul", {0, 0.5f}, {200, -18}, {120, 28}, menu_text(22).colour(kGold).align(TextAlign::left),
-            reward);
+  ui::label(s, r, "odul", {0, 0.5f}, {200, -18}, {120, 28}, menu_text(22).colour(kGold).align(TextAlign::left), reward);
   return button(s, r, button_name, {1, 0.5f}, {-92, 0}, {150, 52}, accent, button_key, true, op);
 }
 
@@ -139,10 +142,9 @@ void build_menu_daily_panels(MenuSceneContext& ctx) {
     m.hediyeanim = &slide_pair(group, "hediyebuttonduzu", "hediyebuttontersi", {260, 0});
 
     GameObject& daily = ui::node(s, group, "gunlukgirisbutton", {0.5f, 1}, {0, -74}, {150, 150});
-    Image& ring = ui::panel(s, daily, "halka", {0.5f, 0.5f}, {0, 8}, {124, 124},
-                            ui::fill({0.08f, 0.10f, 0.16f, 0.95f}, 62)
-                                .outline(3, kGold)
-                                .shadow(20, {0, -4}, {1.0f, 0.6f, 0.1f, 0.35f}));
+    Image& ring = ui::panel(
+        s, daily, "halka", {0.5f, 0.5f}, {0, 8}, {124, 124},
+        ui::fill({0.08f, 0.10f, 0.16f, 0.95f}, 62).outline(3, kGold).shadow(20, {0, -4}, {1.0f, 0.6f, 0.1f, 0.35f}));
     ui::button(ring.game_object(), 0.93f).bind("UIManagerMenu.gunlukgiris");
     GameObject& mini = ui::node(s, ring.game_object(), "kucuk", {0.5f, 0.5f}, {0, 0}, {108, 108});
     m.kucukwheelfortune = &wheel_disc(s, mini, "kucukwheelfortune", 108, false);
@@ -177,6 +179,7 @@ void build_menu_daily_panels(MenuSceneContext& ctx) {
   {
     Image& panel = card(s, root, "gunlukpanel", {0.5f, 0.5f}, {0, -24}, {860, 560}, kPanelFill, 26);
     GameObject& p = panel.game_object();
+    p.add<FocusScope>().modal = true;  // keys and pad stay in the pop-up while it shows
     ui::panel(s, p, "serit", {0.5f, 1}, {0, -8}, {840, 6}, ui::fill(kGold, 3));
 
     constexpr float kWheel = 470;
@@ -185,7 +188,8 @@ void build_menu_daily_panels(MenuSceneContext& ctx) {
     pointer(s, holder, kWheel, 46);
 
     GameObject& side = ui::node(s, p, "bilgi", {1, 0.5f}, {-196, 0}, {340, 520});
-    ui::label(s, side, "baslik", {0.5f, 1}, {0, -44}, {330, 44}, menu_text(34).colour(kGold)).set_key("wheel_of_fortune");
+    ui::label(s, side, "baslik", {0.5f, 1}, {0, -44}, {330, 44}, menu_text(34).colour(kGold))
+        .set_key("wheel_of_fortune");
     ui::label(s, side, "alt", {0.5f, 1}, {0, -84}, {330, 28}, menu_text(18).bold(false).colour(kMuted))
         .set_key("wheel_every_six_hours");
     Image& clock = card(s, side, "sayacpanel", {0.5f, 1}, {0, -166}, {300, 96}, {0.11f, 0.13f, 0.20f, 0.95f}, 18);
@@ -193,7 +197,8 @@ void build_menu_daily_panels(MenuSceneContext& ctx) {
                                        menu_text(50).shadow({0, -2}), "--:--:--");
     warm_digits(*m.gerisayimtextcanvas);
 
-    Text& prize = ui::label(s, side, "prize_text", {0.5f, 0.5f}, {0, -30}, {320, 64}, menu_text(50).colour(kGold).shadow({0, -2}));
+    Text& prize = ui::label(s, side, "prize_text", {0.5f, 0.5f}, {0, -30}, {320, 64},
+                            menu_text(50).colour(kGold).shadow({0, -2}));
     m.prize_text = &prize;
     m.prize_anim = &pop_pair(prize.game_object(), "prizeduzu", "prizetersi", 0.35f);
 
@@ -209,9 +214,10 @@ void build_menu_daily_panels(MenuSceneContext& ctx) {
 
     // While the wheel turns: the right side is covered (nothing there can be pressed) and
     // wishes the player luck.
-    Image& turning = ui::panel(s, p, "wheelfortune", {1, 0.5f}, {-190, 0}, {356, 548},
-                               ui::fill({0.05f, 0.06f, 0.10f, 0.82f}, 22));
-    ui::label(s, turning.game_object(), "yazi", {0.5f, 0.5f}, {0, 20}, {320, 60}, menu_text(40).colour(kGold).shadow({0, -2}))
+    Image& turning =
+        ui::panel(s, p, "wheelfortune", {1, 0.5f}, {-190, 0}, {356, 548}, ui::fill({0.05f, 0.06f, 0.10f, 0.82f}, 22));
+    ui::label(s, turning.game_object(), "yazi", {0.5f, 0.5f}, {0, 20}, {320, 60},
+              menu_text(40).colour(kGold).shadow({0, -2}))
         .set_key("good_luck");
     ui::label(s, turning.game_object(), "yildizlar", {0.5f, 0.5f}, {0, -40}, {320, 40}, menu_text(28).colour(kOrange),
               "\u2605 \u2605 \u2605");
@@ -225,19 +231,21 @@ void build_menu_daily_panels(MenuSceneContext& ctx) {
   {
     Image& panel = card(s, root, "hediyepaneli", {0.5f, 0.5f}, {0, -30}, {660, 430}, kPanelFill, 26);
     GameObject& p = panel.game_object();
+    p.add<FocusScope>().modal = true;  // keys and pad stay in the pop-up while it shows
     ui::panel(s, p, "serit", {0.5f, 1}, {0, -8}, {640, 6}, ui::fill(kRed, 3));
     ui::label(s, p, "baslik", {0.5f, 1}, {0, -50}, {520, 44}, menu_text(34).colour(kGold)).set_key("free_coins");
-    ui::label(s, p, "alt", {0.5f, 1}, {0, -88}, {520, 28}, menu_text(18).bold(false).colour(kMuted)).set_key("gifts_support");
+    ui::label(s, p, "alt", {0.5f, 1}, {0, -88}, {520, 28}, menu_text(18).bold(false).colour(kMuted))
+        .set_key("gifts_support");
 
-    Button& video = offer_row(s, p, "videosatiri", -160, {0.85f, 0.2f, 0.32f, 1}, "\u25B6", "watch_a_video", "+1000",
-                              "hediyevideobutton", "watch", "UIManagerMenu.videoizle");
+    Button& video = offer_row(s, p, "videosatiri", -160, {0.85f, 0.2f, 0.32f, 1}, "\u25B6", "watch_a_video",
+                              "+" + format_count(1000), "hediyevideobutton", "watch", "UIManagerMenu.videoizle");
     m.hediyevideobutton = &video;
-    Button& like = offer_row(s, p, "facebooksatiri", -262, {0.23f, 0.35f, 0.75f, 1}, "f", "like_facebook", "+5000",
-                             "facebookbutton", "like", "UIManagerMenu.facebooklike");
+    Button& like = offer_row(s, p, "facebooksatiri", -262, {0.23f, 0.35f, 0.75f, 1}, "f", "like_facebook",
+                             "+" + format_count(5000), "facebookbutton", "like", "UIManagerMenu.facebooklike");
     like.set_interactable(false);
     m.facebookbutton = &like;
     Button& channel = offer_row(s, p, "youtubesatiri", -364, {0.85f, 0.12f, 0.12f, 1}, "\u25B6", "subscribe_channel",
-                                "+3000", "youtubebutton", "subscribe", "UIManagerMenu.youtobebutton");
+                                "+" + format_count(3000), "youtubebutton", "subscribe", "UIManagerMenu.youtobebutton");
     channel.set_interactable(false);
     m.youtubebutton = &channel;
 

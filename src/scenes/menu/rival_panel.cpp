@@ -6,6 +6,7 @@
 #include "garage/UIManagerMenu.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_scope.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -55,6 +56,7 @@ void build_menu_rival_race(MenuSceneContext& ctx) {
   // The stake panel.
   Image& panel = card(s, root, "multiplayerpanel", {0.5f, 0.5f}, {0, -10}, {640, 430});
   GameObject& p = panel.game_object();
+  p.add<FocusScope>().modal = true;  // keys and pad stay in the pop-up while it shows
   Image& stripe = card(s, p, "serit", {0.5f, 1}, {0, -8}, {624, 6}, kOrange, 3);
   stripe.shadow_size = 0;
   stripe.outline_width = 0;

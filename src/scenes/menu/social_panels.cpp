@@ -7,6 +7,7 @@
 #include "garage/UIManagerMenu.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_scope.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -77,6 +78,7 @@ void share_parts(Scene& s, GameObject& root, UIManagerMenu& m) {
 
   Image& panel = card(s, root, "sharepanel", {0.5f, 0}, {0, 104}, {800, 150}, kPanel, 22);
   GameObject& p = panel.game_object();
+  p.add<FocusScope>();  // the focus moves into the bar when it opens; the back button stays reachable
   text_at(s, p, "baslik", {0.5f, 1}, {0, -28}, {700, 32}, 22, kGold).set_key("share_title");
   const float y = -22;
   button(s, p, "sharefacebook", ui::kCentre, {-288, y}, {176, 58}, kFacebook, "Facebook", false,
@@ -97,6 +99,7 @@ void rate_prompt(Scene& s, GameObject& root, UIManagerMenu& m) {
   Image& panel =
       card(s, dim.game_object(), "ratepleasekart", ui::kCentre, {0, 0}, {560, 330}, {0.06f, 0.07f, 0.11f, 1}, 24);
   GameObject& p = panel.game_object();
+  p.add<FocusScope>().modal = true;
   ui::panel(s, p, "serit", {0.5f, 1}, {0, -8}, {544, 6}, ui::fill(kGold, 3).no_touch());
   text_at(s, p, "yildizlar", {0.5f, 1}, {0, -58}, {400, 54}, 46, kGold).set_text("\u2605\u2605\u2605\u2605\u2605");
   text_at(s, p, "rateplease", ui::kCentre, {0, 28}, {500, 64}, 24, kWhite).set_key("rateplease");
@@ -113,6 +116,7 @@ void rate_prompt(Scene& s, GameObject& root, UIManagerMenu& m) {
 void leaderboard_screen(Scene& s, GameObject& root, UIManagerMenu& m) {
   Image& panel = card(s, root, "leaderboardpanel", ui::kCentre, {0, -24}, {820, 590}, kPanel, 24);
   GameObject& p = panel.game_object();
+  p.add<FocusScope>().modal = true;  // keys and pad stay in the pop-up while it shows
   auto& screen = p.add<LeaderboardScreen>();
   screen.panel = &p;
   screen.board = build::leaderboard_id;
