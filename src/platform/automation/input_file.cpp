@@ -8,17 +8,10 @@
 #include <cstring>
 #include <new>
 
+#include "platform/core/file_type.h"
+
 namespace nl {
 namespace {
-
-const char* type_name(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
 
 std::string size_text(std::int64_t bytes) {
   if (bytes >= (std::int64_t{1} << 30) && bytes % (std::int64_t{1} << 30) == 0)
@@ -44,7 +37,7 @@ std::FILE* open_input_file(const std::string& path, std::int64_t max_bytes, cons
     return nullptr;
   }
   if (!S_ISREG(st.st_mode)) {
-    error = path + " is " + type_name(st.st_mode) + ", not a " + what;
+    error = path + " is " + file_type_name(st.st_mode) + ", not a " + what;
     ::close(fd);
     return nullptr;
   }

@@ -10,19 +10,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/core/file_type.h"
+
 namespace nl {
-namespace {
-
-const char* type_name(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
-
-}  // namespace
 
 std::string profile_path_problem(const std::string& path) {
   if (path.empty()) return "no profile path was given";
@@ -34,7 +24,7 @@ std::string profile_path_problem(const std::string& path) {
     return "cannot use " + path + ": " + std::strerror(e);
   }
   if (S_ISREG(st.st_mode)) return {};
-  return path + " is " + type_name(st.st_mode) + ", not a profile file";
+  return path + " is " + file_type_name(st.st_mode) + ", not a profile file";
 }
 
 std::string profile_lock_path(const std::string& profile_path) { return profile_path + ".lock"; }
@@ -82,7 +72,7 @@ ProfileLock::Result ProfileLock::try_acquire(const std::string& profile_path) {
   struct stat st{};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    error_ = "the lock file " + path + " is " + type_name(st.st_mode);
+    error_ = "the lock file " + path + " is " + file_type_name(st.st_mode);
     return Result::failed;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
