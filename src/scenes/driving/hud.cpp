@@ -130,7 +130,13 @@ void build_driving_hud(DrivingSceneContext& ctx) {
 
   GameObject& score_box = ui::node(s, hud, "skor", {1, 1}, {-24, -18}, {240, 64}, {1, 1});
   ui::panel(score_box, ui::fill(kPanel, 18));
-  Text& score = ui::stretched_label(s, score_box, "skortext", road_text(34).bold(), {}, "0");
+  // The run's score, named so a first-time player knows what the number counts.
+  ui::stretched_label(s, score_box, "skorbaslik",
+                      road_text(16).colour(Color(1, 1, 1, 0.7f)).align(TextAlign::left).shrink_to_fit(),
+                      {14, 0, 150, 0})
+      .set_key("score");
+  Text& score =
+      ui::stretched_label(s, score_box, "skortext", road_text(34).bold().align(TextAlign::right), {90, 0, 14, 0}, "0");
 
   // Progress bar: the player's marker runs from -250 to 250.
   GameObject& bar = ui::node(s, hud, "ilerleme", {0.5f, 1}, {0, -122}, {520, 10});
