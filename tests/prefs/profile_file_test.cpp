@@ -1,6 +1,8 @@
 // What may become a profile, the lock that keeps one game per profile, and a read-only
 // profile that must not leave read-only side files behind.
 #include <gtest/gtest.h>
+
+#include "support/child_as_user.h"
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -36,18 +38,7 @@ class ProfileFile : public ::testing::Test {
   fs::path dir_;
 };
 
-// Runs fn in a child process; as root the child first becomes "nobody", so that file
-// permissions bite as they do for a player. Returns the child's exit status.
-int run_in_child_as_user(const std::function<int()>& fn) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
-    _exit(fn());
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-}
+using nl::test::run_in_child_as_user;
 
 PrefEntry money(std::int32_t v) {
   PrefEntry e;

@@ -1,6 +1,8 @@
 // The profile database: what it keeps across launches, what it does with files it cannot
 // use, and how it carries on when the disk refuses writes.
 #include <gtest/gtest.h>
+
+#include "support/child_as_user.h"
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,18 +111,7 @@ class SqliteStoreTest : public ::testing::Test {
   std::string path_;
 };
 
-// Runs fn in a child process; as root the child first becomes "nobody", so that file
-// permissions bite as they do for a player. Returns the child's exit status.
-int run_in_child_as_user(const std::function<int()>& fn) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
-    _exit(fn());
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-}
+using nl::test::run_in_child_as_user;
 
 TEST_F(SqliteStoreTest, ValuesOfEveryKindSurviveReopening) {
   const std::string long_text(1 << 20, 'x');
