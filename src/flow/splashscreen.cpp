@@ -6,6 +6,7 @@
 #include "platform/core/reflect.h"
 #include "profile/profile_keys.h"
 #include "services/AdmobAds.h"
+#include "services/game_settings.h"
 
 namespace nl::game {
 
@@ -18,6 +19,9 @@ splashscreen::~splashscreen() {
 void splashscreen::awake() {
   using namespace profile;
   Instance = this;
+  // The stored sound and music switches and volumes hold before anything of the launch can
+  // play (the application applies them too, for a start at another scene).
+  game_settings::apply_launch_audio();
   set(keys::starttobeginmi, 1);
   set_if_absent(keys::kontrolsensor, 0);  // on-screen steering buttons
   set_if_absent(keys::menukacincigiris, 0);

@@ -51,6 +51,8 @@ void apply_run_audio() {
   a->set_channel_volume(AudioChannel::music, music_on() ? volume_or(k::mSlider, 1.0f) : 0.0f);
 }
 
+void apply_launch_audio() { apply_run_audio(); }
+
 void apply_menu_audio(bool on) {
   AudioSystem* a = AudioSystem::current();
   if (!a) return;

@@ -42,6 +42,10 @@ void apply_quality();
 // The audio channels of a run: effects at the stored sound volume (full when none is
 // stored; silent with sounds off), music likewise.
 void apply_run_audio();
+// At launch, before the first scene can play anything: the channels as a run sets them, so a
+// player who switched sounds or music off hears nothing from the first frame on (the menu's
+// set-up then puts its own, below).
+void apply_launch_audio();
 // The menu's channels: its sources carry the volumes themselves, so only the switch of the
 // effects applies (the showroom's engine included).
 void apply_menu_audio(bool sounds_on);
