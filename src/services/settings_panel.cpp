@@ -72,8 +72,9 @@ void colour(Image* img, Color c) {
 }  // namespace
 
 void SettingsPanel::update() {
-  // The driver-name prompt renames over the panel: its caption follows a few times a second.
-  if (open_ && display_name_value && --name_check_ <= 0) refresh_display_name();
+  // The driver-name prompt renames over the panel (and a sign-in may finish under it): the
+  // caption is read again when the accounts say something changed, never by polling.
+  if (open_ && display_name_value && games::account_version() != name_version_) refresh_display_name();
   if (listening < 0) return;
   if (!armed_) {
     armed_ = true;
@@ -168,8 +169,7 @@ void SettingsPanel::refresh() {
 }
 
 void SettingsPanel::refresh_display_name() {
-  constexpr int kNameCheckFrames = 15;
-  name_check_ = kNameCheckFrames;
+  name_version_ = games::account_version();
   if (!display_name_value) return;
   const std::string name = games::is_signed_in() ? games::display_name() : std::string();
   if (name.empty()) {

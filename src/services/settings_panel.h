@@ -138,7 +138,7 @@ class SettingsPanel : public Component {
   void stop_listening();
   bool open_ = false;
   bool armed_ = false;  // the press that started a rebind is not its answer
-  int name_check_ = 0;  // frames until the driver name is read again
+  std::uint64_t name_version_ = 0;  // games::account_version() when the name was last read
 };
 
 }  // namespace nl::game

@@ -11,6 +11,12 @@
 #include "platform/core/engine.h"
 #include "scenes/scene_registry.h"
 #include "services/AdmobAds.h"
+#include "garage/UIManagerMenu.h"
+#include "platform/core/scene.h"
+#include "platform/games/games.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/text.h"
+#include "services/settings_panel.h"
 
 namespace {
 
@@ -91,6 +97,44 @@ TEST(FlowAllocation, MenuByKeysAllocatesNothing) {
   ASSERT_NE(nl::UiSystem::current(), nullptr);
   EXPECT_NE(nl::UiSystem::current()->focused(), nullptr);
   EXPECT_TRUE(nl::UiSystem::current()->focus_ring_visible());
+}
+
+}  // namespace
+
+namespace {
+
+nl::game::SettingsPanel* settings_panel(nl::Engine& e) {
+  for (nl::Component* c : e.scenes().active().components())
+    if (auto* p = dynamic_cast<nl::game::SettingsPanel*>(c)) return p;
+  return nullptr;
+}
+
+// The settings panel held open over the menu by a signed-in driver whose name is too long to
+// be kept inside a string (so a copy of it would show in the count): its rows, the key table
+// and the driver-name row cost nothing per frame; the name is read again only when it changes.
+TEST(FlowAllocation, OpenSettingsPanelAllocatesNothing) {
+  auto e = nl::test::ads_engine([](nl::SceneManager& s) { nl::game::register_all_scenes(s); });
+  nl::games::reset();
+  nl::Prefs::set_int("starttobeginmi", 2);  // back from a run: no intro, no sign-in prompt
+  nl::games::sign_in();
+  ASSERT_TRUE(nl::games::set_display_name("Night Runner Deluxe"));
+  ASSERT_TRUE(e->scenes().load_scene_now(2));
+  nl::test::frames(*e, 30);
+  ASSERT_NE(nl::game::UIManagerMenu::Instance, nullptr);
+  nl::game::UIManagerMenu::Instance->settingbuton();
+  nl::test::frames(*e, 90);  // the panel's animation has settled, every row is drawn
+  nl::game::SettingsPanel* panel = settings_panel(*e);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->is_open());
+  ASSERT_NE(panel->display_name_value, nullptr);
+  EXPECT_EQ(panel->display_name_value->text(), "Night Runner Deluxe");
+  EXPECT_EQ(count_frames(*e, 240), 0);
+
+  // A rename under the open panel still reaches its row at the next frame.
+  ASSERT_TRUE(nl::games::set_display_name("Dawn Patrol Champion"));
+  nl::test::frames(*e, 1);
+  EXPECT_EQ(panel->display_name_value->text(), "Dawn Patrol Champion");
+  nl::games::reset();
 }
 
 }  // namespace

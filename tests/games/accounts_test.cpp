@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -149,6 +150,37 @@ TEST_F(AccountsTest, RenamingNeedsASignedInAccountAndAUsableName) {
   EXPECT_EQ(games::display_name(), "Speedy");
   EXPECT_FALSE(games::set_display_name("\t\n"));
   EXPECT_EQ(games::display_name(), "Speedy");
+}
+
+// The account count moves with every change a name read-out must follow (a chooser that
+// answers later included), and stays put for reads and refused changes.
+TEST_F(AccountsTest, TheAccountCountMovesOnlyWithChanges) {
+  launch("profile.sqlite");
+  HeldChooser chooser;
+  chooser.install();
+  std::uint64_t seen = games::account_version();
+  auto moved = [&] {
+    const std::uint64_t now = games::account_version();
+    const bool m = now != seen;
+    seen = now;
+    return m;
+  };
+  games::sign_in(true);
+  EXPECT_FALSE(moved()) << "nothing answered yet";
+  chooser.answer(std::string("Ayse"));
+  EXPECT_TRUE(moved()) << "the chooser's late answer signed in";
+  (void)games::display_name();
+  (void)games::account_name();
+  (void)games::is_signed_in();
+  EXPECT_FALSE(moved()) << "reads";
+  EXPECT_FALSE(games::set_display_name("\t"));
+  EXPECT_FALSE(moved()) << "a refused name";
+  EXPECT_TRUE(games::set_display_name("Ayse Y"));
+  EXPECT_TRUE(moved()) << "a rename";
+  games::sign_out();
+  EXPECT_TRUE(moved()) << "a sign-out";
+  games::reset();
+  EXPECT_TRUE(moved()) << "a new backend";
 }
 
 TEST_F(AccountsTest, ProfilesOfOneFolderShareABoardAndEachKeepsItsBest) {

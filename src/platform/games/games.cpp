@@ -173,6 +173,12 @@ std::unique_ptr<Backend>& current() {
   return b;
 }
 
+std::uint64_t& account_counter() {
+  static std::uint64_t n = 0;
+  return n;
+}
+void account_changed() { ++account_counter(); }
+
 AccountChooser& chooser_slot() {
   static AccountChooser c;
   return c;
@@ -267,21 +273,36 @@ std::optional<std::string> clean_display_name(std::string_view name) {
   return out;
 }
 
-void set_backend(std::unique_ptr<Backend> b) { current() = b ? std::move(b) : make_local_backend(); }
+void set_backend(std::unique_ptr<Backend> b) {
+  current() = b ? std::move(b) : make_local_backend();
+  account_changed();
+}
 Backend& backend() { return *current(); }
 
 void set_account_chooser(AccountChooser chooser) { chooser_slot() = std::move(chooser); }
 const AccountChooser& account_chooser() { return chooser_slot(); }
 
 void sign_in(bool interactive, std::function<void(bool)> on_done) {
-  backend().sign_in(interactive, std::move(on_done));
+  // The completion may come later (the chooser answers from a button): the count moves then.
+  backend().sign_in(interactive, [on_done = std::move(on_done)](bool ok) {
+    account_changed();
+    if (on_done) on_done(ok);
+  });
 }
-void sign_out() { backend().sign_out(); }
+void sign_out() {
+  backend().sign_out();
+  account_changed();
+}
 bool is_signed_in() { return backend().is_signed_in(); }
 std::string account_name() { return backend().account_name(); }
 std::optional<std::string> last_signed_in_account() { return backend().last_signed_in_account(); }
 std::string display_name() { return backend().display_name(); }
-bool set_display_name(std::string_view name) { return backend().set_display_name(name); }
+bool set_display_name(std::string_view name) {
+  const bool ok = backend().set_display_name(name);
+  if (ok) account_changed();
+  return ok;
+}
+std::uint64_t account_version() { return account_counter(); }
 
 void submit_score(std::string_view board, std::int64_t score, std::function<void(bool)> on_done) {
   if (!backend().is_signed_in()) {
@@ -328,6 +349,7 @@ std::string player_picture_path() {
 void reset() {
   current() = make_local_backend();
   chooser_slot() = {};
+  account_changed();
 }
 
 }  // namespace nl::games

@@ -85,6 +85,10 @@ std::string account_name();
 std::optional<std::string> last_signed_in_account();
 std::string display_name();
 bool set_display_name(std::string_view name);
+// Moves on whenever what account_name() and display_name() answer may have changed: a
+// sign-in's completion, a sign-out, a rename, a new backend. A screen that shows the name
+// reads it again when this moves, instead of asking (and copying the name) every frame.
+std::uint64_t account_version();
 
 // A display name as it will be kept: surrounding spaces trimmed, runs of spaces made one,
 // at most kMaxDisplayName characters (UTF-8 code points). nullopt for an empty name, one
