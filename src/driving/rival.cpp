@@ -11,6 +11,7 @@
 #include "driving/rival_car.h"
 #include "driving/run_steps.h"
 #include "driving/velocitytest.h"
+#include "platform/games/recorded_runs.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/text.h"
 #include "profile/money.h"
 #include "profile/profile_keys.h"
+#include "services/rival_ghost.h"
 
 namespace nl::game {
 namespace {
@@ -114,6 +116,27 @@ void velocitytest::sayimmultiplayer() {
   set_int(mine, b);
   set_int(theirs, s * kStakeUnit - g);
   multigerisayimdeger = static_cast<std::int32_t>(std::min<std::int64_t>(g + kPotStepPerUnit * s, INT32_MAX));
+}
+
+bool velocitytest::rival_rematch() {
+  if (rovansodendi) return false;  // already paid and loading
+  const std::int64_t stake = static_cast<std::int64_t>(multiplayerkacparalikoyun) * kStakeUnit;
+  // The lobby's check and its words: compared in 64 bits, refused with "not enough money".
+  if (static_cast<std::int64_t>(profile::get(profile::keys::money)) < stake) {
+    if (Text* outcome = gameovertexts[kResultRival]) outcome->set_text(Localization::text("not_enough_money"));
+    return false;
+  }
+  profile::subtract_money(stake);
+  rovansodendi = true;
+  // An opponent over the network has gone with the last race (its link closes with the
+  // scene): the rematch is against a ghost, as the lobby would have found one, the stake's
+  // best run or a driver paced on the car just raced.
+  if (profile::get(profile::keys::multiplayerrakip) == rival_ghost::network) {
+    const bool have_run = games::recorded_run(rival_ghost::board_for(multiplayerkacparalikoyun)).has_value();
+    profile::set(profile::keys::multiplayerrakip, have_run ? rival_ghost::recorded : rival_ghost::paced);
+    profile::set(profile::keys::multiplayerrakiparaba, std::clamp(profile::get(profile::keys::kacinciaraba), 1, 18));
+  }
+  return true;
 }
 
 void velocitytest::multiplayerarabadeger(std::int32_t zkonum) {

@@ -388,6 +388,8 @@ void velocitytest::mainmenu() {
 
 void velocitytest::restartbutton() {
   Time::set_time_scale(1);
+  // A rival race is run again only for its stake, taken again: never a free rematch.
+  if (multiplayeroyunmu == 3 && !rival_rematch()) return;
   if (!videoizledimi && multiplayeroyunmu != 3) {
     credit_earnings(1);
     if (AdmobAds* a = ads_of(*this)) a->interstialgoster();

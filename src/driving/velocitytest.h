@@ -239,6 +239,9 @@ class velocitytest : public Component, public RewardReceiver {
   std::int32_t multiplayerzkonum = 0;
   bool multiplayerkimkazandi = true;
   std::int32_t multigerisayimdeger = 0;
+  // Our own: a rematch's stake is taken and its load is under way (a second press pays
+  // nothing more).
+  bool rovansodendi = false;
   GameObject* multiplayerarabaui = nullptr;
   GameObject* multiplayercarpiui = nullptr;
   GameObject* multiplayerobject = nullptr;
@@ -304,6 +307,10 @@ class velocitytest : public Component, public RewardReceiver {
   void rival_setup();
   void rival_finish();
   Sequence rival_results_sequence();
+  // The results' restart after a rival race: the same race again for the same stake, taken
+  // again as the lobby takes it. Refused, with the lobby's words, when the money is short;
+  // true when the rematch may load.
+  bool rival_rematch();
   // scoring.cpp: the per-frame near-miss scan and the combo closing.
   void near_miss_scan();
   void combo_timer();

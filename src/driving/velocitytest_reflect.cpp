@@ -119,6 +119,7 @@ NL_REFLECT(velocitytest) {
   field("multiplayerkacparalikoyun", &V::multiplayerkacparalikoyun);
   field("multiplayerzkonum", &V::multiplayerzkonum);
   field("multiplayerkimkazandi", &V::multiplayerkimkazandi);
+  field("rovansodendi", &V::rovansodendi);
   field("multigerisayimdeger", &V::multigerisayimdeger);
   field("multiplayerarabaui", &V::multiplayerarabaui);
   field("multiplayercarpiui", &V::multiplayercarpiui);

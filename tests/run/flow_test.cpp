@@ -227,6 +227,60 @@ TEST_F(RunTest, RivalOutcomes) {
   }
 }
 
+// The results' restart after a rival race runs the race again only for its stake, taken
+// again from the balance the race left (its win paid in), as the lobby takes it; short of
+// it, the restart is refused with the lobby's words and the results stay. Two presses pay
+// once. A network rival went with the last race: the rematch is against a ghost (the run
+// the race just recorded at that stake).
+TEST_F(RunTest, RivalRestartTakesTheStakeAgain) {
+  struct Case {
+    const char* what;
+    int money_before;  // the lobby took the first stake already
+    int rival;         // "multiplayerrakip"
+    bool rival_ahead;
+    int money_after_race;
+    bool restarts;
+    int money_after_restart;
+    int rival_after;
+  };
+  const Case cases[] = {
+      {"a win pays, the rematch takes the stake from it", 1500, 0, false, 5500, true, 3500, 0},
+      {"a loss leaves too little: refused", 1500, 0, true, 1500, false, 1500, 0},
+      {"exactly the stake", 2000, 0, true, 2000, true, 0, 0},
+      {"the network rival has gone: the best run just recorded next", 2500, 1, false, 2500, true, 500, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    profile::set(keys::money, c.money_before);
+    profile::set(keys::multiplayerrakip, c.rival);
+    profile::set(keys::hangibolumyuklenecek, 5);
+    velocitytest& v = rival_run(2);
+    profile::set(keys::kacinciaraba, 7);  // the car raced (the lobby wrote it)
+    clear_road();
+    if (c.rival_ahead) v.multiplayerarabadeger(5200);
+    place(v, 5000);
+    frames(1);
+    ASSERT_TRUE(v.finishmi);
+    hold(v, 5000, 60 * 7);
+    ASSERT_FALSE(v.multisayimsuruyor);
+    ASSERT_EQ(profile::get(keys::money), c.money_after_race);
+    const std::string outcome = text(v.gameovertexts[velocitytest::kResultRival]);
+
+    v.restartbutton();
+    v.restartbutton();
+    EXPECT_EQ(profile::get(keys::money), c.money_after_restart);
+    EXPECT_EQ(profile::get(keys::multiplayerrakip), c.rival_after);
+    if (c.rival == 1) EXPECT_EQ(profile::get(keys::multiplayerrakiparaba), 7);
+    EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultRival]),
+              c.restarts ? outcome : Localization::text("not_enough_money"));
+    frames(1);
+    EXPECT_EQ(engine->scenes().active_number(), c.restarts ? 8 : 5);
+    EXPECT_EQ(profile::get(keys::multiplayeroyunmu), 3);
+  }
+}
+
 TEST_F(RunTest, RivalCountMovesThePotInStepsOfFifteen) {
   for (bool wins : {true, false}) {
     SCOPED_TRACE(wins ? "win" : "lose");
