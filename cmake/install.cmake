@@ -21,6 +21,9 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADI
 install(FILES ${NL_PACKAGING}/nitrolane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${NL_PACKAGING}/${NL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The machine-readable copyright file (DEP-5) Debian's policy asks of every package: the
+# same MIT ("Expat") licence as LICENSE, where packaging tools look for it.
+install(FILES ${NL_PACKAGING}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The icons: the game's icon art drawn by the engine offscreen (EGL surfaceless) at build
 # time, one PNG per hicolor size.
@@ -95,7 +98,7 @@ if(NL_BUILD_TESTS)
            COMMAND ${CMAKE_SOURCE_DIR}/tests/install/installed_game.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
                    ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR})
   add_test(NAME packaging.deb
-           COMMAND ${CMAKE_SOURCE_DIR}/tests/install/deb_package.sh ${CMAKE_BINARY_DIR})
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/install/deb_package.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
   # Both install from this build folder (cmake --install writes its manifest here): one at a time.
   set_tests_properties(packaging.installed_game_plays packaging.deb PROPERTIES TIMEOUT 600 RESOURCE_LOCK nl_install)
 endif()
