@@ -11,8 +11,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <tuple>
 
 #include "platform/automation/profile_tool.h"
+#include "platform/games/games.h"
 #include "platform/prefs/sqlite_store.h"
 #include "quality_util.h"
 
@@ -192,6 +194,48 @@ TEST_F(ProfileTool, ResetWithYesDoesNotAskAndTwoResetsInOneSecondKeepBoth) {
   std::ostringstream out, err;
   EXPECT_EQ(nl::profile_reset(path, true, in, out, err), 0);  // nothing there: nothing to do
   EXPECT_NE(out.str().find("nothing to move"), std::string::npos);
+}
+
+// The folder's game-services file is shared by its profiles: a reset forgets the driver
+// name of the reset profile's account and nothing else (the file, the other profile's
+// account and the boards stay); a folder where nobody signed in gets no such file.
+TEST_F(ProfileTool, ResetForgetsOnlyThisProfilesDriverName) {
+  const std::string path = dir() + "/profile.sqlite", other = dir() + "/racer2.sqlite";
+  const std::string games_db = nl::games::leaderboard_path_for(path);
+  const std::string mine = nl::games::account_for_profile(path), theirs = nl::games::account_for_profile(other);
+  ASSERT_NE(mine, theirs);
+  for (const auto& [profile, account, name, score] :
+       {std::tuple{path, mine, "Ayse", 240}, std::tuple{other, theirs, "Racer Two", 290}}) {
+    nl::SqlitePrefsStore(profile).set(entry_int("money", 5));
+    auto b = nl::games::make_local_backend(games_db, account);
+    b->sign_in(false, {});
+    ASSERT_TRUE(b->set_display_name(name));
+    b->submit_score("topspeed", score, {});
+  }
+  std::istringstream in;
+  std::ostringstream out, err;
+  ASSERT_EQ(nl::profile_reset(path, true, in, out, err), 0) << err.str();
+  EXPECT_EQ(err.str(), "");
+  EXPECT_NE(out.str().find("forgot the driver name of " + mine), std::string::npos) << out.str();
+  ASSERT_TRUE(fs::exists(games_db));
+
+  auto reset_one = nl::games::make_local_backend(games_db, mine);
+  EXPECT_FALSE(reset_one->last_signed_in_account()) << "its next start asks for a name";
+  auto kept = nl::games::make_local_backend(games_db, theirs);
+  ASSERT_TRUE(kept->last_signed_in_account());
+  kept->sign_in(false, {});
+  EXPECT_EQ(kept->display_name(), "Racer Two");
+  EXPECT_EQ(kept->top_scores("topspeed", 10).size(), 2u) << "the boards are kept";
+  EXPECT_TRUE(fs::exists(other));
+
+  // Another folder, never signed in: the reset makes no game-services file there.
+  const std::string lone = dir() + "/lone/profile.sqlite";
+  fs::create_directories(dir() + "/lone");
+  nl::SqlitePrefsStore(lone).set(entry_int("money", 1));
+  std::ostringstream out2, err2;
+  EXPECT_EQ(nl::profile_reset(lone, true, in, out2, err2), 0) << err2.str();
+  EXPECT_FALSE(fs::exists(nl::games::leaderboard_path_for(lone)));
+  EXPECT_EQ(out2.str().find("forgot"), std::string::npos);
 }
 
 // The binary: both tools exit without starting the game (no log written, no profile made).

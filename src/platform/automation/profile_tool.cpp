@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/games/games.h"
 #include "platform/prefs/profile_file.h"
 #include "platform/prefs/sqlite_store.h"
 
@@ -253,7 +254,7 @@ int profile_reset(const std::string& path, bool yes, std::istream& in, std::ostr
   for (int n = 2; exists(target) || exists(target + "-wal"); ++n) target = path + ".reset-" + stamp_now() + "-" + std::to_string(n);
   if (!yes) {
     out << "Move the profile " << path << " aside as " << target
-        << "?\nMoney, cars and progress start over at the next start. [y/N] " << std::flush;
+        << "?\nMoney, cars, progress and the driver name start over at the next start. [y/N] " << std::flush;
     std::string answer;
     if (!std::getline(in, answer)) answer.clear();
     while (!answer.empty() && (answer.back() == ' ' || answer.back() == '\r')) answer.pop_back();
@@ -280,6 +281,13 @@ int profile_reset(const std::string& path, bool yes, std::istream& in, std::ostr
     return 1;
   }
   out << "moved the profile to " << target << "; the next start begins a fresh one\n";
+  // The driver name of this profile goes too (its next start asks for one), from the game
+  // services' file the folder's profiles share: only this profile's account, never the file.
+  const std::string games_db = games::leaderboard_path_for(path);
+  const std::string account = games::account_for_profile(path);
+  const int forgot = games::forget_local_account(games_db, account);
+  if (forgot > 0) out << "forgot the driver name of " << account << " in " << games_db << "\n";
+  if (forgot < 0) err << "cannot forget the driver name of " << account << " in " << games_db << "\n";
   return 0;
 }
 

@@ -126,5 +126,10 @@ std::string suggested_display_name();
 std::string leaderboard_path_for(const std::string& profile_path);
 // The account id of the local user playing on the profile at `profile_path` ("" = default).
 std::string account_for_profile(const std::string& profile_path);
+// Forgets one account of the local database at `database_path`: its display name goes, so its
+// next sign-in asks for one again. The other accounts (other profiles of the folder) and the
+// boards stay as they are, and a database that is not there is not made. Returns how many
+// accounts went (0 or 1), or -1 when the database could not be read or changed.
+int forget_local_account(const std::string& database_path, std::string_view account);
 
 }  // namespace nl::games

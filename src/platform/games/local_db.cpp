@@ -32,6 +32,8 @@ constexpr const char* kRank =
     "WHERE m.board = ?1 AND m.account = ?2 AND o.board = ?1 AND (o.score > m.score OR "
     "(o.score = m.score AND (o.time < m.time OR (o.time = m.time AND o.account < m.account))))";
 constexpr const char* kName = "SELECT display_name FROM accounts WHERE account = ?1";
+constexpr const char* kHasAccounts = "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'accounts'";
+constexpr const char* kForget = "DELETE FROM accounts WHERE account = ?1";
 constexpr const char* kSetName =
     "INSERT INTO accounts (account, display_name) VALUES (?1, ?2) "
     "ON CONFLICT (account) DO UPDATE SET display_name = excluded.display_name";
@@ -148,6 +150,35 @@ int LocalDb::rank(std::string_view board, std::string_view account) {
   bind_text(s.st, 1, board);
   bind_text(s.st, 2, account);
   return sqlite3_step(s.st) == SQLITE_ROW ? sqlite3_column_int(s.st, 0) : 0;
+}
+
+int forget_local_account(const std::string& database_path, std::string_view account) {
+  std::error_code ec;
+  if (database_path == LocalDb::kMemory || !std::filesystem::exists(database_path, ec)) return ec ? -1 : 0;
+  sqlite3* db = nullptr;
+  // Opened as it is: no tables made, and the other profiles' games may hold it meanwhile.
+  if (sqlite3_open_v2(database_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return -1;
+  }
+  sqlite3_busy_timeout(db, 2000);
+  int removed = -1;
+  {
+    Statement has(db, kHasAccounts);
+    const int step = has ? sqlite3_step(has.st) : SQLITE_ERROR;
+    if (step == SQLITE_DONE) {
+      removed = 0;  // never signed in here: no accounts table
+    } else if (step == SQLITE_ROW) {
+      Statement del(db, kForget);
+      if (del) {
+        bind_text(del.st, 1, account);
+        if (sqlite3_step(del.st) == SQLITE_DONE) removed = sqlite3_changes(db);
+      }
+    }
+  }
+  if (removed < 0) log::warn("games: cannot forget the account {} in {}: {}", account, database_path, sqlite3_errmsg(db));
+  sqlite3_close(db);
+  return removed;
 }
 
 }  // namespace nl::games
