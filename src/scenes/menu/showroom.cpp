@@ -1,5 +1,5 @@
 // The showroom stage: a dark studio with a lit turntable, the 18 cars on it (one shown at a
-// time), their headlight flares and beams, the orbiting camera and its close-up for the two
+// time), their headlight flares and the light they throw, the orbiting camera and its close-up for the two
 // tall cars, and the engine-sound player.
 #include <cmath>
 #include <string>
@@ -27,6 +27,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/animator.h"
+#include "scenes/menu/headlight_light.h"
 #include "scenes/menu/menu_scene.h"
 
 namespace nl::game {
@@ -34,6 +35,7 @@ namespace {
 
 constexpr Color kStudio{0.035f, 0.04f, 0.06f, 1};
 constexpr float kTurntableRadius = 3.6f;
+constexpr float kCarsHeight = 0.13f;  // the turntable's top, where the cars stand
 
 GameObject& child(Scene& s, const std::string& name, GameObject& parent, Vec3 pos = Vec3(0)) {
   GameObject& o = s.create(name, &parent.transform());
@@ -115,24 +117,12 @@ void build_studio(Scene& s, GameObject& stage) {
   RenderSettings::fog_end_distance = 32.0f;
 }
 
-// A soft cone of light along +z from a head lamp.
-std::shared_ptr<Mesh> beam_mesh() {
-  static std::shared_ptr<Mesh> m;
-  if (m) return m;
-  m = std::make_shared<Mesh>("menu_light_beam");
-  art::LowPoly lp(*m);
-  // The cone stands on y; turn it to run forward.
-  lp.set_transform(glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(1, 0, 0)));
-  lp.cone({0, 0, 0}, 0.12f, 1.1f, 5.5f, 16, {1, 1, 1, 1});
-  m->mark_dirty();
-  return m;
-}
-
 std::shared_ptr<Material> beam_material() {
   static std::shared_ptr<Material> m;
   if (!m) {
     m = std::make_shared<Material>(ShaderKind::particles, "menu_light_beam");
-    m->set_color("_Color", {0.55f, 0.52f, 0.42f, 0.35f});
+    // Warm lamp light; how much each vertex gets is in its alpha (headlight_light.h).
+    m->set_color("_Color", {1.0f, 0.93f, 0.78f, 1.0f});
     m->double_sided = true;
   }
   return m;
@@ -174,9 +164,15 @@ GameObject& build_car(Scene& s, GameObject& parent, int n) {
     flare.size = 2.2f;
     flare.fade_speed = 14;
     flare.color = {1.0f, 0.96f, 0.85f, 1};
-    GameObject& beam = child(s, "farizi", root, {x, lamp_y, nose + 0.05f});
+    const Vec3 glass(x, lamp_y, nose + 0.05f);
+    GameObject& beam = child(s, "farizi", root, glass);
     beam.set_tag("lightbeam");
-    auto& r = beam.add<MeshRenderer>(beam_mesh(), beam_material());
+    HeadlampStage stage;
+    stage.lamp = glass;
+    stage.table_radius = kTurntableRadius;
+    stage.table_top = 0.0f;          // the cars stand on the turntable's top
+    stage.floor_y = -kCarsHeight;
+    auto& r = beam.add<MeshRenderer>(headlight_light_mesh(stage), beam_material());
     r.visible = false;
   }
   return root;
@@ -193,7 +189,7 @@ void build_menu_showroom(MenuSceneContext& ctx) {
   build_studio(s, stage);
 
   // The cars face the camera's resting place: the stage is turned round.
-  GameObject& cars_root = child(s, "arabalar", stage, {0, 0.13f, 0});
+  GameObject& cars_root = child(s, "arabalar", stage, {0, kCarsHeight, 0});
   cars_root.transform().set_local_euler_angles({0, 180, 0});
   auto& carousel = cars_root.add<clicksolsag>();
   ctx.carousel = &carousel;
