@@ -53,7 +53,9 @@ TEST(HeadlightLight, PoolIsAGradientInFrontOfTheLamp) {
   EXPECT_NEAR(at.x, s.lamp.x, 1.5f);
   // Nothing lights the floor behind the glass.
   for (size_t i = 0; i < m->positions.size(); ++i) {
-    if (m->positions[i].z < -0.01f) EXPECT_LT(m->colors[i].a, 0.004f) << i;
+    if (m->positions[i].z < -0.01f) {
+      EXPECT_LT(m->colors[i].a, 0.004f) << i;
+    }
   }
 }
 
