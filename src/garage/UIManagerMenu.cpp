@@ -187,7 +187,7 @@ void UIManagerMenu::on_destroy() {
 }
 
 void UIManagerMenu::show_money() {
-  if (moneytext) moneytext->set_text(format_count(money));
+  if (moneytext) moneytext->set_count(money);
 }
 
 // Every change to money goes through profile::add_money / subtract_money (profile/money.h),

@@ -131,8 +131,8 @@ void UIManagerMenu::arabadegistir(std::int32_t sayi) {
     } else if (sayi == kVideoUnlockCar && a && a->rewardedhazirmi() && videoreklambikere) {
       offer = arabaikivideobutton;
     } else {
-      if (aracfiyatlaritext && sayi >= 1 && sayi <= static_cast<int>(aracfiyatlari.size()))
-        aracfiyatlaritext->set_text(aracfiyatlari[car_slot(sayi)]);
+      if (aracfiyatlaritext && sayi >= 1 && sayi <= static_cast<int>(arabafiyatlari.size()))
+        aracfiyatlaritext->set_count(arabafiyatlari[car_slot(sayi)]);
       if (kilitgpssayi) kilitgpssayi->set_text(std::to_string(cities_needed(sayi)));
     }
     for (GameObject* o : {goldimagebuy, arabaikivideobutton, videoimagebuy, sonarabawheelfortune}) show(o, o == offer);

@@ -95,7 +95,7 @@ void menudatabase::degerdegistir(std::int32_t kacinciaraba) {
   hangiaraba = kacinciaraba;
   for (int s = 0; s < profile::upgrade_stats; ++s)
     if (static_cast<size_t>(s) < fiyatlar.size() && fiyatlar[static_cast<size_t>(s)])
-      fiyatlar[static_cast<size_t>(s)]->set_text(format_count(step_price(value(s))));
+      fiyatlar[static_cast<size_t>(s)]->set_count(step_price(value(s)));
   set_bar(kPowerMaxBar, maximum(profile::power));
   set_bar(kBrakeMaxBar, maximum(profile::brake));
   set_bar(kHandlingMaxBar, maximum(profile::handling));
@@ -132,7 +132,7 @@ void menudatabase::buy_step(int stat) {
   kayitlidegerlerlong.clear();
   for (const std::string& e : kayitlidegerler) kayitlidegerlerlong += e.substr(0, 6);
   if (static_cast<size_t>(stat) < fiyatlar.size() && fiyatlar[static_cast<size_t>(stat)])
-    fiyatlar[static_cast<size_t>(stat)]->set_text(format_count(step_price(nv)));
+    fiyatlar[static_cast<size_t>(stat)]->set_count(step_price(nv));
   profile::set(profile::keys::kayitlidegerler, kayitlidegerlerlong);
 
   set_bar(kPowerBar, value(profile::power));

@@ -124,23 +124,49 @@ Text::Text() { raycast_target = false; }
 
 void Text::set_text(std::string_view utf8) {
   key_.clear();
+  counting_ = false;
   if (text_ != utf8) text_.assign(utf8.data(), utf8.size());
 }
 
+const std::string& Text::text() const {
+  if (follows_language() && language_revision_ != Localization::revision()) const_cast<Text*>(this)->refresh_key();
+  return text_;
+}
+
 void Text::set_key(std::string_view key) {
+  counting_ = false;
   key_.assign(key.data(), key.size());
   refresh_key();
 }
 
+void Text::set_count(long long n, std::string_view prefix) {
+  key_.clear();
+  counting_ = true;
+  count_ = n;
+  if (prefix_ != prefix) prefix_.assign(prefix.data(), prefix.size());
+  refresh_key();
+}
+
 void Text::refresh_key() {
-  if (key_.empty()) return;
+  if (!follows_language()) return;
   language_revision_ = Localization::revision();
+  if (counting_) {
+    char digits[32];
+    const size_t n = format_count(count_, digits, sizeof digits);
+    // Rebuilt only when it reads differently, so a steady label allocates nothing.
+    if (text_.size() != prefix_.size() + n || text_.compare(0, prefix_.size(), prefix_) != 0 ||
+        text_.compare(prefix_.size(), n, digits, n) != 0) {
+      text_.assign(prefix_);
+      text_.append(digits, n);
+    }
+    return;
+  }
   const std::string& t = Localization::text(key_);
   if (text_ != t) text_ = t;
 }
 
 void Text::on_enable() {
-  if (!key_.empty() && language_revision_ != Localization::revision()) refresh_key();
+  if (follows_language() && language_revision_ != Localization::revision()) refresh_key();
 }
 
 Vec2 Text::measure(std::string_view utf8, float size, bool bold_face, float max_width, float spacing) {
@@ -172,7 +198,7 @@ Vec2 Text::draw_offset(const UiMesh& mesh, const RectTransform& rt) const {
 }
 
 bool Text::build_key(std::vector<std::uint32_t>& k, const RectTransform& rt, const UiMesh& mesh) {
-  if (!key_.empty() && language_revision_ != Localization::revision()) refresh_key();
+  if (follows_language() && language_revision_ != Localization::revision()) refresh_key();
   key_put(k, rt.layout().size);
   key_put(k, rt.pivot);
   key_put(k, mesh.pixels_per_unit());
@@ -199,7 +225,7 @@ bool Text::build_key(std::vector<std::uint32_t>& k, const RectTransform& rt, con
 }
 
 void Text::populate(UiMesh& mesh, const RectTransform& rt, float alpha) {
-  if (!key_.empty() && language_revision_ != Localization::revision()) refresh_key();
+  if (follows_language() && language_revision_ != Localization::revision()) refresh_key();
   if (text_.empty()) return;
   const Color fill = final_color(alpha);
   if (fill.a <= 0) return;

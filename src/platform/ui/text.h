@@ -21,12 +21,20 @@ class Text : public Graphic {
   Text();
 
   void set_text(std::string_view utf8);
-  const std::string& text() const { return text_; }
+  // What it reads now: a key or a count catches up with a language switch here too, so a
+  // label on a closed panel reads true before it is next drawn.
+  const std::string& text() const;
 
   // A localisation key: the text follows Localization::text(key) and refreshes itself when
   // the language changes. set_text() clears the key.
   void set_key(std::string_view key);
   const std::string& key() const { return key_; }
+
+  // A whole number in the current language's digit grouping (format_count), after a fixed
+  // prefix ("+" on a reward): like a key, it re-formats itself when the language changes.
+  // set_text() and set_key() end it.
+  void set_count(long long n, std::string_view prefix = {});
+  bool counting() const { return counting_; }
 
   float font_size = 28;
   bool bold = false;
@@ -59,7 +67,11 @@ class Text : public Graphic {
  private:
   void refresh_key();
   std::string text_;
+  bool follows_language() const { return !key_.empty() || counting_; }
   std::string key_;
+  std::string prefix_;
+  long long count_ = 0;
+  bool counting_ = false;
   unsigned language_revision_ = 0;
 };
 

@@ -61,7 +61,8 @@ GameObject& wheel_disc(Scene& s, GameObject& holder, const std::string& name, fl
                     menu_text(size * 0.062f)
                         .colour(seg == 1 ? Color{0.35f, 0.18f, 0.0f, 1} : (empty ? kMuted : kWhite))
                         .shadow({0, -1.5f}, {0, 0, 0, seg == 1 ? 0.0f : 0.6f}),
-                    empty ? "\u2715" : UIManagerMenu::price_label(prize));
+                    "\u2715");
+      if (!empty) t.set_count(prize);
       t.game_object().get<RectTransform>()->rotation = 90.0f - cw;
     }
   }
@@ -110,7 +111,7 @@ Image& row_panel(Scene& s, GameObject& card, const std::string& name, float y, C
 
 // One offer row of the gift panel: a badge, what to do, what it pays, and its button.
 Button& offer_row(Scene& s, GameObject& card, const std::string& name, float y, Color accent, const char* glyph,
-                  const char* text_key, const std::string& reward, const std::string& button_name,
+                  const char* text_key, int reward, const std::string& button_name,
                   const char* button_key, const std::string& op) {
   Image& row = row_panel(s, card, name, y, accent);
   GameObject& r = row.game_object();
@@ -123,7 +124,8 @@ Button& offer_row(Scene& s, GameObject& card, const std::string& name, float y, 
   Text& what = ui::label(s, r, "yazi", {0, 0.5f}, {250, 12}, {290, 30}, menu_text(21).align(TextAlign::left));
   what.set_key(text_key);
   coin(s, r, {0, 0.5f}, {120, -18}, 24);
-  ui::label(s, r, "odul", {0, 0.5f}, {200, -18}, {120, 28}, menu_text(22).colour(kGold).align(TextAlign::left), reward);
+  ui::label(s, r, "odul", {0, 0.5f}, {200, -18}, {120, 28}, menu_text(22).colour(kGold).align(TextAlign::left))
+      .set_count(reward, "+");
   return button(s, r, button_name, {1, 0.5f}, {-92, 0}, {150, 52}, accent, button_key, true, op);
 }
 
@@ -238,14 +240,14 @@ void build_menu_daily_panels(MenuSceneContext& ctx) {
         .set_key("gifts_support");
 
     Button& video = offer_row(s, p, "videosatiri", -160, {0.85f, 0.2f, 0.32f, 1}, "\u25B6", "watch_a_video",
-                              "+" + format_count(1000), "hediyevideobutton", "watch", "UIManagerMenu.videoizle");
+                              1000, "hediyevideobutton", "watch", "UIManagerMenu.videoizle");
     m.hediyevideobutton = &video;
     Button& like = offer_row(s, p, "facebooksatiri", -262, {0.23f, 0.35f, 0.75f, 1}, "f", "like_facebook",
-                             "+" + format_count(5000), "facebookbutton", "like", "UIManagerMenu.facebooklike");
+                             5000, "facebookbutton", "like", "UIManagerMenu.facebooklike");
     like.set_interactable(false);
     m.facebookbutton = &like;
     Button& channel = offer_row(s, p, "youtubesatiri", -364, {0.85f, 0.12f, 0.12f, 1}, "\u25B6", "subscribe_channel",
-                                "+" + format_count(3000), "youtubebutton", "subscribe", "UIManagerMenu.youtobebutton");
+                                3000, "youtubebutton", "subscribe", "UIManagerMenu.youtobebutton");
     channel.set_interactable(false);
     m.youtubebutton = &channel;
 

@@ -119,7 +119,7 @@ void build_paint(MenuSceneContext& ctx) {
 
     Text& price = ui::label(s, p, "fiyat" + std::to_string(c), {0, 0.5f}, {x, -42}, {64, 22},
                             menu_text(15).bold(false).colour(kGold));
-    price.set_text(c == 1 ? "" : format_count(menu_colour_price(c)));
+    if (c != 1) price.set_count(menu_colour_price(c));
     if (c >= 2) {
       GameObject& lock = padlock(s, sw, "kilit", {1, 1}, {-6, -6}, 24);
       m.renkkilitleri.push_back(&lock);

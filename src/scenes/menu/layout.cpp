@@ -145,7 +145,8 @@ void build_menu_layout(MenuSceneContext& ctx) {
   {
     GameObject& holder = ui::node(s, root, "menuvideobutton", {1, 1}, {-150, -150}, {250, 58});
     Button& b = button(s, holder, "menuvideobuttongercek", {0.5f, 0.5f}, {0, 0}, {250, 58}, {0.85f, 0.2f, 0.32f, 1},
-                       "\u25B6  +" + format_count(3000), false, "UIManagerMenu.videoizle3000");
+                       "", false, "UIManagerMenu.videoizle3000");
+    if (Text* caption = b.game_object().get_in_children<Text>(true)) caption->set_count(3000, "\u25B6  +");
     Image* img = b.game_object().get<Image>();
     img->shadow_color = {0.9f, 0.15f, 0.25f, 0.45f};
     m.menuvideobutton = &holder;
