@@ -2,6 +2,7 @@
 // progress bar, and the controls. Every control works with a finger, the mouse, the keyboard
 // and a gamepad: the keys and pad buttons are bound to the controls' actions, so a key press
 // is the same press a finger makes.
+#include <algorithm>
 #include <string>
 
 #include "driving/driving_input.h"
@@ -13,6 +14,7 @@
 #include "driving/oyunsolui.h"
 #include "driving/velocitytest.h"
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -82,6 +84,36 @@ Animator& banner(GameObject& o, const std::string& in_state, const std::string& 
   return a;
 }
 
+// The speedometer's two places, canvas units from the bottom-right corner: the corner, and
+// above the right-hand controls (the horn's top is 245 up).
+constexpr float kSpeedoMargin = 24.0f;
+constexpr float kSpeedoLow = 18.0f;
+constexpr float kSpeedoRaised = 262.0f;
+
+// Moves the speedometer out of the touch controls' way while they show, in step with their
+// fade, and back down to the corner when they step aside.
+class SpeedoPlace : public Component {
+ public:
+  TouchControls* touch = nullptr;
+  static constexpr float kMoveTime = 0.15f;  // s, real time, as the controls' fade
+
+  // A run opens with the speedometer already in its place.
+  void start() override {
+    if (RectTransform* rt = game_object().get<RectTransform>()) rt->anchored_position.y = target();
+  }
+  void late_update() override {
+    RectTransform* rt = game_object().get<RectTransform>();
+    if (!rt) return;
+    const float to = target();
+    float& y = rt->anchored_position.y;
+    const float step = (kSpeedoRaised - kSpeedoLow) * Time::unscaled_delta_time() / kMoveTime;
+    y = y < to ? std::min(to, y + step) : std::max(to, y - step);
+  }
+
+ private:
+  float target() const { return touch && touch->wanted() ? kSpeedoRaised : kSpeedoLow; }
+};
+
 }  // namespace
 
 void build_driving_hud(DrivingSceneContext& ctx) {
@@ -99,8 +131,10 @@ void build_driving_hud(DrivingSceneContext& ctx) {
   // The HUD's controls are reached by their own keys; the arrows steer, they move no focus.
   hud_canvas.navigation = false;
 
-  // Speedometer, bottom centre.
-  GameObject& speedo = ui::node(s, hud, "hiz", {0.5f, 0}, {0, 18}, {230, 112}, {0.5f, 0});
+  // Speedometer, bottom right: the middle of the screen belongs to the car, which the close
+  // camera frames low and large. It sits in the corner while the player drives by keys or
+  // pad, and stands above the throttle, nitro and horn while the touch controls show.
+  GameObject& speedo = ui::node(s, hud, "hiz", {1, 0}, {-kSpeedoMargin, kSpeedoLow}, {230, 112}, {1, 0});
   ui::panel(speedo, ui::fill(kPanel, 26));
   Text& speed = ui::stretched_label(s, speedo, "hiztext", road_text(64).bold(), {}, "0");
   speed.rect_transform()->stretch(0, 26, 0, 0);
@@ -221,6 +255,8 @@ void build_driving_hud(DrivingSceneContext& ctx) {
 
   // The player's "touch buttons" setting shows or hides the controls a key can press.
   hud.add<TouchButtonsSetting>().controls = {&gas, &nos, &horn, &brake, &brake_tilt, &left, &right, &cam};
+  auto& place = speedo.add<SpeedoPlace>();
+  place.touch = touch.get<TouchControls>();
 
   // The 10 s video icon (shown after set-up when a rewarded video is ready).
   GameObject& video = control(s, hud, "videoiconartion", "+10s", {0, 0.5f}, {80, 60}, {110, 70},
