@@ -7,12 +7,14 @@
 
 #include "art/scenery/far_version.h"
 #include "art/scenery/low_poly.h"
+#include "art/scenery/sign_legend.h"
 
 namespace nl::art {
 
 namespace {
 
 constexpr float kPi = 3.14159265f;
+
 
 Mat4 place(float x, float y, float z, float yaw_deg = 0.0f, float scale = 1.0f) {
   Mat4 m = glm::translate(Mat4(1.0f), Vec3(x, y, z));
@@ -280,28 +282,6 @@ std::shared_ptr<Mesh> lamp_head_glow() {
   return finish(m);
 }
 
-std::shared_ptr<Mesh> sign_gantry(const RoadLayout& L, Color steel, Color board) {
-  auto m = std::make_shared<Mesh>("gantry");
-  LowPoly lp(*m);
-  const float x0 = L.wall_left() - L.origin_x - 1.2f, x1 = L.wall_right() - L.origin_x + 1.2f;
-  lp.box(Vec3(x0, 3.8f, 0), Vec3(0.5f, 7.6f, 0.5f), steel);
-  lp.box(Vec3(x1, 3.8f, 0), Vec3(0.5f, 7.6f, 0.5f), steel);
-  lp.box(Vec3((x0 + x1) * 0.5f, 7.3f, 0), Vec3(x1 - x0, 0.5f, 0.6f), steel);
-  lp.box(Vec3((x0 + x1) * 0.5f, 6.8f, 0.3f), Vec3(x1 - x0, 0.15f, 0.15f), shade(steel, 0.8f));
-  const float c = (x0 + x1) * 0.5f;
-  lp.box(Vec3(c - 3.6f, 6.7f, -0.45f), Vec3(5.4f, 2.4f, 0.15f), board);
-  lp.box(Vec3(c + 3.4f, 6.7f, -0.45f), Vec3(4.6f, 2.4f, 0.15f), board);
-  // White "text" bars and a border, so the boards read as signs at speed.
-  const Color white = rgb8(240, 240, 240);
-  for (int s = 0; s < 2; ++s) {
-    const float bx = s == 0 ? c - 3.6f : c + 3.4f;
-    lp.box(Vec3(bx, 7.3f, -0.53f), Vec3(3.2f, 0.32f, 0.02f), white, false);
-    lp.box(Vec3(bx - 0.4f, 6.6f, -0.53f), Vec3(2.4f, 0.32f, 0.02f), white, false);
-    lp.box(Vec3(bx + 1.6f, 6.0f, -0.53f), Vec3(0.6f, 0.5f, 0.02f), white, false);
-  }
-  return finish(m);
-}
-
 std::shared_ptr<Mesh> billboard(Color frame, Color face) {
   auto m = std::make_shared<Mesh>("billboard");
   LowPoly lp(*m);
@@ -537,7 +517,7 @@ ThemeLook theme_look(int theme) {
   return t;
 }
 
-SegmentScenery make_segment_scenery(int theme, int seg, const RoadLayout& L) {
+SegmentScenery make_segment_scenery(int theme, int seg, const RoadLayout& L, const SignLegend& legend) {
   SegmentScenery s;
   const ThemeLook look = theme_look(theme);
   const Kit& k = kit(theme, L);
@@ -606,7 +586,7 @@ SegmentScenery make_segment_scenery(int theme, int seg, const RoadLayout& L) {
   }
   if (k.pylon && seg % 2 == 0) s.props.push_back({k.pylon, place(right_in + 45.0f, gy, 0.0f, 90.0f)});
   if (k.board && seg % 4 == 1) s.props.push_back({k.board, place(right_in + 12.0f, gy, r.range(-60.0f, 60.0f), 20.0f)});
-  if (k.gantry && seg % 3 == 0) s.props.push_back({k.gantry, place(0.0f, 0.0f, 20.0f)});
+  if (k.gantry && seg % 3 == 0) s.props.push_back({gantry_with_legend(L, k.gantry, legend), place(0.0f, 0.0f, 20.0f)});
 
   // Rows that repeat a whole number of times per segment, so they run on without a seam:
   // telegraph poles every 36 m, a poplar avenue every 12 m.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "art/road/road_segment.h"
+#include "art/scenery/sign_legend.h"
 #include "platform/core/math.h"
 #include "platform/render/mesh.h"
 
@@ -42,7 +43,8 @@ struct SegmentScenery {
 };
 
 ThemeLook theme_look(int theme);
-SegmentScenery make_segment_scenery(int theme, int segment_index, const RoadLayout& layout);
+SegmentScenery make_segment_scenery(int theme, int segment_index, const RoadLayout& layout,
+                                    const SignLegend& legend = {});
 
 // The emissive material for lamp heads and lit windows.
 std::shared_ptr<Material> scenery_glow_material();

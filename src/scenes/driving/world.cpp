@@ -4,6 +4,7 @@
 //
 // Published in ctx.named: "trafikolusturma", "yololusturma", "bolumayarlama", "gunes".
 // Reads "surucu" (the player's car) in its wiring step.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,12 @@
 #include "platform/render/lens_flare.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/i18n/localization.h"
 #include "platform/render/render_settings.h"
+#include "profile/profile_keys.h"
 #include "scenes/driving/driving_scene.h"
 #include "scenes/driving/world_parts.h"
+#include "services/city_launch.h"
 #include "world/AtlasMagickMerge.h"
 #include "world/agacrenderquene.h"
 #include "world/bolumayarlama.h"
@@ -82,6 +86,13 @@ void build_road(DrivingSceneContext& ctx, const WorldContent& wc, const art::The
   trees.add<agacrenderquene>().agacmaterials = {world_mat};
 
   const float wall_h = L.wall_height + 0.2f;  // from below the road up to the barrier's top
+  // The gantry signs point on to the city of this run and off to the next one.
+  art::SignLegend legend;
+  {
+    const int city = std::max(1, profile::get(profile::keys::kacinciharitaoynanan));
+    legend.ahead = Localization::text(city_name_key(city));
+    legend.exit = Localization::text(city_name_key(city + 1));
+  }
   for (int k = 0; k < wc.segment_count; ++k) {
     GameObject& seg = s.create("yol" + std::to_string(k + 1), &root.transform());
     seg.transform().set_position(Vec3(L.origin_x, 0.0f, L.length * static_cast<float>(k)));
@@ -102,7 +113,7 @@ void build_road(DrivingSceneContext& ctx, const WorldContent& wc, const art::The
     }
 
     // Scenery: sources under "kaynak", merged into "manzara" in the first frame.
-    const art::SegmentScenery sc = art::make_segment_scenery(ctx.theme, k, L);
+    const art::SegmentScenery sc = art::make_segment_scenery(ctx.theme, k, L, legend);
     GameObject& merger = child(s, "manzara", seg);
     merger.add<MeshRenderer>();
     merger.add<MeshCollider>();
