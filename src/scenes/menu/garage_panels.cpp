@@ -168,7 +168,7 @@ void build_upgrades(MenuSceneContext& ctx) {
                                                Color(0.95f, 0.28f, 0.36f, 1)};  // brakes red: never green on the green buttons
   std::array<Transform*, 3> max_bars{}, bars{};
   db.imageler.assign(9, nullptr);
-  constexpr float kBarWidth = 300;
+  constexpr float kBarWidth = 276;  // leaves a gap between the bar's end (and its "+3") and the buy button
   for (int st = 0; st < 3; ++st) {
     const float y = 58.0f - 58.0f * static_cast<float>(st);
     Text& name = ui::label(s, p, keys[static_cast<size_t>(st)], {0, 0.5f}, {70, y + 14}, {120, 24},
