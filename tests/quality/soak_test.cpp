@@ -117,7 +117,9 @@ TEST(Soak, RandomPlayFromBootForAWhile) {
 #if defined(__SANITIZE_ADDRESS__)
   std::printf("      (AddressSanitizer build: memory figures include its quarantine)\n");
 #else
-  if (rss_after_minute > 0) EXPECT_LT(rss_end - rss_after_minute, 24 * 1024 + rss_after_minute / 10);
+  if (rss_after_minute > 0) {
+    EXPECT_LT(rss_end - rss_after_minute, 24 * 1024 + rss_after_minute / 10);
+  }
 #endif
 }
 

@@ -112,8 +112,12 @@ TEST_F(RunTest, LeavingRoutes) {
     EXPECT_EQ(ads::showing() == ads::Showing::interstitial, c.interstitial);
     EXPECT_EQ(profile::get(keys::hangibolumyuklenecek), c.bolum_after);
     const bool to_menu = c.scene_after == 1;
-    if (to_menu) EXPECT_EQ(AdmobAds::Instance->kacincibolum, 2);
-    if (c.op == Op::restartbutton) EXPECT_EQ(Time::time_scale(), 1.0f);
+    if (to_menu) {
+      EXPECT_EQ(AdmobAds::Instance->kacincibolum, 2);
+    }
+    if (c.op == Op::restartbutton) {
+      EXPECT_EQ(Time::time_scale(), 1.0f);
+    }
     ads::close_full_screen_advert();
     frames(1);
     EXPECT_EQ(engine->scenes().active_number(), c.scene_after ? c.scene_after : 4);
@@ -128,7 +132,9 @@ TEST_F(RunTest, RivalRaceSetUp) {
   EXPECT_FLOAT_EQ(v.gidilecekmesafe, 5.0f);
   EXPECT_FALSE(v.videoiconartion->active_self());
   EXPECT_TRUE(v.multiplayerarabaui->active_self());
-  if (v.finishraceobject) EXPECT_FLOAT_EQ(v.finishraceobject->transform().position().z, 5000.0f);
+  if (v.finishraceobject) {
+    EXPECT_FLOAT_EQ(v.finishraceobject->transform().position().z, 5000.0f);
+  }
 
   // The clock runs on below zero and ends nothing; heavy hits are bumps.
   clear_road();
@@ -272,7 +278,9 @@ TEST_F(RunTest, RivalRestartTakesTheStakeAgain) {
     v.restartbutton();
     EXPECT_EQ(profile::get(keys::money), c.money_after_restart);
     EXPECT_EQ(profile::get(keys::multiplayerrakip), c.rival_after);
-    if (c.rival == 1) EXPECT_EQ(profile::get(keys::multiplayerrakiparaba), 7);
+    if (c.rival == 1) {
+      EXPECT_EQ(profile::get(keys::multiplayerrakiparaba), 7);
+    }
     EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultRival]),
               c.restarts ? outcome : Localization::text("not_enough_money"));
     frames(1);

@@ -248,11 +248,15 @@ TEST_F(RunTest, FinishUnlocksOnlyFromTheHighestCity) {
     ASSERT_TRUE(v.finishmi);
     EXPECT_TRUE(v.frendugmesi);
     EXPECT_EQ(v.finishsayi, 1);
-    if (c.open_after) EXPECT_EQ(profile::get(keys::kacinciharitaacik), c.open_after);
+    if (c.open_after) {
+      EXPECT_EQ(profile::get(keys::kacinciharitaacik), c.open_after);
+    }
     else EXPECT_FALSE(profile::has(keys::kacinciharitaacik));
     // The latch: staying past the line does it once.
     hold(v, v.gidilecekmesafe * 1000.0f + 1.0f, 3);
-    if (c.open_after) EXPECT_EQ(profile::get(keys::kacinciharitaacik), c.open_after);
+    if (c.open_after) {
+      EXPECT_EQ(profile::get(keys::kacinciharitaacik), c.open_after);
+    }
   }
 }
 
@@ -331,7 +335,9 @@ TEST_F(RunTest, EndingsCannotFollowOneAnother) {
       EXPECT_EQ(v.kazami, crashed);
       EXPECT_EQ(v.surebittimi, timed);
       EXPECT_EQ(v.finishmi, finished);
-      if (second == End::crash) EXPECT_EQ(v.kornasirasi, (horn + 1) % 10);  // a bump's horn instead
+      if (second == End::crash) {
+        EXPECT_EQ(v.kornasirasi, (horn + 1) % 10);  // a bump's horn instead
+      }
     }
   }
 }
@@ -413,13 +419,17 @@ TEST_F(RunTest, TopSpeedSavedAndSubmittedOnlyWhenBeaten) {
     time_up(v);
     frames(2);
     ASSERT_TRUE(v.surebittimi);
-    if (c.saved) EXPECT_EQ(profile::get(keys::topspeed), c.saved);
+    if (c.saved) {
+      EXPECT_EQ(profile::get(keys::topspeed), c.saved);
+    }
     const auto best = [] {
       games::sign_in();
       return games::my_best(build::leaderboard_id);
     }();
     EXPECT_EQ(best.has_value(), c.submitted);
-    if (best) EXPECT_EQ(best->score, c.saved);
+    if (best) {
+      EXPECT_EQ(best->score, c.saved);
+    }
   }
 }
 
@@ -478,7 +488,9 @@ TEST_F(RunTest, RealCollisionsCrashOrBump) {
       frames(1);
     }
     EXPECT_EQ(v.kazami, c.crash);
-    if (!c.crash) EXPECT_EQ(v.kornasirasi, horn + 1);
+    if (!c.crash) {
+      EXPECT_EQ(v.kornasirasi, horn + 1);
+    }
     EXPECT_EQ(dynamic_cast<trafikolusturma*>(v.trafikolusturmascript)->kazaliarabalar[3], 1);
   }
 }

@@ -220,7 +220,9 @@ void watch_video(Engine& e, AdmobAds& m, bool to_the_end = true) {
   ASSERT_TRUE(m.rewardedhazirmi());
   m.rewardedgoster();
   ASSERT_EQ(ads::showing(), ads::Showing::rewarded);
-  if (to_the_end) ASSERT_TRUE(ads::fire_test_event("reward"));
+  if (to_the_end) {
+    ASSERT_TRUE(ads::fire_test_event("reward"));
+  }
   ASSERT_TRUE(ads::fire_test_event("rewarded-closed"));
   frames(e, 1);
 }

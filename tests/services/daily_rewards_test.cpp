@@ -266,7 +266,9 @@ TEST_F(DailyRewardsScene, TheTenthSpinOwnsCar18AndNoOtherDoes) {
     const bool owned = before + 1 == 10;
     EXPECT_EQ(UIManagerMenu::hangiarabalaracik[17], owned ? 1 : 0) << "spin " << before + 1;
     EXPECT_EQ(profile::has(k::hangiarabalaracik), owned) << "spin " << before + 1;
-    if (owned) EXPECT_EQ(profile::get(k::hangiarabalaracik), "100000000000000001");
+    if (owned) {
+      EXPECT_EQ(profile::get(k::hangiarabalaracik), "100000000000000001");
+    }
   }
 }
 

@@ -141,7 +141,9 @@ TEST_F(LaneChange, HornDecisionBranches) {
     t->kornaserit(11);
     EXPECT_EQ(t->hangiaracseritkorna, 11) << c.what;
     EXPECT_EQ(horn_started(), c.expect != 0) << c.what;
-    if (c.expect != 0) EXPECT_EQ(t->seritsolsagkorna, c.expect > 0) << c.what;
+    if (c.expect != 0) {
+      EXPECT_EQ(t->seritsolsagkorna, c.expect > 0) << c.what;
+    }
   }
 }
 
@@ -193,8 +195,12 @@ TEST_F(LaneChange, ChangeDriftsToJustPastThreeAndAQuarterThenStops) {
         EXPECT_EQ(t->sinyalvarmi, right ? trafikolusturma::kSignalRight : trafikolusturma::kSignalLeft);
       }
       // From rest the sideways speed passes 0.9 at the 22nd frame (n counts from 0).
-      if (n == 20) EXPECT_LT(std::abs(body(4)->velocity().x), 0.9f);
-      if (n == 21) EXPECT_GT(std::abs(body(4)->velocity().x), 0.9f);
+      if (n == 20) {
+        EXPECT_LT(std::abs(body(4)->velocity().x), 0.9f);
+      }
+      if (n == 21) {
+        EXPECT_GT(std::abs(body(4)->velocity().x), 0.9f);
+      }
     }
     ASSERT_FALSE(t->seritdegistiriliyormu) << "the change never ended";
     const float moved = (body(4)->position().x - start) * (right ? 1.0f : -1.0f);

@@ -72,7 +72,9 @@ TEST_F(Road, OneSegmentPerStepThenTheWrap) {
   for (int step = 1; step <= 20; ++step) {
     yol->yolabak();
     EXPECT_FLOAT_EQ(seg_z(step), 216.0f * (step - 1) + 4320.0f);
-    if (step < 20) EXPECT_FLOAT_EQ(seg_z(step + 1), 216.0f * step);
+    if (step < 20) {
+      EXPECT_FLOAT_EQ(seg_z(step + 1), 216.0f * step);
+    }
   }
   EXPECT_EQ(yol->kacinciyol, 1);
   EXPECT_EQ(yol->yolkackere, 4320);
