@@ -253,8 +253,7 @@ void DailyRewards::settle() {
 
   if (f_.prize_text) {
     if (prize > 0) {
-      const int n = std::snprintf(countdown_, sizeof countdown_, "+%d", prize);
-      f_.prize_text->set_text(std::string_view(countdown_, n > 0 ? static_cast<size_t>(n) : 0));
+      f_.prize_text->set_count(prize, "+");
     } else {
       f_.prize_text->set_key("wheel_no_luck");
     }

@@ -15,7 +15,6 @@
 namespace nl::game {
 
 namespace {
-constexpr int kMoneyPerVideoKind = 1000;
 constexpr int kVideosForCar14 = 100;
 constexpr int kVideoCar = 14;
 constexpr int kMenuLoadingScene = 1;

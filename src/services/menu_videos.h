@@ -35,6 +35,9 @@ struct MenuVideoFields {
 
 class MenuVideos {
  public:
+  // What a watched menu video pays per kind (the gift panel's video is kind 1).
+  static constexpr int kMoneyPerVideoKind = 1000;
+
   MenuVideos(MenuHost& host, MenuVideoFields& fields) : host_(host), f_(fields) {}
 
   // Scene set-up, step 16 of the controller's: the video counter, car 14 re-applied past 99.

@@ -23,8 +23,6 @@
 namespace nl::game {
 namespace {
 
-constexpr std::int32_t kRatingReward = 30000;
-
 void show(GameObject* o, bool on) {
   if (o) o->set_active(on);
 }

@@ -56,6 +56,8 @@ struct SignedAccount {
 
 class Social {
  public:
+  static constexpr std::int32_t kRatingReward = 30000;  // the rate prompt's one-time reward
+
   Social(MenuHost& host, SocialFields& fields) : host_(host), f_(fields) {}
   ~Social();
   Social(const Social&) = delete;

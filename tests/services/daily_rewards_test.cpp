@@ -12,6 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/core/wall_clock.h"
+#include "platform/i18n/localization.h"
 #include "platform/share/links.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
@@ -226,6 +227,11 @@ TEST_F(DailyRewardsScene, ASpinTurnsTheWheelPaysTheSegmentUnderThePointerAndRest
   EXPECT_EQ(m.kacinciwheelfortune, segment);
   EXPECT_EQ(m.money, money + wheel_prize(segment));
   EXPECT_EQ(profile::get(k::money), money + wheel_prize(segment));
+  // The prize reads as every amount does, in the language's grouping.
+  ASSERT_NE(m.prize_text, nullptr);
+  if (wheel_prize(segment) > 0) {
+    EXPECT_EQ(m.prize_text->text(), "+" + format_count(wheel_prize(segment)));
+  }
   EXPECT_FALSE(m.wheelfortune->active_self());
   EXPECT_FALSE(music->mute);
   EXPECT_EQ(m.award_sounds, 1);

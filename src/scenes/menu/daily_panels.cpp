@@ -17,6 +17,7 @@
 #include "scenes/menu/menu_scene.h"
 #include "scenes/menu/wheel_face.h"
 #include "services/daily_rewards.h"
+#include "services/menu_videos.h"
 
 namespace nl::game {
 
@@ -240,14 +241,14 @@ void build_menu_daily_panels(MenuSceneContext& ctx) {
         .set_key("gifts_support");
 
     Button& video = offer_row(s, p, "videosatiri", -160, {0.85f, 0.2f, 0.32f, 1}, "\u25B6", "watch_a_video",
-                              1000, "hediyevideobutton", "watch", "UIManagerMenu.videoizle");
+                              MenuVideos::kMoneyPerVideoKind, "hediyevideobutton", "watch", "UIManagerMenu.videoizle");
     m.hediyevideobutton = &video;
     Button& like = offer_row(s, p, "facebooksatiri", -262, {0.23f, 0.35f, 0.75f, 1}, "f", "like_facebook",
-                             5000, "facebookbutton", "like", "UIManagerMenu.facebooklike");
+                             DailyRewards::kSocialPageReward, "facebookbutton", "like", "UIManagerMenu.facebooklike");
     like.set_interactable(false);
     m.facebookbutton = &like;
     Button& channel = offer_row(s, p, "youtubesatiri", -364, {0.85f, 0.12f, 0.12f, 1}, "\u25B6", "subscribe_channel",
-                                3000, "youtubebutton", "subscribe", "UIManagerMenu.youtobebutton");
+                                DailyRewards::kVideoChannelReward, "youtubebutton", "subscribe", "UIManagerMenu.youtobebutton");
     channel.set_interactable(false);
     m.youtubebutton = &channel;
 

@@ -15,6 +15,7 @@
 #include "platform/ui/ui_kit.h"
 #include "scenes/menu/menu_scene.h"
 #include "services/driver_name_prompt.h"
+#include "services/social.h"
 #include "services/leaderboard_screen.h"
 #include "services/share_toast.h"
 
@@ -104,7 +105,7 @@ void rate_prompt(Scene& s, GameObject& root, UIManagerMenu& m) {
   text_at(s, p, "yildizlar", {0.5f, 1}, {0, -58}, {400, 54}, 46, kGold).set_text("\u2605\u2605\u2605\u2605\u2605");
   text_at(s, p, "rateplease", ui::kCentre, {0, 28}, {500, 64}, 24, kWhite).set_key("rateplease");
   coin(s, p, ui::kCentre, {-82, -28}, 34);
-  text_at(s, p, "odul", ui::kCentre, {10, -28}, {140, 36}, 28, kGold, TextAlign::left).set_text("+30000");
+  text_at(s, p, "odul", ui::kCentre, {10, -28}, {140, 36}, 28, kGold, TextAlign::left).set_count(Social::kRatingReward, "+");
   button(s, p, "ratepleaseokey", {0.5f, 0}, {-122, 56}, {224, 62}, kGreen, "rate_now", true,
          "UIManagerMenu.ratepleaseokey");
   button(s, p, "ratepleasekapat", {0.5f, 0}, {122, 56}, {224, 62}, kGrey, "later", true,
