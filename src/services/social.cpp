@@ -23,6 +23,14 @@
 namespace nl::game {
 namespace {
 
+// A sign-in posts the profile's best top speed: one set while signed out (or on another
+// machine's board) would otherwise wait for the next record. The board keeps each driver's
+// best, so posting it again changes nothing.
+void post_stored_record() {
+  const std::int32_t best = profile::get(profile::keys::topspeed);
+  if (best > 0 && games::is_signed_in()) games::submit_score(build::leaderboard_id, best);
+}
+
 void show(GameObject* o, bool on) {
   if (o) o->set_active(on);
 }
@@ -79,6 +87,7 @@ void Social::SignInNoSilent() {
   std::weak_ptr<Social*> weak = self_;
   games::sign_in(true, [weak](bool ok) {
     auto s = weak.lock();
+    if (ok) post_stored_record();
     if (ok && s) (*s)->UpdateUIWithAccount({games::account_name(), games::display_name()});
   });
 }
@@ -89,11 +98,13 @@ void Social::SignInFlow() {
     auto s = weak.lock();
     if (!s) return;
     if (ok) {
+      post_stored_record();
       (*s)->UpdateUIWithAccount({games::account_name(), games::display_name()});
       return;
     }
     games::sign_in(true, [weak](bool ok2) {
       auto s2 = weak.lock();
+      if (ok2) post_stored_record();
       if (ok2 && s2) (*s2)->UpdateUIWithAccount({games::account_name(), games::display_name()});
     });
   });
@@ -196,6 +207,7 @@ bool Social::set_driver_name(const std::string& name) {
     games::set_account_chooser(saved);
     if (!ok) return false;
     if (games::display_name() != *games::clean_display_name(name)) games::set_display_name(name);
+    post_stored_record();
   } else if (!games::set_display_name(name)) {
     return false;
   }

@@ -17,6 +17,7 @@
 #include "platform/games/games.h"
 #include "platform/input/input.h"
 #include "platform/prefs/memory_store.h"
+#include "build_settings.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/screenshot.h"
 #include "platform/ui/image.h"
@@ -161,6 +162,9 @@ TEST_F(MenuSocial, DecliningLeavesThePlayerSignedOutUntilTheyNameTheDriver) {
   // A return from a run asks nothing.
   UIManagerMenu& later = visit(false);
   EXPECT_FALSE(later.drivernameprompt->asking);
+  // A record set while signed out is kept in the profile only...
+  profile::set(k::topspeed, 287);
+  EXPECT_TRUE(games::top_scores(build::leaderboard_id).empty());
   // The settings' rename signs the driver in under that name.
   EXPECT_FALSE(later.set_driver_name(" \t "));
   EXPECT_FALSE(games::is_signed_in());
@@ -169,6 +173,10 @@ TEST_F(MenuSocial, DecliningLeavesThePlayerSignedOutUntilTheyNameTheDriver) {
   EXPECT_EQ(games::display_name(), "Road Runner");
   EXPECT_EQ(text(later.nameplaygames), "Road Runner");
   EXPECT_TRUE(active(later.iconplaygamesobject));
+  // ...and reaches the board with the sign-in.
+  const auto board = games::top_scores(build::leaderboard_id);
+  ASSERT_EQ(board.size(), 1u);
+  EXPECT_EQ(board[0].score, 287);
   // And renames from then on.
   EXPECT_TRUE(later.set_driver_name("Roadie"));
   EXPECT_EQ(text(later.nameplaygames), "Roadie");
