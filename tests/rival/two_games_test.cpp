@@ -86,10 +86,14 @@ void wait_all(std::vector<Game*> games, std::chrono::seconds limit) {
   for (Game* g : games) g->kill_now();
 }
 
+// The pair's port, from this test process's id: two test runs on one machine (or two tests of
+// one run) never meet each other's games.
+int pair_port() { return 20000 + static_cast<int>(::getpid() % 20000) * 2; }
+
 TEST(TwoGames, FindEachOtherRaceAndBothSeeTheRightOutcome) {
   if (!fs::exists(NL_BINARY)) GTEST_SKIP() << "the game binary is not built";
-  Game winner("race_winner.scn", 41200, 1, "winner");
-  Game loser("race_loser.scn", 41200, 2, "loser");
+  Game winner("race_winner.scn", pair_port(), 1, "winner");
+  Game loser("race_loser.scn", pair_port(), 2, "loser");
   ASSERT_GT(winner.pid, 0);
   ASSERT_GT(loser.pid, 0);
   wait_all({&winner, &loser}, 150s);
@@ -99,8 +103,8 @@ TEST(TwoGames, FindEachOtherRaceAndBothSeeTheRightOutcome) {
 
 TEST(TwoGames, OneKilledMidRaceTheOtherSeesItLeave) {
   if (!fs::exists(NL_BINARY)) GTEST_SKIP() << "the game binary is not built";
-  Game stays("race_stays.scn", 41210, 3, "stays");
-  Game killed("race_killed.scn", 41210, 4, "killed");
+  Game stays("race_stays.scn", pair_port(), 3, "stays");
+  Game killed("race_killed.scn", pair_port(), 4, "killed");
   ASSERT_GT(stays.pid, 0);
   ASSERT_GT(killed.pid, 0);
   // Kill it once it has the rival's first position: the race is on.
