@@ -82,6 +82,14 @@ TEST(CommandLine, UnambiguousPrefixesOfLongNames) {
   EXPECT_NE(r.error.find("ambiguous"), std::string::npos) << r.error;
 }
 
+// --memory-profile with --profile plays on a copy of that profile.
+TEST(CommandLine, MemoryProfileTakesTheProfileToCopy) {
+  auto r = parse({"--profile", "a.sqlite", "--memory-profile"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.options.memory_profile);
+  EXPECT_EQ(r.options.profile, "a.sqlite");
+}
+
 TEST(CommandLine, ScriptImpliesHeadless) {
   auto r = parse({"--script", "x.scn"});
   ASSERT_TRUE(r.ok());
@@ -108,7 +116,6 @@ TEST(CommandLine, BadCommandLinesSayWhatIsWrong) {
       {{"--frames", "-1"}, "--frames expects a number of frames"},
       {{"--scene", "two"}, "--scene expects a scene number"},
       {{"--mute=yes"}, "'--mute' takes no value"},
-      {{"--profile", "a", "--memory-profile"}, "cannot be used together"},
       {{"--", "--headless"}, "unexpected argument '--headless'"},
   };
   for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -224,8 +225,8 @@ TEST_F(Hardening, ASecondGameOnAProfileInUseRefuses) {
       EXPECT_EQ(r.status, 1) << r.out;
       EXPECT_NE(r.out.find("is in use by another game (" + mine + ")"), std::string::npos) << r.out;
     }
-    // --memory-profile never touches it, so it plays.
-    EXPECT_EQ(run("--headless --memory-profile --frames 5").status, 0);
+    // --memory-profile plays on a copy and never takes the lock, so it plays.
+    EXPECT_EQ(run("--headless --memory-profile --frames 5 --profile " + profile).status, 0);
   }
   EXPECT_TRUE(fs::exists(profile));
   {
@@ -274,6 +275,125 @@ TEST_F(Hardening, TwoGamesOnOneProfileEndWithTheSumOfTheirEarnings) {
   EXPECT_EQ(money_of(shared), per_run * played) << played << " runs played, " << refused << " refused";
   RecordProperty("played", played);
   RecordProperty("refused", refused);
+}
+
+// The bytes of a file, "absent" when there is none.
+std::string bytes_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "absent";
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> names_in(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A second game with --memory-profile plays on a copy of a profile another game holds: it
+// starts, sees the first game's latest money (still in the first game's log), earns on it,
+// and leaves the first game's files as they were; the first game's progress is its own.
+TEST_F(Hardening, AMemoryProfileGamePlaysOnACopyOfAProfileInUse) {
+  const std::string dir = home_ + "/held";
+  fs::create_directories(dir);
+  const std::string profile = dir + "/profile.sqlite";
+  {
+    nl::SqlitePrefsStore store(profile);
+    store.set(money(100));
+  }
+  const std::string earn = file("earn.scn", kEarn);
+  const std::string solo = home_ + "/solo.sqlite";
+  ASSERT_EQ(run("--headless --seed 1 --log-level warn --script " + earn + " --profile " + solo).status, 0);
+  const int per_run = money_of(solo);
+  ASSERT_GT(per_run, 0);
+
+  // The first game: sets its money, says so, then idles holding the profile (until it is
+  // stopped: an empty frame is quick, so it has many to go).
+  std::string hold = "pref set money int 500\n";
+  for (int i = 0; i < 1000; ++i) hold += "frames 10000000\n";
+  Child first = spawn("--headless --script " + file("hold.scn", hold) + " --profile " + profile);
+  // Its money is in its log once the copy reads it (the scenario's own output waits in a pipe
+  // buffer until the game ends).
+  const auto held_money = [&] {
+    std::string why;
+    const auto copy = nl::SqlitePrefsStore::read_copy(profile, why);
+    return copy && copy->get("money") ? copy->get("money")->i : -1;
+  };
+  for (int i = 0; i < 600 && held_money() != 500; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(held_money(), 500) << first.out;
+  const std::string db = bytes_of(profile), wal = bytes_of(profile + "-wal");
+  const std::vector<std::string> files = names_in(dir);
+  ASSERT_NE(wal, "absent") << "the first game writes through its log";
+
+  const std::string check = file("copy.scn", std::string("expect pref:money == 500\n") + kEarn +
+                                                 "expect pref:money == " + std::to_string(500 + per_run) + "\n");
+  const Result second = run("--headless --seed 1 --log-level warn --memory-profile --profile " + profile + " --script " + check);
+  EXPECT_EQ(second.status, 0) << second.out;
+  EXPECT_NE(second.out.find("2 passed, 0 failed"), std::string::npos) << second.out;
+  EXPECT_EQ(second.out.find("in use"), std::string::npos) << second.out;
+  EXPECT_EQ(bytes_of(profile), db) << "the copy must not write to the profile";
+  EXPECT_EQ(bytes_of(profile + "-wal"), wal) << "the copy must not write to the profile's log";
+  EXPECT_EQ(names_in(dir), files) << "the copy must make no file beside the profile";
+
+  // Without --memory-profile the second game is still refused.
+  const Result refused = run("--headless --script " + check + " --profile " + profile);
+  EXPECT_EQ(refused.status, 1) << refused.out;
+  EXPECT_NE(refused.out.find("is in use by another game (process " + std::to_string(first.pid) + ")"),
+            std::string::npos)
+      << refused.out;
+
+  ::kill(first.pid, SIGTERM);
+  first.finish(30);
+  EXPECT_EQ(money_of(profile), 500) << "the copy's earnings never reach the profile";
+}
+
+// With no game holding it, a copy is read the same way: the profile named, or the default
+// one, or nothing at all (a fresh profile); the folder holds the same files after as before.
+TEST_F(Hardening, AMemoryProfileCopyOfAFreeProfileWritesNothing) {
+  const std::string data = home_ + "/data/nitrolane";
+  fs::create_directories(data);
+  const std::string fallback = data + "/profile.sqlite";
+  const std::string named = home_ + "/named/profile.sqlite";
+  fs::create_directories(home_ + "/named");
+  for (const std::string& p : {fallback, named}) {
+    nl::SqlitePrefsStore store(p);
+    store.set(money(p == named ? 300 : 200));
+  }
+  const std::string see300 = file("see300.scn", "expect pref:money == 300\npref set money int 1\n");
+  struct Case {
+    std::string args;
+    std::string dir;
+    std::string says;  // in the output, or in the log for a run that is not a scenario
+  };
+  const Case cases[] = {
+      {"--headless --memory-profile --profile " + named + " --script " + see300, home_ + "/named", "1 passed, 0 failed"},
+      {"--headless --memory-profile --frames 5", data, "profile: a copy of " + fallback + " in memory only"},
+      {"--headless --memory-profile --frames 5 --profile " + home_ + "/none/profile.sqlite", home_ + "/named",
+       "profile: a copy of " + home_ + "/none/profile.sqlite"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const std::vector<std::string> before = names_in(c.dir);
+    const std::string named_bytes = bytes_of(named), fallback_bytes = bytes_of(fallback);
+    const Result r = run(c.args);
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::string log = bytes_of(home_ + "/state/nitrolane/nitrolane.log");
+    EXPECT_TRUE(r.out.find(c.says) != std::string::npos || log.find(c.says) != std::string::npos) << r.out << log;
+    EXPECT_EQ(names_in(c.dir), before);
+    EXPECT_EQ(bytes_of(named), named_bytes);
+    EXPECT_EQ(bytes_of(fallback), fallback_bytes);
+  }
+  EXPECT_FALSE(fs::exists(home_ + "/none"));
+  EXPECT_EQ(money_of(named), 300);
+  EXPECT_EQ(money_of(fallback), 200);
+  // A profile that cannot be copied is said, not played on as an empty one.
+  const std::string junk = file("junk.sqlite", "not a database at all, but long enough");
+  const Result r = run("--headless --memory-profile --frames 5 --profile " + junk);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("cannot copy the profile " + junk + ": it is not an SQLite database"), std::string::npos) << r.out;
+  EXPECT_EQ(bytes_of(junk), "not a database at all, but long enough");
 }
 
 // Money stored as a text reads as absent, as it always did; before the run's earnings

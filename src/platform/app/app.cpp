@@ -84,17 +84,25 @@ int run_windowed(Engine& engine, std::optional<long> frames, int fps_cap) {
 // cannot be used: not a regular file, or in use by another game. The lock is held by the
 // caller for the game's life.
 std::unique_ptr<PrefsStore> open_profile(const AppOptions& o, ProfileLock& lock, const std::string& program) {
-  if (o.memory_profile) {
-    log::info("profile: in memory only (--memory-profile)");
-    return std::make_unique<MemoryPrefsStore>();
-  }
   // A scenario may begin with "profile clear": it touches the player's own profile only
-  // when told to with --profile.
+  // when told to with --profile, and otherwise starts from an empty one.
   if (!o.script.empty() && o.profile.empty()) {
     log::info("profile: in memory only (a scenario run without --profile)");
     return std::make_unique<MemoryPrefsStore>();
   }
   const std::string path = o.profile.empty() ? default_profile_path() : o.profile;
+  if (o.memory_profile) {
+    // A copy of the profile to play on, whether or not another game holds it: read without
+    // the lock and without writing, and nothing goes back.
+    std::string why;
+    std::unique_ptr<MemoryPrefsStore> copy = SqlitePrefsStore::read_copy(path, why);
+    if (!copy) {
+      std::fprintf(stderr, "%s: cannot copy the profile %s: %s\n", program.c_str(), path.c_str(), why.c_str());
+      return nullptr;
+    }
+    log::info("profile: a copy of {} in memory only (--memory-profile): nothing is written back", path);
+    return copy;
+  }
   if (const std::string problem = profile_path_problem(path); !problem.empty()) {
     std::fprintf(stderr, "%s: cannot use the profile: %s\n", program.c_str(), problem.c_str());
     return nullptr;

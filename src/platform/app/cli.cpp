@@ -67,7 +67,7 @@ const std::vector<OptionSpec>& specs() {
        }},
       {"profile", 0, "PATH", "use this profile database instead of the default one", false,
        [](AppOptions& o, const std::string& v) { return text_in(v, o.profile, "a path"); }},
-      {"memory-profile", 0, nullptr, "keep the profile in memory only: nothing is written to disk", false,
+      {"memory-profile", 0, nullptr, "play on a copy of the profile: nothing is written to disk", false,
        [](AppOptions& o, const std::string&) { o.memory_profile = true; return std::string(); }},
       {"fps", 0, "N", "frames per second of the headless virtual clock (default 60)", false,
        [](AppOptions& o, const std::string& v) { return int_in(v, 1, 1000, o.fps, "frames per second"); }},
@@ -282,8 +282,6 @@ ParseResult parse_command_line(const std::vector<std::string>& args, const GameH
       apply(*found, shown, "");
     }
   }
-  if (r.ok() && o.memory_profile && !o.profile.empty())
-    r.error = "--profile and --memory-profile cannot be used together";
   if (r.ok()) r.error = check_tool_options(o);
   // Errors quote what was typed: keep them one line a terminal shows as it is.
   r.error = printable(r.error, 400);
@@ -332,6 +330,9 @@ std::string usage_text(const std::string& program, const GameHooks& hooks) {
   }
   out << "\nThe profile lives in $XDG_DATA_HOME/nitrolane/profile.sqlite (~/.local/share/nitrolane/),\n"
       << "the log in $XDG_STATE_HOME/nitrolane/nitrolane.log (~/.local/state/nitrolane/).\n"
+      << "One game plays on a profile at a time; --memory-profile plays on a copy of it (the one\n"
+      << "--profile names, or the default), even while another game holds it, and writes nothing\n"
+      << "back. A scenario run without --profile starts from an empty profile.\n"
       << "Exit status: 0 success, 1 failure (a scenario that failed, a window that could not open),\n"
       << "2 a bad command line.\n"
       << "The game's data is read from $NITROLANE_DATA_DIR when set, else from share/nitrolane\n"

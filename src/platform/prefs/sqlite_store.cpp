@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -219,7 +220,7 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::open_db(std::string& why) {
     close_db();
     return OpenResult::cannot_write;
   }
-  if (!load_rows(db_, why)) {
+  if (!load_rows(db_, cache_, why)) {
     close_db();
     return OpenResult::cannot_write;
   }
@@ -292,7 +293,7 @@ bool SqlitePrefsStore::check_schema(std::string& why) {
   return true;
 }
 
-bool SqlitePrefsStore::load_rows(sqlite3* db, std::string& why) {
+bool SqlitePrefsStore::load_rows(sqlite3* db, MemoryPrefsStore& into, std::string& why) {
   Stmt s;
   if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &s.st, nullptr) != SQLITE_OK) {
     why = std::string("cannot read it: ") + sqlite3_errmsg(db);
@@ -332,7 +333,7 @@ bool SqlitePrefsStore::load_rows(sqlite3* db, std::string& why) {
       e.kind = PrefKind::string_;
       e.s = column_bytes(s.st, 2);
     }
-    cache_.set(e);
+    into.set(e);
   }
   if (rc != SQLITE_DONE) {
     why = std::string("cannot read it: ") + sqlite3_errmsg(db);
@@ -365,7 +366,7 @@ void SqlitePrefsStore::load_read_only() {
     sqlite3* db = nullptr;
     std::string why;
     const bool ok = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
-                    load_rows(db, why);
+                    load_rows(db, cache_, why);
     sqlite3_close_v2(db);
     std::error_code e;
     if (!had_wal && size_of(path_ + "-wal") == 0) fs::remove(path_ + "-wal", e);
@@ -373,6 +374,90 @@ void SqlitePrefsStore::load_read_only() {
     if (ok) return;
     cache_.clear();
   }
+}
+
+std::unique_ptr<MemoryPrefsStore> SqlitePrefsStore::read_copy(const std::string& path, std::string& why) {
+  if (std::string problem = profile_path_problem(path); !problem.empty()) {
+    why = problem;
+    return nullptr;
+  }
+  auto copy = std::make_unique<MemoryPrefsStore>();
+  std::error_code ec;
+  const auto st = fs::status(path, ec);
+  if (ec || !fs::exists(st)) {
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+      why = "cannot read it: " + ec.message();
+      return nullptr;
+    }
+    return copy;  // no profile yet: a fresh one
+  }
+  if (::access(path.c_str(), R_OK) != 0) {
+    why = std::string("cannot read it: ") + std::strerror(errno);
+    return nullptr;
+  }
+  if (!looks_like_sqlite(path)) {
+    why = "it is not an SQLite database";
+    return nullptr;
+  }
+  if (fs::file_size(path, ec) == 0 && !ec) return copy;  // an empty file is a fresh profile
+
+  const auto size_of = [](const std::string& p) {
+    std::error_code e;
+    const auto s = fs::symlink_status(p, e);
+    return fs::is_regular_file(s) ? static_cast<long long>(fs::file_size(p, e)) : -1LL;
+  };
+  // A log with content beside the file is the holder's latest changes (or a crashed game's,
+  // merged at its next open): only the ordinary read sees them, through the shared index that
+  // exists beside it too. Without one the main file is all there is and the immutable read is
+  // exact and touches nothing, not even a read lock.
+  const bool had_wal = size_of(path + "-wal") >= 0, had_shm = size_of(path + "-shm") >= 0;
+  const bool through_log = size_of(path + "-wal") > 0;
+  const std::string name = file_uri(path) + (through_log ? "?mode=ro" : "?immutable=1");
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                            nullptr) == SQLITE_OK;
+  if (ok) {
+    // The last connection to close would merge the log into the file: never this one.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db, 2000);
+    // One read transaction: the schema check and the rows are one snapshot, whatever the
+    // holder commits meanwhile.
+    char* err = nullptr;
+    ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, &err) == SQLITE_OK;
+    sqlite3_free(err);
+    Stmt s;
+    bool has_prefs = false, foreign = false;
+    if (ok && sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'", -1,
+                                 &s.st, nullptr) == SQLITE_OK) {
+      int rc;
+      while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+        if (column_bytes(s.st, 0) == "prefs") has_prefs = true;
+        else foreign = true;
+      }
+      ok = rc == SQLITE_DONE;
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      why = std::string("cannot read it: ") + sqlite3_errmsg(db);
+    } else if (foreign) {
+      why = "it holds a foreign schema, not a nitrolane profile";
+      ok = false;
+    } else if (has_prefs) {
+      ok = load_rows(db, *copy, why);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  } else {
+    why = std::string("cannot read it: ") + (db ? sqlite3_errmsg(db) : "cannot open it");
+  }
+  sqlite3_close_v2(db);
+  // A log left by a game that ended without merging it was read the ordinary way, which may
+  // have made the shared index: whatever this read made, it takes away again.
+  std::error_code e;
+  if (!had_wal && size_of(path + "-wal") == 0) fs::remove(path + "-wal", e);
+  if (!had_shm && size_of(path + "-shm") >= 0) fs::remove(path + "-shm", e);
+  if (!ok) return nullptr;
+  return copy;
 }
 
 void SqlitePrefsStore::move_aside(const std::string& why) {

@@ -22,6 +22,9 @@
 //    writing again once it is writable.
 // One game process owns the file (the application holds its ProfileLock, profile_file.h);
 // changes made by another program while the game runs are not seen.
+//
+// read_copy() reads a profile without opening it for writing, for a game that plays on a
+// copy (--memory-profile) while another game may hold it: see there.
 #pragma once
 
 #include <memory>
@@ -57,6 +60,15 @@ class SqlitePrefsStore final : public PrefsStore {
   std::vector<PrefEntry> all() const override;
   bool persistent() const override { return db_ != nullptr; }
 
+  // The entries of the profile at path, read as one consistent snapshot without writing to
+  // it: nothing is opened for writing, no side file (-wal, -shm, lock) is made beside it and
+  // no checkpoint runs, so a game holding the profile goes on undisturbed. While a game holds
+  // it (its log beside it holds the latest changes) the read goes through SQLite's shared
+  // index of that log, as any reader would; otherwise the file is read as immutable. A path
+  // where nothing exists yet is an empty profile. nullptr, and why, when it cannot be read:
+  // not a regular file, access denied, not a profile, damaged.
+  static std::unique_ptr<MemoryPrefsStore> read_copy(const std::string& path, std::string& why);
+
   const std::string& path() const { return path_; }
   // Where a bad file was moved on opening ("" when nothing was moved).
   const std::string& moved_aside_to() const { return moved_aside_to_; }
@@ -67,7 +79,7 @@ class SqlitePrefsStore final : public PrefsStore {
   enum class OpenResult { ok, bad_file, cannot_write };
   OpenResult open_db(std::string& why);
   bool check_schema(std::string& why);
-  bool load_rows(sqlite3* db, std::string& why);
+  static bool load_rows(sqlite3* db, MemoryPrefsStore& into, std::string& why);
   void load_read_only();
   void move_aside(const std::string& why);
   void go_memory(const std::string& why);
