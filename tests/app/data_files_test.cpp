@@ -25,6 +25,16 @@ Result run(const std::string& env, const std::string& args) {
 
 void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary | std::ios::trunc) << text; }
 
+// Replaces the first `from` in the file with `to`; the text must be there.
+void replace_in(const fs::path& p, const std::string& from, const std::string& to) {
+  std::ifstream in(p, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << p << " has no " << from;
+  text.replace(at, from.size(), to);
+  write(p, text);
+}
+
 std::string head(const fs::path& p, size_t bytes) {
   std::ifstream in(p, std::ios::binary);
   std::string s(bytes, '\0');
@@ -82,11 +92,34 @@ TEST_F(DataFiles, EachMissingOrDamagedFileIsNamedAndExitsOne) {
          fs::remove(d / "content/traffic.json");
          fs::create_directory(d / "content/traffic.json");
        }},
+      // Prices: every car's, and only whole amounts.
+      {"content/prices.json", [](const fs::path& d) { write(d / "content/prices.json", "{\"arabafiyatlari\": [0, 4000, 7000]}"); }},
+      {"content/prices.json",
+       [](const fs::path& d) { replace_in(d / "content/prices.json", "[0, 4000, 7000,", "[0, 4000, \"7000\","); }},
+      {"content/prices.json", [](const fs::path& d) { replace_in(d / "content/prices.json", "[0, 4000,", "[0, -4000,"); }},
+      {"content/prices.json", [](const fs::path& d) { replace_in(d / "content/prices.json", "[0, 4000,", "[0, 4000.5,"); }},
+      {"content/prices.json", [](const fs::path& d) { replace_in(d / "content/prices.json", "300000]", "300000, 1]"); }},
+      {"content/prices.json", [](const fs::path& d) { write(d / "content/prices.json", "[0, 4000]"); }},
+      // Car tunings: all eighteen cars, six gear ratios each, positive drag.
+      {"content/cars.json", [](const fs::path& d) { replace_in(d / "content/cars.json", "\"car\": 18", "\"car\": 17"); }},
+      {"content/cars.json", [](const fs::path& d) { replace_in(d / "content/cars.json", "\"car\": 5", "\"car\": 50"); }},
+      {"content/cars.json", [](const fs::path& d) { replace_in(d / "content/cars.json", "\"drag\": 0.05307", "\"drag\": -1"); }},
+      {"content/cars.json", [](const fs::path& d) { replace_in(d / "content/cars.json", "\"cars\"", "\"autos\""); }},
+      {"content/cars.json", [](const fs::path& d) { write(d / "content/cars.json", "[1, 2, 3]"); }},
+      // Levels: whole, positive goals for every city.
+      {"content/levels.json", [](const fs::path& d) { write(d / "content/levels.json", "{\"cities\": []}"); }},
+      {"content/levels.json",
+       [](const fs::path& d) { replace_in(d / "content/levels.json", "{\"km\": 2, \"seconds\": 65", "{\"km\": 2, \"seconds\": \"65\""); }},
+      // Translations: English cut short, a translation with a line that is not PO.
+      {"i18n/en.po", [](const fs::path& d) { write(d / "i18n/en.po", head(d / "i18n/en.po", 2000) + "\n"); }},
+      {"i18n/de.po", [](const fs::path& d) { replace_in(d / "i18n/de.po", "msgstr \"", "msgstr ?\""); }},
+      {"i18n/fr.po", [](const fs::path& d) { write(d / "i18n/fr.po", "# nothing but a comment\n"); }},
       {"i18n/en.po", [](const fs::path& d) { fs::remove(d / "i18n/en.po"); }},
       {"i18n/en.po", [](const fs::path& d) { fs::remove_all(d / "i18n"); }},
   };
   for (const Case& c : cases) {
     const Result r = play_with(c.damage);
+    if (::testing::Test::HasFatalFailure()) return;
     EXPECT_EQ(r.status, 1) << c.file << "\n" << r.out;
     const std::string named = "cannot load the game data file " + (home_ / "data" / c.file).string() + ": ";
     EXPECT_NE(r.out.find(named), std::string::npos) << c.file << "\n" << r.out;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "platform/core/data_dir.h"
 #include "platform/core/log.h"
@@ -24,6 +26,9 @@ struct State {
   const Table* fallback = nullptr;  // English
   Table missing;                    // keys found nowhere: the key itself, logged once
   bool loaded = false;
+  // What the last load() found wrong, file by file (the path and the problem): the shipped
+  // translations must have none.
+  std::vector<std::pair<std::string, std::string>> damaged;
   unsigned revision = 1;
 };
 
@@ -242,19 +247,23 @@ bool Localization::load(const std::string& dir) {
   State& s = state();
   s.languages.clear();
   s.missing.clear();
+  s.damaged.clear();
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
     if (!entry.is_regular_file(ec) || entry.path().extension() != ".po") continue;
     std::ifstream in(entry.path(), std::ios::binary);
     if (!in) {
       log::warn("i18n: cannot read {}", entry.path().string());
+      s.damaged.push_back({entry.path().string(), "the file cannot be opened"});
       continue;
     }
     std::stringstream buf;
     buf << in.rdbuf();
     const PoFile po = parse_po(buf.str());
-    if (po.bad_lines > 0)
+    if (po.bad_lines > 0) {
       log::warn("i18n: {}: {} malformed line(s) skipped", entry.path().filename().string(), po.bad_lines);
+      s.damaged.push_back({entry.path().string(), std::to_string(po.bad_lines) + " line(s) are not PO entries"});
+    }
     Table& t = s.languages[entry.path().stem().string()];
     for (const PoEntry& e : po.entries)
       if (!e.str.empty()) t[e.id] = e.str;
@@ -286,11 +295,27 @@ void Localization::load_shipped() {
   if (data_dir().empty()) data_file_damaged(data_path("i18n/en.po"), "no data folder was found");
   const bool any = load(data_path("i18n"));
   const State& s = state();
+  const std::string en_path = data_path(std::string("i18n/") + fallback_language + ".po");
   const auto en = s.languages.find(fallback_language);
   if (en == s.languages.end() || en->second.empty())
-    data_file_damaged(
-        data_path(std::string("i18n/") + fallback_language + ".po"),
-        any ? "it holds no texts, and every language falls back to them" : "no translations could be read");
+    data_file_damaged(en_path, any ? "it holds no texts, and every language falls back to them"
+                                   : "no translations could be read");
+  // A shipped translation with lines that do not parse has lost texts, which would show as
+  // raw keys; English is every language's fallback, so it must hold every text any of them
+  // has (a cut-short en.po loses the end of the table).
+  if (!s.damaged.empty()) data_file_damaged(s.damaged.front().first, s.damaged.front().second);
+  for (const auto& [code, table] : s.languages) {
+    if (table.empty()) data_file_damaged(data_path("i18n/" + code + ".po"), "it holds no texts");
+    size_t lacking = 0;
+    std::string example;
+    for (const auto& [key, text] : table)
+      if (!en->second.count(key)) {
+        if (lacking++ == 0) example = key;
+      }
+    if (lacking > 0)
+      data_file_damaged(en_path, "it lacks " + std::to_string(lacking) + " text(s) that " + code + ".po has (" +
+                                     example.substr(0, 60) + " among them)");
+  }
 }
 
 bool Localization::loaded() { return state().loaded; }

@@ -31,8 +31,9 @@ using namespace menu_ui;
 namespace {
 
 // The car prices: content, read once per process; the garage's price labels are made from
-// them. A missing or unreadable file is fatal; cars from a damaged entry on have no price and
-// are not for sale.
+// them. The file must give every car a whole, non-negative price: a missing, unreadable or
+// damaged file (a bad entry, too few or too many cars) is fatal, like the level tables, since
+// a car without a price could never be sold and the run would still look like success.
 const std::vector<std::int32_t>& car_prices() {
   static const std::vector<std::int32_t> prices = [] {
     std::vector<std::int32_t> p;
@@ -40,12 +41,14 @@ const std::vector<std::int32_t>& car_prices() {
     const auto doc = nlohmann::json::parse(read_data_file("content/prices.json"), nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("arabafiyatlari") || !doc["arabafiyatlari"].is_array())
       data_file_damaged(path, "not JSON with an \"arabafiyatlari\" list");
-    for (const auto& v : doc["arabafiyatlari"]) {
-      if (!v.is_number_integer() || v.get<std::int64_t>() < 0 || v.get<std::int64_t>() > INT32_MAX) {
-        log::error("menu: {}: price of car {} is not a whole amount; it and the cars after it are not for sale",
-                   path, p.size() + 1);
-        break;
-      }
+    const auto& list = doc["arabafiyatlari"];
+    if (list.size() != static_cast<size_t>(UIManagerMenu::kCarCount))
+      data_file_damaged(path, "\"arabafiyatlari\" lists " + std::to_string(list.size()) + " prices, not one for each of the " +
+                                  std::to_string(UIManagerMenu::kCarCount) + " cars");
+    for (const auto& v : list) {
+      if (!v.is_number_integer() || v.get<std::int64_t>() < 0 || v.get<std::int64_t>() > INT32_MAX)
+        data_file_damaged(path, "the price of car " + std::to_string(p.size() + 1) + " is not a whole amount from 0 to " +
+                                    std::to_string(INT32_MAX) + " (" + v.dump().substr(0, 40) + ")");
       p.push_back(static_cast<std::int32_t>(v.get<std::int64_t>()));
     }
     return p;
