@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -77,9 +78,10 @@ struct Child {
   }
 };
 
-// Starts the game with args (split at spaces); as_user: as "nobody" when run as root. The
-// child only calls what is safe after a fork in a program with threads.
-Child spawn(const std::string& args, bool as_user = false) {
+// Starts the game with args (split at spaces); as_user: as "nobody" when run as root;
+// address_space: a limit on the game's address space in bytes (0: none). The child only
+// calls what is safe after a fork in a program with threads.
+Child spawn(const std::string& args, bool as_user = false, rlim_t address_space = 0) {
   std::vector<std::string> words;
   std::string w;
   for (char c : args + " ") {
@@ -101,6 +103,10 @@ Child spawn(const std::string& args, bool as_user = false) {
     ::dup2(p[1], 1);
     ::dup2(p[1], 2);
     if (drop && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(90);
+    if (address_space) {
+      const rlimit limit{address_space, address_space};
+      if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(91);
+    }
     ::execv(NL_BINARY, argv.data());
     ::_exit(127);
   }
@@ -472,6 +478,64 @@ TEST_F(Hardening, InputFilesThatAreNotRegularOrTooBigAreErrors) {
       }
     }
   }
+}
+
+// Input that needs more memory than the game may have is an error message and exit status 1,
+// never an abort: a recording within its size cap whose header lists millions of profile
+// keys, each a few bytes in the file and many times that in memory, read under a limit on
+// the address space that the game itself fits in easily.
+TEST_F(Hardening, InputNeedingMoreMemoryThanThereIsIsAnErrorNotAnAbort) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space, so no limit on it can be set";
+#else
+  constexpr rlim_t kLimit = rlim_t{512} << 20;
+  constexpr long kKeys = 8'000'000;  // 64 MB of file, several hundred bytes each in memory
+  const std::string big = home_ + "/keys.replay";
+  {
+    std::ofstream out(big, std::ios::binary);
+    out << "nitrolane-replay 1\nseed 1\n";
+    std::string block;
+    for (int i = 0; i < 100000; ++i) block += "p i k 1\n";
+    for (long n = 0; n < kKeys; n += 100000) out << block;
+    out << "frames\nend 0 0000000000000000\n";
+  }
+  ASSERT_LT(static_cast<std::int64_t>(fs::file_size(big)), std::int64_t{1} << 30) << "within the recording size cap";
+  // The limit leaves the game room to start and read: a small recording of the same kind is
+  // read to its end under it.
+  const Result small = spawn("--headless --test-scenes --replay " + file("small.replay", "nitrolane-replay 1\np i k 1\n"),
+                             false, kLimit)
+                           .finish(60);
+  EXPECT_EQ(small.status, 1) << small.out;
+  EXPECT_NE(small.out.find("no frames"), std::string::npos) << small.out;
+  for (const char* mode : {"--replay", "--benchmark --replay"}) {
+    SCOPED_TRACE(mode);
+    const Result r = spawn(std::string("--headless --test-scenes ") + mode + " " + big, false, kLimit).finish(120);
+    EXPECT_EQ(r.status, 1) << r.out.substr(0, 2000);
+    EXPECT_NE(r.out.find("not enough memory to read the recording"), std::string::npos) << r.out.substr(0, 2000);
+    EXPECT_EQ(r.out.find("terminate"), std::string::npos) << r.out.substr(0, 2000);
+  }
+  // A scenario within its 1 MiB cap takes a few tens of MiB to parse, so its limit is found
+  // from the game itself: the least (in steps of 4 MiB) under which a one-line scenario
+  // plays, and one step more for the big one.
+  const std::string one = file("one.scn", "frames 0\n");
+  std::string lines;
+  while (lines.size() + 9 < (1u << 20)) lines += "frames 0\n";
+  const std::string many = file("many.scn", lines);
+  rlim_t fits = 0;
+  for (rlim_t mib = 16; mib <= 1024 && !fits; mib += 4) {
+    const Result r = spawn("--headless --memory-profile --log-level error --script " + one, false, mib << 20).finish(60);
+    if (r.status == 0 && r.out.find("0 passed, 0 failed") != std::string::npos) fits = mib << 20;
+  }
+  ASSERT_NE(fits, 0u) << "the game never started under a limit of up to 1 GiB";
+  const Result r = spawn("--headless --memory-profile --log-level error --script " + many, false, fits + (4 << 20)).finish(60);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("error: "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("not enough memory to read"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("0 passed, 0 failed"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("terminate"), std::string::npos) << r.out;
+  // And with room, the same file plays.
+  EXPECT_EQ(run("--headless --memory-profile --log-level error --script " + many).status, 0);
+#endif
 }
 
 // A file of garbage: a few short lines, control bytes escaped, and a count of the rest.
