@@ -394,6 +394,30 @@ TEST_F(Hardening, AMemoryProfileCopyOfAFreeProfileWritesNothing) {
   EXPECT_FALSE(fs::exists(home_ + "/none"));
   EXPECT_EQ(money_of(named), 300);
   EXPECT_EQ(money_of(fallback), 200);
+  // A game that was killed leaves its log unmerged beside the profile: the copy holds what
+  // the log holds, and the files stay as they were for that game's next start to merge.
+  const std::string crashed = home_ + "/crashed/profile.sqlite";
+  fs::create_directories(home_ + "/crashed");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    nl::SqlitePrefsStore store(crashed);
+    store.set(money(700));
+    ::_exit(0);  // no closing: the log stays as a killed game leaves it
+  }
+  int st = 0;
+  ASSERT_EQ(::waitpid(child, &st, 0), child);
+  ASSERT_GT(fs::file_size(crashed + "-wal"), 0u);
+  {
+    const std::vector<std::string> before = names_in(home_ + "/crashed");
+    const std::string db = bytes_of(crashed), wal = bytes_of(crashed + "-wal");
+    const Result r = run("--headless --memory-profile --profile " + crashed + " --script " +
+                         file("see700.scn", "expect pref:money == 700\n"));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("1 passed, 0 failed"), std::string::npos) << r.out;
+    EXPECT_EQ(names_in(home_ + "/crashed"), before);
+    EXPECT_EQ(bytes_of(crashed), db);
+    EXPECT_EQ(bytes_of(crashed + "-wal"), wal);
+  }
   // A profile that cannot be copied is said, not played on as an empty one.
   const std::string junk = file("junk.sqlite", "not a database at all, but long enough");
   const Result r = run("--headless --memory-profile --frames 5 --profile " + junk);

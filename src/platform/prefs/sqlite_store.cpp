@@ -95,6 +95,51 @@ struct Stmt {
   ~Stmt() { sqlite3_finalize(st); }
 };
 
+// One read transaction on the database at uri (opened read-only, never merging its log on
+// closing) into `into`: the schema check and the rows are one snapshot, whatever a game
+// holding the file commits meanwhile. foreign: the file holds tables that are not ours.
+bool read_snapshot(const std::string& uri, MemoryPrefsStore& into, bool& foreign, std::string& why,
+                   bool (*load)(sqlite3*, MemoryPrefsStore&, std::string&)) {
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) ==
+            SQLITE_OK;
+  if (!ok) {
+    why = std::string("cannot read it: ") + (db ? sqlite3_errmsg(db) : "cannot open it");
+    sqlite3_close_v2(db);
+    return false;
+  }
+  // The last connection to close would merge the log into the file: never this one.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_busy_timeout(db, 2000);
+  ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  bool has_prefs = false;
+  {
+    Stmt s;
+    if (ok && sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'", -1,
+                                 &s.st, nullptr) == SQLITE_OK) {
+      int rc;
+      while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+        if (column_bytes(s.st, 0) == "prefs") has_prefs = true;
+        else foreign = true;
+      }
+      ok = rc == SQLITE_DONE;
+    } else {
+      ok = false;
+    }
+  }
+  if (!ok) {
+    why = std::string("cannot read it: ") + sqlite3_errmsg(db);
+  } else if (foreign) {
+    why = "it holds a foreign schema, not a nitrolane profile";
+    ok = false;
+  } else if (has_prefs) {
+    ok = load(db, into, why);
+  }
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(db);
+  return ok;
+}
+
 }  // namespace
 
 SqlitePrefsStore::SqlitePrefsStore(std::string path) : SqlitePrefsStore(std::move(path), Options{}) {}
@@ -412,45 +457,18 @@ std::unique_ptr<MemoryPrefsStore> SqlitePrefsStore::read_copy(const std::string&
   // exact and touches nothing, not even a read lock.
   const bool had_wal = size_of(path + "-wal") >= 0, had_shm = size_of(path + "-shm") >= 0;
   const bool through_log = size_of(path + "-wal") > 0;
-  const std::string name = file_uri(path) + (through_log ? "?mode=ro" : "?immutable=1");
-  sqlite3* db = nullptr;
-  bool ok = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                            nullptr) == SQLITE_OK;
-  if (ok) {
-    // The last connection to close would merge the log into the file: never this one.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db, 2000);
-    // One read transaction: the schema check and the rows are one snapshot, whatever the
-    // holder commits meanwhile.
-    char* err = nullptr;
-    ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, &err) == SQLITE_OK;
-    sqlite3_free(err);
-    Stmt s;
-    bool has_prefs = false, foreign = false;
-    if (ok && sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'", -1,
-                                 &s.st, nullptr) == SQLITE_OK) {
-      int rc;
-      while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
-        if (column_bytes(s.st, 0) == "prefs") has_prefs = true;
-        else foreign = true;
-      }
-      ok = rc == SQLITE_DONE;
-    } else {
-      ok = false;
-    }
-    if (!ok) {
-      why = std::string("cannot read it: ") + sqlite3_errmsg(db);
-    } else if (foreign) {
-      why = "it holds a foreign schema, not a nitrolane profile";
-      ok = false;
-    } else if (has_prefs) {
-      ok = load_rows(db, *copy, why);
-    }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  } else {
-    why = std::string("cannot read it: ") + (db ? sqlite3_errmsg(db) : "cannot open it");
+  // Where the ordinary read cannot be had (a read-only folder without the shared index),
+  // the immutable one is the best there is.
+  std::vector<std::string> names;
+  if (through_log) names.push_back(file_uri(path) + "?mode=ro");
+  names.push_back(file_uri(path) + "?immutable=1");
+  bool ok = false;
+  for (const std::string& name : names) {
+    copy->clear();
+    bool foreign = false;
+    ok = read_snapshot(name, *copy, foreign, why, &SqlitePrefsStore::load_rows);
+    if (ok || foreign) break;
   }
-  sqlite3_close_v2(db);
   // A log left by a game that ended without merging it was read the ordinary way, which may
   // have made the shared index: whatever this read made, it takes away again.
   std::error_code e;
