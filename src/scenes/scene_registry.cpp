@@ -4,6 +4,10 @@
 #include <string>
 
 #include "platform/i18n/localization.h"
+#include "scenes/driving/car_tuning.h"
+#include "scenes/menu/menu_scene.h"
+#include "services/AdmobAds.h"
+#include "world/world_content.h"
 
 namespace nl::game {
 namespace {
@@ -22,6 +26,12 @@ void register_all_scenes(SceneManager& scenes) {
   // The table restores the player's language from the profile, so it loads once the profile
   // is open and before the first screen shows a word.
   if (!Localization::loaded()) Localization::load_shipped();
+  // Every content table the game plays with, read now: a missing or damaged file stops the
+  // game here, naming it, rather than when a player first reaches the screen that needs it.
+  level_tables();
+  car_prices();
+  car_tuning(1);
+  world_content();
   for (auto& [number, builder] : builders()) scenes.register_builder(number, builder);
 }
 

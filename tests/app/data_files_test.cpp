@@ -53,14 +53,16 @@ class DataFiles : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(home_); }
   // A fresh copy of the shipped data, damaged by `damage`, played from boot into a run.
-  Result play_with(const std::function<void(const fs::path&)>& damage) {
+  Result play_with(const std::function<void(const fs::path&)>& damage,
+                   const std::string& args = std::string("--headless --seed 1 --script ") + NL_SOURCE_DIR +
+                                             "/tests/install/installed_play.scn") {
     const fs::path data = home_ / "data";
     fs::remove_all(data);
     fs::copy(fs::path(NL_SOURCE_DIR) / "assets", data, fs::copy_options::recursive);
     damage(data);
     const std::string env = "LC_ALL=C LANG=C LANGUAGE= XDG_STATE_HOME=" + (home_ / "state").string() +
                             " XDG_DATA_HOME=" + (home_ / "home").string() + " NITROLANE_DATA_DIR=" + data.string();
-    return run(env, std::string("--headless --seed 1 --script ") + NL_SOURCE_DIR + "/tests/install/installed_play.scn");
+    return run(env, args);
   }
   fs::path home_;
 };
@@ -124,6 +126,31 @@ TEST_F(DataFiles, EachMissingOrDamagedFileIsNamedAndExitsOne) {
     const std::string named = "cannot load the game data file " + (home_ / "data" / c.file).string() + ": ";
     EXPECT_NE(r.out.find(named), std::string::npos) << c.file << "\n" << r.out;
     EXPECT_EQ(r.out.find("passed,"), std::string::npos) << c.file << ": the scenario must not have finished\n" << r.out;
+  }
+}
+
+// The content tables are read as the game starts, not when a screen first needs them: a
+// game that would only show its boot screen, or a quick race that skips the menu, stops too.
+TEST_F(DataFiles, DamagedContentStopsTheGameAtStartUp) {
+  struct Case {
+    const char* file;
+    std::function<void(const fs::path&)> damage;
+  };
+  const Case cases[] = {
+      {"content/prices.json", [](const fs::path& d) { write(d / "content/prices.json", "{\"arabafiyatlari\": [0]}"); }},
+      {"content/cars.json", [](const fs::path& d) { write(d / "content/cars.json", "{\"cars\": []}"); }},
+      {"content/levels.json", [](const fs::path& d) { write(d / "content/levels.json", "{}"); }},
+      {"content/world.json", [](const fs::path& d) { write(d / "content/world.json", "[]]"); }},
+  };
+  for (const char* args : {"--headless --frames 5", "--headless --frames 5 --car 2 --city 1"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(args) + ": " + c.file);
+      const Result r = play_with(c.damage, args);
+      EXPECT_EQ(r.status, 1) << r.out;
+      EXPECT_NE(r.out.find("cannot load the game data file " + (home_ / "data" / c.file).string() + ": "),
+                std::string::npos)
+          << r.out;
+    }
   }
 }
 

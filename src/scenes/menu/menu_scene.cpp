@@ -28,8 +28,6 @@ namespace nl::game {
 
 using namespace menu_ui;
 
-namespace {
-
 // The car prices: content, read once per process; the garage's price labels are made from
 // them. The file must give every car a whole, non-negative price: a missing, unreadable or
 // damaged file (a bad entry, too few or too many cars) is fatal, like the level tables, since
@@ -55,6 +53,8 @@ const std::vector<std::int32_t>& car_prices() {
   }();
   return prices;
 }
+
+namespace {
 
 AudioSource* sound(Scene& s, GameObject& parent, const char* name, const char* clip, float volume) {
   GameObject& o = s.create(name, &parent.transform());

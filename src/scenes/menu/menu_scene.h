@@ -4,7 +4,9 @@
 // its objects and wires them into the controller and the showroom components.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
@@ -33,6 +35,10 @@ struct MenuSceneContext {
   menuaracsesleri* engine_sounds = nullptr;
   GameObject* canvas = nullptr;  // the menu's main canvas
 };
+
+// The car prices of content/prices.json, car 1 first; read once, and fatal (naming the file)
+// unless it gives each of the 18 cars a whole price.
+const std::vector<std::int32_t>& car_prices();
 
 void build_menu_showroom(MenuSceneContext& ctx);
 void build_menu_layout(MenuSceneContext& ctx);
