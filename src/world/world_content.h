@@ -1,5 +1,6 @@
 // The world's content tables: the road layout (assets/content/world.json) and the traffic pool
-// (assets/content/traffic.json). Read once per process; a missing or broken file leaves the
+// (assets/content/traffic.json). Read once per process, at start-up: the game stops with the
+// file named when one is missing or broken; world_content_from() on its own keeps the
 // built-in values, which match the shipped files.
 #pragma once
 

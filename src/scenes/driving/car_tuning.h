@@ -21,7 +21,10 @@ struct CarTuning {
 
 // The tunings of cars 1..18 (entry 0 unused) from the text of a cars.json; a damaged
 // document gives the built-in values, a missing entry the document's common ones. `source`
-// names the document in warnings; error, when given, says what was damaged.
+// names the document in warnings; error, when given, says the first thing damaged: not JSON,
+// a car missing or listed twice, a list of lanes or gear ratios of the wrong length, a drag
+// or mass that is not a positive number. The game's own table (car_tuning) refuses any of
+// them, naming the file.
 std::array<CarTuning, 19> car_tunings_from(const std::string& text, const std::string& source,
                                            std::string* error = nullptr);
 
