@@ -4,7 +4,6 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/i18n/localization.h"
 #include "platform/ui/text.h"
 #include "profile/profile_keys.h"
 #include "services/AdmobAds.h"
@@ -55,11 +54,9 @@ void CityLaunch::mission_texts() {
   const AdmobAds* a = AdmobAds::Instance;
   if (f_.gorevkonum) f_.gorevkonum->set_text(std::to_string(f_.kacinciharitaacik));
   if (f_.gorevisim) f_.gorevisim->set_key(city_name_key(f_.kacinciharitaacik));
-  if (f_.gorevyol)
-    f_.gorevyol->set_text(std::to_string(table_km(a, f_.kacinciharitaacik)) + " " + Localization::text("km_upper"));
-  if (f_.gorevsure)
-    f_.gorevsure->set_text(std::to_string(table_seconds(a, f_.kacinciharitaacik)) + " " +
-                           Localization::text("seconds_upper"));
+  // Counts with their units' keys: a language switch on the settings panel rewrites them at once.
+  if (f_.gorevyol) f_.gorevyol->set_count(table_km(a, f_.kacinciharitaacik), {}, "km_upper");
+  if (f_.gorevsure) f_.gorevsure->set_count(table_seconds(a, f_.kacinciharitaacik), {}, "seconds_upper");
 }
 
 void CityLaunch::apply_city_locks() {

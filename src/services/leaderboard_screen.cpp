@@ -31,7 +31,9 @@ void replace(std::string& s, std::string_view what, const std::string& with) {
 
 }  // namespace
 
-std::string LeaderboardScreen::speed_text(std::int64_t kmh) { return std::to_string(kmh) + " km/h"; }
+std::string LeaderboardScreen::speed_text(std::int64_t kmh) {
+  return format_count(static_cast<long long>(kmh)) + " " + Localization::text("kmh");
+}
 
 std::string LeaderboardScreen::date_text(std::int64_t unix_seconds) {
   const std::time_t t = static_cast<std::time_t>(unix_seconds);
@@ -57,7 +59,7 @@ void LeaderboardScreen::show() {
     if (mine) highlightedrow = static_cast<std::int32_t>(i);
     text(r.rank, std::to_string(i + 1));
     text(r.name, e.display_name.empty() ? e.account : e.display_name);
-    text(r.speed, speed_text(e.score));
+    if (r.speed) r.speed->set_count(static_cast<long long>(e.score), {}, "kmh");  // follows the language
     text(r.date, date_text(e.time));
     if (r.back) r.back->color = mine ? kRowMine : (i % 2 ? kRowFillAlt : kRowFill);
     if (r.rank) r.rank->color = mine ? kText : i == 0 ? kRankGold : i == 1 ? kRankSilver : i == 2 ? kRankBronze : kText;

@@ -42,7 +42,8 @@ class LeaderboardScreen : public Component {
   void show();  // reads the board and opens
   void hide();
 
-  // "287 km/h" and the local date "2026-12-25" as the rows show them.
+  // "287 km/h" in the current language (the unit is the "kmh" key; the rows' speeds are
+  // counts with that unit, which follow a language switch) and the local date "2026-12-25".
   static std::string speed_text(std::int64_t kmh);
   static std::string date_text(std::int64_t unix_seconds);
 };

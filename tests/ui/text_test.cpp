@@ -133,6 +133,50 @@ TEST_F(TextTest, ShrinkToFitKeepsLongTranslationsInsideTheirButton) {
   }
 }
 
+// A count with a unit key reads the number in the language's grouping and the unit in its
+// words, and follows each switch; a count without a unit, or with a prefix, keeps its shape.
+TEST_F(TextTest, CountsWithAUnitFollowTheLanguage) {
+  GameObject& c = canvas();
+  Text& km = element(c, "km", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 40}).add<Text>();
+  Text& sec = element(c, "sec", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 50}, {200, 40}).add<Text>();
+  Text& bare = element(c, "bare", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {200, 40}).add<Text>();
+  Prefs::clear();
+  ASSERT_TRUE(Localization::load(NL_SOURCE_DIR "/assets/i18n"));
+  ASSERT_TRUE(Localization::set_language("en"));
+  km.set_count(12, {}, "km_upper");
+  sec.set_count(1380, {}, "seconds_short");
+  bare.set_count(4000, "+");
+  struct Case {
+    const char* language;
+    const char* km;
+    const char* sec;
+    const char* bare;
+  };
+  const Case cases[] = {
+      {"en", "12 KM", "1,380 s", "+4,000"},
+      {"ru", "12 \xD0\x9A\xD0\x9C", "1 380 \xD1\x81", "+4 000"},
+      {"tr", "12 KM", "1.380 sn", "+4.000"},
+      {"de", "12 KM", "1.380 s", "+4.000"},
+      {"en", "12 KM", "1,380 s", "+4,000"},
+  };
+  for (const Case& k : cases) {
+    ASSERT_TRUE(Localization::set_language(k.language));
+    frame();
+    EXPECT_EQ(km.text(), k.km) << k.language;
+    EXPECT_EQ(sec.text(), k.sec) << k.language;
+    EXPECT_EQ(bare.text(), k.bare) << k.language;
+  }
+  EXPECT_TRUE(km.counting());
+  // A new count keeps the unit it is given; set_text ends the count and its unit.
+  km.set_count(7, {}, "seconds_upper");
+  EXPECT_EQ(km.text(), "7 SECONDS");
+  km.set_text("plain");
+  Localization::set_language("ru");
+  EXPECT_EQ(km.text(), "plain");
+  EXPECT_FALSE(km.counting());
+  Localization::unload();
+}
+
 TEST(MissingFont, IsAnErrorNotACrash) {
   FontLibrary lib("/nonexistent/font.ttf", "/nonexistent/font-bold.ttf");
   EXPECT_FALSE(lib.regular().ok());

@@ -139,11 +139,12 @@ void Text::set_key(std::string_view key) {
   refresh_key();
 }
 
-void Text::set_count(long long n, std::string_view prefix) {
+void Text::set_count(long long n, std::string_view prefix, std::string_view unit_key) {
   key_.clear();
   counting_ = true;
   count_ = n;
   if (prefix_ != prefix) prefix_.assign(prefix.data(), prefix.size());
+  if (unit_key_ != unit_key) unit_key_.assign(unit_key.data(), unit_key.size());
   refresh_key();
 }
 
@@ -153,11 +154,20 @@ void Text::refresh_key() {
   if (counting_) {
     char digits[32];
     const size_t n = format_count(count_, digits, sizeof digits);
+    const std::string_view unit = unit_key_.empty() ? std::string_view() : std::string_view(Localization::text(unit_key_));
+    const size_t gap = unit.empty() ? 0 : 1;  // one space between the number and its unit
+    const std::string_view now(text_);
+    const size_t at_unit = prefix_.size() + n + gap;
     // Rebuilt only when it reads differently, so a steady label allocates nothing.
-    if (text_.size() != prefix_.size() + n || text_.compare(0, prefix_.size(), prefix_) != 0 ||
-        text_.compare(prefix_.size(), n, digits, n) != 0) {
+    if (now.size() != at_unit + unit.size() || now.substr(0, prefix_.size()) != prefix_ ||
+        now.substr(prefix_.size(), n) != std::string_view(digits, n) ||
+        (gap && now[prefix_.size() + n] != ' ') || now.substr(at_unit) != unit) {
       text_.assign(prefix_);
       text_.append(digits, n);
+      if (gap) {
+        text_.push_back(' ');
+        text_.append(unit);
+      }
     }
     return;
   }

@@ -31,9 +31,10 @@ class Text : public Graphic {
   const std::string& key() const { return key_; }
 
   // A whole number in the current language's digit grouping (format_count), after a fixed
-  // prefix ("+" on a reward): like a key, it re-formats itself when the language changes.
-  // set_text() and set_key() end it.
-  void set_count(long long n, std::string_view prefix = {});
+  // prefix ("+" on a reward) and before a unit that is a localisation key ("km_upper" reads
+  // "12 KM", "12 КМ"): like a key, it re-formats itself when the language changes, without
+  // allocating while the language stays. set_text() and set_key() end it.
+  void set_count(long long n, std::string_view prefix = {}, std::string_view unit_key = {});
   bool counting() const { return counting_; }
 
   float font_size = 28;
@@ -70,6 +71,7 @@ class Text : public Graphic {
   bool follows_language() const { return !key_.empty() || counting_; }
   std::string key_;
   std::string prefix_;
+  std::string unit_key_;  // "" = a bare number
   long long count_ = 0;
   bool counting_ = false;
   unsigned language_revision_ = 0;

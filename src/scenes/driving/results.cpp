@@ -101,7 +101,14 @@ constexpr float kCardY = -42;  // the results card's centre below the canvas cen
 // The game's one coin, as on the money counter and the prices.
 void coin(Scene& s, GameObject& parent, Vec2 anchor, Vec2 pos, float size) { coin_icon(s, parent, anchor, pos, size); }
 
-Row stat_row(Scene& s, GameObject& card, const std::string& name, const char* caption_key, const char* unit, float y,
+// A row's unit after its figure: a localisation key ("km"), or a mark that reads the same in
+// every language ("\xC3\x97").
+struct Unit {
+  const char* key = nullptr;
+  const char* mark = nullptr;
+};
+
+Row stat_row(Scene& s, GameObject& card, const std::string& name, const char* caption_key, Unit unit, float y,
              const char* in_state) {
   const Vec2 at{0, y};
   Image& face = ui::panel(s, card, name, {0.5f, 1}, at, {580, 54}, ui::fill(kRow, 14).no_touch());
@@ -110,7 +117,9 @@ Row stat_row(Scene& s, GameObject& card, const std::string& name, const char* ca
   const ui::TextStyle figure = card_text(28).bold().align(TextAlign::right);
   ui::stretched_label(s, row, "baslik", caption, {22, 0, 320, 0}).set_key(caption_key);
   Text& value = ui::stretched_label(s, row, "deger", figure, {200, 0, 300, 0});
-  ui::stretched_label(s, row, "birim", card_text(18).colour(kMuted).align(TextAlign::left), {286, 0, 250, 0}, unit);
+  Text& unit_text = ui::stretched_label(s, row, "birim", card_text(18).colour(kMuted).align(TextAlign::left),
+                                        {286, 0, 250, 0}, unit.mark ? unit.mark : "");
+  if (unit.key) unit_text.set_key(unit.key);
   Text& money = ui::stretched_label(s, row, "para", figure.colour(kGold), {330, 0, 58, 0});
   ui::stretched_label(s, row, "arti", card_text(24).bold().colour(kGold).align(TextAlign::left), {330, 0, 200, 0}, "+");
   coin(s, row, {1, 0.5f}, {-32, 0}, 30);
@@ -169,11 +178,11 @@ void results_rows(Scene& s, ResultsCanvas& r, ResultsHeading& heading) {
   animator(*r.score).add_state("gameoverscoreduzu", pop_in(0.3f));
   r.score->set_active(false);
 
-  r.distance = stat_row(s, card, "gameoverdistance", "distance", "km", -172, "gameoverdistanceduzu");
-  r.nearmiss = stat_row(s, card, "gameovernearmiss", "near_misses", "\xC3\x97", -234, "gameovernearmissduzu");
-  r.highspeed = stat_row(s, card, "gameoveroverspeed", "high_speed", "s", -296, "gameoveroverspeedduzu");
+  r.distance = stat_row(s, card, "gameoverdistance", "distance", {"km"}, -172, "gameoverdistanceduzu");
+  r.nearmiss = stat_row(s, card, "gameovernearmiss", "near_misses", {nullptr, "\xC3\x97"}, -234, "gameovernearmissduzu");
+  r.highspeed = stat_row(s, card, "gameoveroverspeed", "high_speed", {"seconds_short"}, -296, "gameoveroverspeedduzu");
   // The opposite-lane row never shows: nothing in a run measures it.
-  r.opposite = stat_row(s, card, "gameoveropposite", "distance", "km", -296, "gameoveroppositeduzu");
+  r.opposite = stat_row(s, card, "gameoveropposite", "distance", {"km"}, -296, "gameoveroppositeduzu");
 
   const Color tint(kGold.r, kGold.g, kGold.b, 0.2f), edge(kGold.r, kGold.g, kGold.b, 0.7f);
   r.money = &ui::panel(s, card, "gameovermoney", {0.5f, 1}, {0, -372}, {580, 78},

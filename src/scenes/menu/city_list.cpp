@@ -3,7 +3,6 @@
 #include <string>
 
 #include "garage/UIManagerMenu.h"
-#include "platform/i18n/localization.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/focus_scope.h"
@@ -66,9 +65,9 @@ void build_menu_city_list(MenuSceneContext& ctx) {
     name.set_key(city_name_key(c));
     name.align = TextAlign::left;
     Text& km = ui::label(s, row, "km", {0.5f, 0.5f}, {60, 0}, {110, 30}, menu_text(22));
-    km.set_text(std::to_string(tables.km[static_cast<size_t>(c - 1)]) + " " + Localization::text("km_upper"));
+    km.set_count(tables.km[static_cast<size_t>(c - 1)], {}, "km_upper");
     Text& sec = ui::label(s, row, "sure", {0.5f, 0.5f}, {170, 0}, {100, 30}, menu_text(22).colour(kMuted));
-    sec.set_text(std::to_string(tables.seconds[static_cast<size_t>(c - 1)]) + " s");
+    sec.set_count(tables.seconds[static_cast<size_t>(c - 1)], {}, "seconds_short");
     Text& go = ui::label(s, row, "git", {1, 0.5f}, {-36, 0}, {40, 40}, menu_text(30).colour(kGreen));
     go.set_text("\u25B6");
     GameObject& lock_cover = ui::node(s, row, "kilit", {0.5f, 0.5f}, {0, 0}, {590, 66});
