@@ -63,7 +63,11 @@ void RivalLobby::multiplayerbutton(std::int32_t hangimulti) {
   f_.beklemezamani = 0;
   f_.multiplayerrakip = 0;
   ghost_notice_ = -1;
-  net::link().search(hangimulti, profile::get(k::rivalhost));
+  // The settings' rival host, unless the command line named one for this run. The link reads
+  // the text (HOST, HOST:PORT, [IPv6]:PORT) and, should it be refused, says so in the log and
+  // looks on the local network: the waiting panel reads the same either way.
+  const bool cli_host = !net::settings().target.empty();
+  net::link().search(hangimulti, cli_host ? std::string() : profile::get(k::rivalhost));
 }
 
 void RivalLobby::update(float dt) {

@@ -125,6 +125,29 @@ TEST(CommandLine, BadCommandLinesSayWhatIsWrong) {
   }
 }
 
+// --rival-host reads its value as the settings' rival host is read: the same forms, the
+// same refusals.
+TEST(CommandLine, RivalHostTakesTheFormsOfAnEndpoint) {
+  struct Case {
+    const char* value;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"127.0.0.1", true},  {"127.0.0.1:41290", true}, {"rival.lan:9000", true}, {"[::1]:41290", true},
+      {"::1", true},        {"host:0", false},         {"a b", false},          {"[::1]:", false},
+      {"127.1", false},     {"fe80::1%eth0", false},   {"host:65536", false},
+  };
+  for (const Case& c : cases) {
+    auto r = parse({"--rival-host", c.value});
+    EXPECT_EQ(r.ok(), c.ok) << c.value << ": " << r.error;
+    if (c.ok) {
+      EXPECT_EQ(r.options.rival_host, c.value);
+    } else {
+      EXPECT_NE(r.error.find("--rival-host expects HOST, HOST:PORT or [IPv6]:PORT"), std::string::npos) << r.error;
+    }
+  }
+}
+
 TEST(CommandLine, GameOptionsArePassedOnInOrder) {
   GameHooks hooks;
   hooks.options = {{"car", "start with car N", true}, {"unlock-all", "every car and city", false}};

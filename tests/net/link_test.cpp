@@ -3,10 +3,16 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <thread>
 
+#include "platform/core/log.h"
 #include "platform/net/protocol.h"
 #include "platform/net/rival_link.h"
 
@@ -86,6 +92,62 @@ TEST(Link, DifferentStakesNeverMeet) {
   // Changing the stake restarts the search, and then they meet.
   b->search(1);
   EXPECT_TRUE(wait_for([&] { return a->status() == Status::matched && b->status() == Status::matched; }));
+}
+
+// The settings' host text: HOST:PORT and [::1]:PORT send discovery to that port, where a
+// game waits that cannot see the searcher by itself (its own discovery goes to other
+// ports). It answers, so the two meet whichever nonce is smaller.
+TEST(Link, AHostFromTheSettingsIsFoundAtItsPort) {
+  struct Case {
+    const char* text;
+    std::uint16_t searcher, waiter;
+  };
+  const Case cases[] = {
+      {"127.0.0.1:41180", 41170, 41180},
+      {"[::1]:41200", 41190, 41200},
+      {"localhost:41220", 41210, 41220},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (int round = 0; round < 3; ++round) {  // fresh nonces each round
+      auto waiter = make_enet_link(loopback(c.waiter));
+      waiter->search(5);
+      ASSERT_TRUE(wait_for([&] { return waiter->bound_port() == c.waiter; }));
+      auto searcher = make_enet_link(loopback(c.searcher));
+      searcher->search(5, c.text);
+      ASSERT_TRUE(wait_for([&] { return searcher->status() == Status::matched && waiter->status() == Status::matched; },
+                           4000ms))
+          << "round " << round;
+      searcher->close();
+      waiter->close();
+    }
+  }
+}
+
+// A text that is not a host is said once in the log, and the search looks where it would
+// without one: here, this machine, where a rival waits.
+TEST(Link, ARefusedHostTextIsLoggedOnceAndTheSearchLooksNearby) {
+  namespace fs = std::filesystem;
+  const fs::path log_path = fs::temp_directory_path() / ("nl_link_" + std::to_string(::getpid()) + ".log");
+  ASSERT_TRUE(log::open_file(log_path.string()));
+  auto a = make_enet_link(loopback(41230));
+  a->search(5, "rival host:99999");
+  a->search(5, "rival host:99999");  // the same text again: no second line
+  auto b = make_enet_link(loopback(41230));
+  b->search(5);
+  EXPECT_TRUE(wait_for([&] { return a->status() == Status::matched && b->status() == Status::matched; }));
+  log::close_file();
+  std::ifstream in(log_path);
+  std::string line;
+  int refused = 0;
+  while (std::getline(in, line))
+    if (line.find("is not HOST, HOST:PORT or [IPv6]:PORT; looking on the local network instead") != std::string::npos) {
+      ++refused;
+      EXPECT_NE(line.find("\"rival host:99999\""), std::string::npos) << line;
+    }
+  EXPECT_EQ(refused, 1);
+  std::error_code ec;
+  for (const char* suffix : {"", ".1", ".2", ".3"}) fs::remove(log_path.string() + suffix, ec);
 }
 
 TEST(Link, CancelledSearchSendsNothingMore) {

@@ -132,7 +132,9 @@ const std::vector<OptionSpec>& specs() {
        [](AppOptions& o, const std::string&) { o.no_ads = true; return std::string(); }},
       {"rival-host", 0, "HOST[:PORT]", "look for a rival race opponent at this host instead of the local\n                            network (headless runs: loopback addresses only)", false,
        [](AppOptions& o, const std::string& v) {
-         if (!net::parse_endpoint(v)) return "expects HOST or HOST:PORT (an IPv4 address or a name), not '" + v + "'";
+         if (!net::parse_endpoint(v))
+           return "expects HOST, HOST:PORT or [IPv6]:PORT (a name or an address, a port from 1 to 65535), not '" +
+                  v + "'";
          o.rival_host = v;
          return std::string();
        }},

@@ -75,11 +75,15 @@ class EnetLink final : public Link {
 
   void search(int stake, std::string_view host) override {
     if (!is_stake(stake)) return;
+    std::string target = settings_.target;
+    std::uint16_t port = settings_.port;
+    if (!host.empty()) target_from_text(host, target, port);
     {
       std::lock_guard lk(mu_);
       want_open_ = true;
       want_stake_ = stake;
-      want_host_.assign(host.empty() ? settings_.target : std::string(host));
+      want_host_ = std::move(target);
+      want_port_ = port;
       ++wanted_gen_;
       clear_inbox_locked();
       status_ = Status::searching;
@@ -155,18 +159,60 @@ class EnetLink final : public Link {
     if (settings_.loopback_only && !loopback_address(from)) return;
     if (phase_ != Phase::searching || rival_ || pending_) return;
     if (m->stake != stake_ || static_cast<std::uint32_t>(m->value) == nonce_) return;
-    // Both seekers see each other; the smaller nonce connects, so only one connection forms.
+    // The smaller nonce connects, so only one connection forms. The other answers with a
+    // seek of its own to the sender alone, at most once per seek period: a game that looks
+    // at one host hears back even when its own discovery cannot reach the sender (another
+    // port, no broadcast between them).
     if (nonce_ < static_cast<std::uint32_t>(m->value)) {
       rival_ = enet_host_connect(host_, &from, 1, 0);
       if (rival_) {
         handshake_since_ = now;
         configure_peer(rival_);
       }
+    } else if (now >= next_reply_ && seeks_ < kMaxSeeksPerSearch) {
+      next_reply_ = now + std::chrono::duration_cast<Clock::duration>(Seconds(kSeekPeriod));
+      send_seek_to(from);
     }
   }
 
  private:
   enum class Phase { none, searching, matched };
+
+  // The settings' host text, on the main thread: the target and the port discovery goes to.
+  // A refused or unreachable text is said once (until it changes) and the search looks on
+  // the local network.
+  void target_from_text(std::string_view text, std::string& target, std::uint16_t& port) {
+    const auto e = parse_endpoint(text, settings_.port);
+    const auto v4 = e ? ipv4_host(*e) : std::nullopt;
+    if (v4) {
+      target = *v4;
+      port = e->port;
+      warned_.clear();
+      return;
+    }
+    target.clear();
+    port = settings_.port;
+    if (warned_ == text) return;
+    warned_.assign(text);
+    if (e)
+      log::warn("net: the rival host {} is an IPv6 address and the rival race speaks IPv4 only; looking on the local network instead",
+                e->host);
+    else
+      log::warn("net: the rival host \"{}\" is not HOST, HOST:PORT or [IPv6]:PORT; looking on the local network instead",
+                printable(text));
+  }
+
+  // A text for the log: at most 64 bytes, anything but printable ASCII as '?'.
+  static std::string printable(std::string_view text) {
+    constexpr std::size_t kShown = 64;
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
+      const auto b = static_cast<unsigned char>(text[i]);
+      out.push_back(b >= 0x20 && b < 0x7f ? text[i] : '?');
+    }
+    if (text.size() > kShown) out += "...";
+    return out;
+  }
 
   void clear_inbox_locked() {
     events_count_ = 0;
@@ -196,6 +242,7 @@ class EnetLink final : public Link {
       bool open = false;
       int stake = 0;
       std::string host;
+      std::uint16_t port = 0;
       std::uint64_t gen = 0;
       bool have_pos = false;
       Message pos;
@@ -207,6 +254,7 @@ class EnetLink final : public Link {
         open = want_open_;
         stake = want_stake_;
         host = want_host_;
+        port = want_port_;
         if (pos_out_pending_ && gen == gen_) {
           pos = pos_out_;
           have_pos = true;
@@ -216,7 +264,7 @@ class EnetLink final : public Link {
       if (gen != gen_) {
         shut_host();
         gen_ = gen;
-        if (open) open_host(stake, host);
+        if (open) open_host(stake, host, port);
         continue;
       }
       if (!host_) continue;
@@ -227,25 +275,32 @@ class EnetLink final : public Link {
     shut_host();
   }
 
-  void open_host(int stake, const std::string& target_host) {
+  void open_host(int stake, const std::string& target_host, std::uint16_t target_port) {
     stake_ = static_cast<std::uint8_t>(stake);
     std::random_device rd;
     nonce_ = static_cast<std::uint32_t>(rd()) | 1u;
+    const std::string local = settings_.loopback_only ? "127.0.0.1" : settings_.broadcast;
     std::string target = target_host;
-    if (target.empty()) target = settings_.loopback_only ? "127.0.0.1" : settings_.broadcast;
+    seek_port_ = target_port ? target_port : settings_.port;
+    if (target.empty()) target = local;
     if (settings_.loopback_only && !is_loopback(target)) {
       log::warn("net: {} is not a loopback address; this run looks for rivals on this machine only", target);
-      target = "127.0.0.1";
+      target = local;
     }
     if (enet_address_set_host(&target_, target.c_str()) != 0) {
-      log::warn("net: cannot resolve {}; no rival can be found", target);
-      fail_open();
-      return;
+      // A name nobody can resolve is a host nobody answers at: the local network may.
+      log::warn("net: cannot resolve {}; looking on the local network instead", target);
+      target = local;
+      seek_port_ = settings_.port;
+      if (enet_address_set_host_ip(&target_, target.c_str()) != 0) {
+        fail_open();
+        return;
+      }
     }
     ENetAddress bind{};
     bind.host = ENET_HOST_ANY;
     if (settings_.loopback_only) enet_address_set_host_ip(&bind, "127.0.0.1");
-    for (int i = 0; i < kPortSpan && !host_; ++i) {
+    for (int i = 0; i < kPortSpan && !host_ && settings_.port + i <= 65535; ++i) {
       bind.port = static_cast<enet_uint16>(settings_.port + i);
       host_ = enet_host_create(&bind, kPeerSlots, 1, 0, 0);
     }
@@ -260,13 +315,14 @@ class EnetLink final : public Link {
     if (!settings_.loopback_only) enet_socket_set_option(host_->socket, ENET_SOCKOPT_BROADCAST, 1);
     phase_ = Phase::searching;
     seeks_ = 0;
-    next_seek_ = Clock::now();
+    next_seek_ = next_reply_ = Clock::now();
     seek_bucket_.reset();
     {
       std::lock_guard lk(mu_);
       port_ = bind.port;
     }
-    log::info("net: waiting for a rival at stake {} (port {}, looking at {})", stake, bind.port, target);
+    log::info("net: waiting for a rival at stake {} (port {}, looking at {} from port {})", stake, bind.port, target,
+              seek_port_);
   }
 
   void fail_open() {
@@ -447,6 +503,27 @@ class EnetLink final : public Link {
   }
 
   void send_seeks() {
+    for (int i = 0; i < kPortSpan; ++i) {
+      const int port = seek_port_ + i;
+      if (port > 65535) break;
+      ENetAddress to = target_;
+      to.port = static_cast<enet_uint16>(port);
+      if (to.port == host_->address.port && loopback_address(to)) continue;  // ourselves
+      send_seek_datagram(to);
+    }
+    ++seeks_;
+    std::lock_guard lk(mu_);
+    ++stats_.seeks_sent;
+  }
+
+  void send_seek_to(const ENetAddress& to) {
+    send_seek_datagram(to);
+    ++seeks_;
+    std::lock_guard lk(mu_);
+    ++stats_.seeks_sent;
+  }
+
+  void send_seek_datagram(const ENetAddress& to) {
     Message m;
     m.kind = Kind::seek;
     m.stake = stake_;
@@ -456,15 +533,7 @@ class EnetLink final : public Link {
     ENetBuffer buf;
     buf.data = w.data();
     buf.dataLength = w.size();
-    for (int i = 0; i < kPortSpan; ++i) {
-      ENetAddress to = target_;
-      to.port = static_cast<enet_uint16>(settings_.port + i);
-      if (to.port == host_->address.port && loopback_address(to)) continue;  // ourselves
-      enet_socket_send(host_->socket, &to, &buf, 1);
-    }
-    ++seeks_;
-    std::lock_guard lk(mu_);
-    ++stats_.seeks_sent;
+    enet_socket_send(host_->socket, &to, &buf, 1);
   }
 
   static int ENET_CALLBACK intercept(ENetHost* host, ENetEvent*) {
@@ -474,6 +543,7 @@ class EnetLink final : public Link {
   }
 
   const Settings settings_;
+  std::string warned_;  // the main thread's: the last host text said to be refused
   std::thread worker_;
   mutable std::mutex mu_;
   std::condition_variable cv_;
@@ -483,6 +553,7 @@ class EnetLink final : public Link {
   bool want_open_ = false;
   int want_stake_ = 1;
   std::string want_host_;
+  std::uint16_t want_port_ = kDefaultPort;
   bool pos_out_pending_ = false;
   Message pos_out_;
   std::array<Event, 8> events_{};
@@ -502,7 +573,8 @@ class EnetLink final : public Link {
   std::uint8_t stake_ = 1;
   std::uint32_t nonce_ = 0;
   int seeks_ = 0;
-  Clock::time_point next_seek_, handshake_since_;
+  std::uint16_t seek_port_ = kDefaultPort;  // discovery goes to [seek_port_, seek_port_ + kPortSpan)
+  Clock::time_point next_seek_, next_reply_, handshake_since_;
   Bucket rate_{kRateCapacity, kRatePerSecond};
   Bucket seek_bucket_{kSeekCapacity, kSeekPerSecond};
 };

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "platform/core/log.h"
+
 namespace nl::net {
 
 Settings settings_for(bool headless, std::string_view rival_host) {
@@ -14,9 +16,15 @@ Settings settings_for(bool headless, std::string_view rival_host) {
   if (!e) return s;
   const bool loopback = is_loopback(e->host);
   s.enabled = !headless || loopback;
-  s.target = e->host;
   s.port = e->port;
   s.loopback_only = loopback;
+  if (const auto v4 = ipv4_host(*e)) {
+    s.target = *v4;
+  } else if (s.enabled) {
+    // An IPv6 host the IPv4-only link cannot reach: the local network it is, in a window.
+    log::warn("net: {} is an IPv6 address and the rival race speaks IPv4 only; looking on the local network instead",
+              e->host);
+  }
   return s;
 }
 

@@ -10,10 +10,13 @@
 //
 // A waiting game sends a small discovery message ("seek", protocol.h) every 0.5 s to the
 // LAN broadcast address, or to the host the command line or the settings name, on each
-// port of [port, port + kPortSpan). Each game binds one port of that range, so two games
-// on one machine find each other too. Two seekers at the same stake agree: the one with
-// the smaller nonce connects, says hello (version, stake), the other answers welcome, and
-// both report `arrived`. Nothing is taken from a peer but the fields protocol.h checks.
+// port of [port, port + kPortSpan) (a host given as HOST:PORT: from its PORT on). Each game
+// binds one port of that range, so two games on one machine find each other too. Two
+// seekers at the same stake agree: the one with the smaller nonce connects, says hello
+// (version, stake), the other answers welcome, and both report `arrived`. A seek heard by
+// the game with the larger nonce is answered by one seek to its sender (at most one per
+// seek period), so a game that looks at one host is found even where the other's
+// discovery does not reach it. Nothing is taken from a peer but the fields protocol.h checks.
 // A peer that sends anything else, or more than a racing game sends, is dropped and
 // reported as `left`; so is one silent for 3 s.
 //
@@ -21,10 +24,11 @@
 //
 // Threading: every call is for the main thread and returns at once. The ENet host lives on
 // a worker thread of its own; the two exchange commands and events through a small fixed
-// queue under a lock that is never held across a network call. Nothing here allocates
-// after the first search().
+// queue under a lock that is never held across a network call. Nothing here allocates per
+// frame: only search() does, reading its host text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -40,14 +44,27 @@ inline constexpr float kSilenceLimit = 3.0f;        // s without a word: the riv
 inline constexpr float kHandshakeLimit = 2.0f;      // s a new connection has to say hello
 
 struct Endpoint {
-  std::string host;
+  std::string host;  // a host name, a dotted IPv4 address, or an IPv6 address without brackets
   std::uint16_t port = kDefaultPort;
+  bool ipv6 = false;  // host is an IPv6 address
 };
 
-// "HOST" or "HOST:PORT": a host name or dotted IPv4 address, a port from 1 to 65535.
-std::optional<Endpoint> parse_endpoint(std::string_view text);
-// "localhost" or an address in 127.0.0.0/8.
+inline constexpr std::size_t kMaxHostText = 253;  // the longest host name DNS allows
+
+// Where to look for a rival, as the command line and the settings give it:
+//   HOST  HOST:PORT  [IPv6]  [IPv6]:PORT  IPv6
+// HOST is a host name (letters, digits and '-' in dot-separated labels of at most 63) or a
+// dotted IPv4 address; a bare IPv6 address has no port (its colons are the address's).
+// PORT is 1 to 65535, in digits only; without one the port is `default_port`. Anything else
+// is refused whole: spaces, control or non-ASCII bytes, a zone ("%eth0"), an empty label, a
+// number that is not a dotted quad ("127.1"), more than kMaxHostText bytes of host.
+std::optional<Endpoint> parse_endpoint(std::string_view text, std::uint16_t default_port = kDefaultPort);
+// "localhost", an address in 127.0.0.0/8, "::1" or an IPv4-mapped loopback ("::ffff:127.0.0.1").
 bool is_loopback(std::string_view host);
+// The host the link can reach for an endpoint: ENet speaks IPv4 only, so "::1" is this
+// machine's 127.0.0.1 and "::ffff:a.b.c.d" is a.b.c.d; any other IPv6 address has no IPv4
+// form and gives nullopt. Names and IPv4 addresses are returned as they are.
+std::optional<std::string> ipv4_host(const Endpoint& e);
 
 struct Settings {
   bool enabled = false;          // false: the null twin, which never sends and never finds
@@ -87,8 +104,11 @@ class Link {
  public:
   virtual ~Link() = default;
   virtual bool available() const = 0;  // false for the null twin
-  // Starts waiting for a rival at this stake (thousands). `host` ("" = the configured one)
-  // replaces the discovery target, e.g. from the settings. Restarts a search under way.
+  // Starts waiting for a rival at this stake (thousands). `host` replaces the discovery
+  // target, e.g. from the settings: text in parse_endpoint's forms, its port (else the
+  // configured one) being where discovery goes. "" keeps the configured target. A text that
+  // is refused, or that names an IPv6 host ENet cannot reach, is logged once (one line) and
+  // the search looks on the local network instead. Restarts a search under way.
   virtual void search(int stake, std::string_view host = {}) = 0;
   virtual void send_position(std::int32_t z, int car, int colour, bool finished) = 0;
   virtual void close() = 0;  // says bye to a rival; the host goes
