@@ -130,11 +130,11 @@ bool velocitytest::rival_rematch() {
   rovansodendi = true;
   // An opponent over the network has gone with the last race (its link closes with the
   // scene): the rematch is against a ghost, as the lobby would have found one, the stake's
-  // best run or a driver paced on the car just raced.
+  // best run or a driver paced on the best car the player could own at their progress.
   if (profile::get(profile::keys::multiplayerrakip) == rival_ghost::network) {
     const bool have_run = games::recorded_run(rival_ghost::board_for(multiplayerkacparalikoyun)).has_value();
     profile::set(profile::keys::multiplayerrakip, have_run ? rival_ghost::recorded : rival_ghost::paced);
-    profile::set(profile::keys::multiplayerrakiparaba, std::clamp(profile::get(profile::keys::kacinciaraba), 1, 18));
+    profile::set(profile::keys::multiplayerrakiparaba, rival_ghost::paced_car_from_profile());
   }
   return true;
 }

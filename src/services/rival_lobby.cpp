@@ -113,13 +113,10 @@ void RivalLobby::choose_ghost() {
   net::link().close();
   const bool have_run = games::recorded_run(rival_ghost::board_for(f_.kacparalikmulti)).has_value();
   f_.multiplayerrakip = have_run ? rival_ghost::recorded : rival_ghost::paced;
-  // The paced driver drives the best car the player owns: a rival of their own standing.
-  int car = 1;
-  for (int n = 18; n >= 1; --n)
-    if (host_.owns_car(n)) {
-      car = n;
-      break;
-    }
+  // The paced driver drives the best car the player could own at their progress: the
+  // strongest whose city gate they have reached, or a stronger one they own already.
+  const int open = profile::has(k::kacinciharitaacik) ? profile::get(k::kacinciharitaacik) : 1;
+  const int car = rival_ghost::paced_car(std::max(0, open - 1), [this](int n) { return host_.owns_car(n); });
   profile::set(k::multiplayerrakiparaba, car);
 }
 

@@ -263,7 +263,8 @@ TEST_F(RunTest, RivalRestartTakesTheStakeAgain) {
     profile::set(keys::multiplayerrakip, c.rival);
     profile::set(keys::hangibolumyuklenecek, 5);
     velocitytest& v = rival_run(2);
-    profile::set(keys::kacinciaraba, 7);  // the car raced (the lobby wrote it)
+    profile::set(keys::kacinciaraba, 7);        // the car raced (the lobby wrote it)
+    profile::set(keys::kacinciharitaacik, 11);  // ten cities done: car 6's gate is reached
     clear_road();
     if (c.rival_ahead) v.multiplayerarabadeger(5200);
     place(v, 5000);
@@ -279,7 +280,8 @@ TEST_F(RunTest, RivalRestartTakesTheStakeAgain) {
     EXPECT_EQ(profile::get(keys::money), c.money_after_restart);
     EXPECT_EQ(profile::get(keys::multiplayerrakip), c.rival_after);
     if (c.rival == 1) {
-      EXPECT_EQ(profile::get(keys::multiplayerrakiparaba), 7);
+      // A pace car stands ready on the best car the player could own by now, not the car raced.
+      EXPECT_EQ(profile::get(keys::multiplayerrakiparaba), 6);
     }
     EXPECT_EQ(text(v.gameovertexts[velocitytest::kResultRival]),
               c.restarts ? outcome : Localization::text("not_enough_money"));
