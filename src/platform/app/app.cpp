@@ -26,6 +26,7 @@
 #include "platform/prefs/sqlite_store.h"
 #include "platform/input/input.h"
 #include "platform/render/render_system.h"
+#include "platform/share/links.h"
 #include "platform/ui/display_settings.h"
 
 namespace nl {
@@ -262,6 +263,9 @@ int app_main(int argc, char** argv, const GameHooks& hooks) {
         std::fprintf(stderr, "%s: there is no scene %d\n", program.c_str(), first);
         return 2;
       }
+      // The player's own game in a window opens links in the browser; every other run
+      // (scenarios, replays, headless, tests) only logs them.
+      if (!o.headless) share::set_link_mode(share::LinkMode::automatic);
       exit_code = o.headless ? run_headless(engine, frame_time, o.frames) : run_windowed(engine, o.frames, o.fps_cap);
       if (!replay_mode.finished(program)) exit_code = 1;
     }

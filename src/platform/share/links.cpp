@@ -12,7 +12,7 @@ namespace {
 constexpr std::size_t kKeptLinks = 32;
 constexpr std::size_t kLongestLink = 2048;
 
-LinkMode g_mode = LinkMode::automatic;
+LinkMode g_mode = LinkMode::log_only;  // until the player's own game says otherwise
 std::vector<std::string> g_opened;
 
 void remember(std::string_view url) {

@@ -6,8 +6,13 @@
 // A link is handed to the system without a shell: SDL's URL opener, which on Linux starts
 // xdg-open with the link as its one argument. Only links of the form "scheme:rest" are
 // opened (a text that is not a link, or one that starts with '-' and would read as an
-// option to the opener, is refused). Without a window (headless and scenario runs) nothing
-// is opened: the link is logged, so runs never start a browser.
+// option to the opener, is refused).
+//
+// Links are logged, never opened, unless the program says it is the player's own game: the
+// mode starts as log_only, and only the game's main loop in a window (no scenario, no
+// replay) sets `automatic`. So tests, scenario and replay runs, and the windowed shot
+// programs never start a browser, whatever display they have. Without a window nothing is
+// opened in any mode.
 //
 // Every request is also kept in a short list (`opened_links`), which the scenario harness
 // and the tests read to check what a button would have opened.
@@ -22,8 +27,8 @@
 namespace nl::share {
 
 enum class LinkMode {
-  automatic,  // open when the window (SDL video) is up, otherwise log
-  log_only,   // never open, log
+  automatic,  // open when the window (SDL video) is up, otherwise log: the player's game
+  log_only,   // never open, log (the starting mode)
 };
 
 void set_link_mode(LinkMode mode);
