@@ -113,9 +113,11 @@ Row stat_row(Scene& s, GameObject& card, const std::string& name, const char* ca
   const Vec2 at{0, y};
   Image& face = ui::panel(s, card, name, {0.5f, 1}, at, {580, 54}, ui::fill(kRow, 14).no_touch());
   GameObject& row = face.game_object();
-  const ui::TextStyle caption = card_text(22).colour(kMuted).align(TextAlign::left);
+  // A long caption ("Высокая скорость") shrinks to end short of the figure, which is
+  // right-aligned at 300 from the row's right edge and a few digits wide.
+  const ui::TextStyle caption = card_text(22).colour(kMuted).align(TextAlign::left).shrink_to_fit();
   const ui::TextStyle figure = card_text(28).bold().align(TextAlign::right);
-  ui::stretched_label(s, row, "baslik", caption, {22, 0, 320, 0}).set_key(caption_key);
+  ui::stretched_label(s, row, "baslik", caption, {22, 0, 400, 0}).set_key(caption_key);
   Text& value = ui::stretched_label(s, row, "deger", figure, {200, 0, 300, 0});
   Text& unit_text = ui::stretched_label(s, row, "birim", card_text(18).colour(kMuted).align(TextAlign::left),
                                         {286, 0, 250, 0}, unit.mark ? unit.mark : "");
