@@ -286,6 +286,7 @@ class EnetLink final : public Link {
     if (settings_.loopback_only && !is_loopback(target)) {
       log::warn("net: {} is not a loopback address; this run looks for rivals on this machine only", target);
       target = local;
+      seek_port_ = settings_.port;
     }
     if (enet_address_set_host(&target_, target.c_str()) != 0) {
       // A name nobody can resolve is a host nobody answers at: the local network may.
