@@ -94,6 +94,7 @@ TEST(Link, DifferentStakesNeverMeet) {
   EXPECT_TRUE(wait_for([&] { return a->status() == Status::matched && b->status() == Status::matched; }));
 }
 
+// Ports from 41400 on: the two-game tests, which may run at the same time, use 41200-41293.
 // The settings' host text: HOST:PORT and [::1]:PORT send discovery to that port, where a
 // game waits that cannot see the searcher by itself (its own discovery goes to other
 // ports). It answers, so the two meet whichever nonce is smaller.
@@ -103,9 +104,9 @@ TEST(Link, AHostFromTheSettingsIsFoundAtItsPort) {
     std::uint16_t searcher, waiter;
   };
   const Case cases[] = {
-      {"127.0.0.1:41180", 41170, 41180},
-      {"[::1]:41200", 41190, 41200},
-      {"localhost:41220", 41210, 41220},
+      {"127.0.0.1:41410", 41400, 41410},
+      {"[::1]:41430", 41420, 41430},
+      {"localhost:41450", 41440, 41450},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -130,10 +131,10 @@ TEST(Link, ARefusedHostTextIsLoggedOnceAndTheSearchLooksNearby) {
   namespace fs = std::filesystem;
   const fs::path log_path = fs::temp_directory_path() / ("nl_link_" + std::to_string(::getpid()) + ".log");
   ASSERT_TRUE(log::open_file(log_path.string()));
-  auto a = make_enet_link(loopback(41230));
+  auto a = make_enet_link(loopback(41460));
   a->search(5, "rival host:99999");
   a->search(5, "rival host:99999");  // the same text again: no second line
-  auto b = make_enet_link(loopback(41230));
+  auto b = make_enet_link(loopback(41460));
   b->search(5);
   EXPECT_TRUE(wait_for([&] { return a->status() == Status::matched && b->status() == Status::matched; }));
   log::close_file();
