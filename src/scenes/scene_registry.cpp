@@ -6,6 +6,7 @@
 #include "platform/i18n/localization.h"
 #include "scenes/driving/car_tuning.h"
 #include "scenes/menu/menu_scene.h"
+#include "scenes/shared/game_keys.h"
 #include "services/AdmobAds.h"
 #include "world/world_content.h"
 
@@ -32,7 +33,12 @@ void register_all_scenes(SceneManager& scenes) {
   car_prices();
   car_tuning(1);
   world_content();
-  for (auto& [number, builder] : builders()) scenes.register_builder(number, builder);
+  // Every screen, the boot and loading screens too, reads the keys as the player set them.
+  for (auto& [number, builder] : builders())
+    scenes.register_builder(number, [build = builder](Scene& s) {
+      bind_game_keys();
+      build(s);
+    });
 }
 
 }  // namespace nl::game

@@ -9,7 +9,9 @@
 #include "platform/ui/focus_scope.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/list_layout.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -103,6 +105,16 @@ void build_game_page(Scene& s, GameObject& page, const std::string& ops, Setting
   row_label(s, gfx, "graphics", 150);
   p.fast_image = &choice(s, gfx, "graphicfast", {265, 0}, {165, 54}, "fast", ops + ".graphicfast");
   p.good_image = &choice(s, gfx, "graphicgood", {440, 0}, {165, 54}, "good", ops + ".graphicgood");
+  // Where to look for a rival: typed in place; empty looks on the local network.
+  GameObject& host = row(s, page, "rakipsunucu", {left, -394}, {col, 96});
+  row_label(s, host, "rival_host", 150);
+  Image& field = ui::panel(s, host, "alan", {1, 0.5f}, {-18 - 170, 0}, {340, 54},
+                           ui::fill({0.13f, 0.16f, 0.23f, 1}, 10).outline(1.5f, kCardEdge));
+  ui::button(field.game_object(), 0.97f).bind("SettingsPanel.rivalhostedit");
+  p.rival_host_face = &field;
+  p.rival_host_value = &ui::stretched_label(s, field.game_object(), "yazi",
+                                            menu_text(19).bold(false).colour(kWhite).align(TextAlign::left),
+                                            {14, 2, 14, 2});
 
   // Right: the control scheme, the language, the display name.
   GameObject& ctl = row(s, page, "kontrol", {right, -58}, {col, 96});
@@ -165,38 +177,68 @@ void build_display_page(Scene& s, GameObject& page, SettingsPanel& p) {
       &stepper(s, next_row("dokunmatik", "touch_buttons"), "deger", P + "touchbuttonsprev", P + "touchbuttonsnext");
 }
 
+// Every action of the key table in one scrolled list under fixed column headings: the
+// driving controls, then the menus', each under a heading of its own. Keys move down the
+// list (the focus scrolls it), as do the wheel and a drag.
 void build_controls_page(Scene& s, GameObject& page, SettingsPanel& p) {
-  constexpr float kActionX = -360, kCellW = 196, kRowH = 44;
-  constexpr float kCellX[3] = {-60, 150, 360};
+  constexpr float kActionX = -350, kCellW = 196, kRowH = 42, kListW = 1080, kViewH = 408;
+  constexpr float kCellX[3] = {-50, 160, 370};
   const char* heads[4] = {"action", "key_primary", "key_secondary", "pad_button"};
   for (int c = 0; c < 4; ++c) {
     Text& h = ui::label(s, page, std::string("baslik") + std::to_string(c), {0.5f, 1},
-                        {c == 0 ? kActionX : kCellX[c - 1], -18}, {c == 0 ? 300.0f : kCellW, 30},
+                        {c == 0 ? kActionX : kCellX[c - 1], -16}, {c == 0 ? 300.0f : kCellW, 28},
                         menu_text(18).colour(kMuted));
     h.set_key(heads[c]);
   }
+  GameObject& view = ui::node(s, page, "liste", {0.5f, 1}, {0, -36}, {kListW + 20, kViewH}, {0.5f, 1});
+  ui::panel(view, ui::fill({0, 0, 0, 0.18f}, 12));
+  auto& scroll = view.add<ScrollView>();
+  GameObject& content = s.create("icerik", &view.transform());
+  auto& crt = content.add<RectTransform>();
+  crt.anchor_min = {0, 1};
+  crt.anchor_max = {1, 1};
+  crt.pivot = {0.5f, 1};
+  crt.size_delta = {0, 0};
+  auto& list = content.add<ListLayout>();
+  list.spacing = 4;
+  list.padding_start = 6;
+  list.padding_end = 6;
+  scroll.content = &crt;
+  scroll.wheel_step = 2 * (kRowH + 4);
+
+  auto section = [&](const std::string& name, const char* key) {
+    GameObject& o = s.create(name, &content.transform());
+    o.add<RectTransform>().set_size(kListW, 34);
+    Text& t = ui::label(s, o, "yazi", {0, 0.5f}, {18 + 250, -2}, {500, 30},
+                        menu_text(19).colour(kOrange).align(TextAlign::left));
+    t.set_key(key);
+  };
   const auto& rows = KeyBindings::defaults();
+  const int driving = KeyBindings::driving_rows();
   for (size_t r = 0; r < rows.size(); ++r) {
-    const float y = -56 - static_cast<float>(r) * (kRowH + 4);
-    Image& band = ui::panel(s, page, "satir" + std::to_string(r), {0.5f, 1}, {0, y}, {1080, kRowH},
-                            ui::fill(kRowFill, 10).no_touch());
-    Text& name = ui::label(s, band.game_object(), "isim", {0.5f, 0.5f}, {kActionX, 0}, {300, 34},
-                           menu_text(20).colour(kWhite));
+    if (r == 0) section("bolum_surus", "controls_driving");
+    if (static_cast<int>(r) == driving) section("bolum_menu", "controls_menus");
+    GameObject& band = s.create("satir" + std::to_string(r), &content.transform());
+    band.add<RectTransform>().set_size(kListW, kRowH);
+    ui::panel(band, ui::fill(kRowFill, 10).no_touch());
+    Text& name = ui::label(s, band, "isim", {0.5f, 0.5f}, {kActionX, 0}, {300, 34}, menu_text(20).colour(kWhite));
     name.set_key(rows[r].label_key);
     for (int c = 0; c < SettingsPanel::kBindingColumns; ++c) {
       const int cell = static_cast<int>(r) * SettingsPanel::kBindingColumns + c;
-      Image& face = ui::panel(s, band.game_object(), "hucre" + std::to_string(c), {0.5f, 0.5f}, {kCellX[c], 0},
-                              {kCellW, kRowH - 8}, ui::fill({0.13f, 0.16f, 0.23f, 1}, 8).outline(1, kCardEdge));
+      const bool fixed = c < KeyBindings::kKeySlots && KeyBindings::fixed_slot(rows[r].action, c);
+      Image& face = ui::panel(s, band, "hucre" + std::to_string(c), {0.5f, 0.5f}, {kCellX[c], 0},
+                              {kCellW, kRowH - 8},
+                              ui::fill({0.13f, 0.16f, 0.23f, 1}, 8).outline(1, fixed ? kRowFill : kCardEdge));
       ui::button(face.game_object(), 0.95f).bind("SettingsPanel.rebind", cell);
-      p.binding_cells.push_back(&ui::stretched_label(s, face.game_object(), "yazi", menu_text(19).colour(kWhite),
-                                                     {8, 2, 8, 2}));
+      p.binding_cells.push_back(&ui::stretched_label(s, face.game_object(), "yazi",
+                                                     menu_text(19).colour(fixed ? kMuted : kWhite), {8, 2, 8, 2}));
       p.binding_cell_images.push_back(&face);
     }
   }
-  const float bottom = -56 - static_cast<float>(rows.size()) * (kRowH + 4) - 16;
-  p.binding_hint = &ui::label(s, page, "ipucu", {0.5f, 1}, {-170, bottom - 22}, {700, 34},
+  const float bottom = -36 - kViewH - 14;
+  p.binding_hint = &ui::label(s, page, "ipucu", {0.5f, 1}, {-170, bottom - 26}, {700, 34},
                               menu_text(18).bold(false).colour(kMuted).align(TextAlign::left));
-  button(s, page, "varsayilan", {0.5f, 1}, {400, bottom - 22}, {260, 48}, kOrangeDeep, "reset_defaults", true,
+  button(s, page, "varsayilan", {0.5f, 1}, {400, bottom - 26}, {260, 48}, kOrangeDeep, "reset_defaults", true,
          "SettingsPanel.resetcontrols");
 }
 

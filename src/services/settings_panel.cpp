@@ -75,6 +75,7 @@ void SettingsPanel::update() {
   // The driver-name prompt renames over the panel (and a sign-in may finish under it): the
   // caption is read again when the accounts say something changed, never by polling.
   if (open_ && display_name_value && games::account_version() != name_version_) refresh_display_name();
+  if (editing_host) type_host();
   if (listening < 0) return;
   if (!armed_) {
     armed_ = true;
@@ -83,7 +84,7 @@ void SettingsPanel::update() {
   // The first new press of the frame goes to the waiting cell.
   for (int i = 1; i < static_cast<int>(Key::count); ++i) {
     const Key k = static_cast<Key>(i);
-    if (Input::key_down(k)) {
+    if (Input::key_down(k) && !KeyBindings::reserved(k)) {  // F12 takes its screenshot and the cell waits on
       take_key(k);
       return;
     }
@@ -100,6 +101,7 @@ void SettingsPanel::update() {
 void SettingsPanel::on_destroy() {
   // A scene left while a cell waited: the table comes back whole.
   if (listening >= 0) KeyBindings::apply();
+  if (editing_host) stop_editing_host(true);
 }
 
 void SettingsPanel::open() {
@@ -120,12 +122,18 @@ void SettingsPanel::shown() {
 
 void SettingsPanel::hidden() {
   stop_listening();
+  stop_editing_host(true);
+  binding_note.clear();
   open_ = false;
 }
 
 void SettingsPanel::showpage(std::int32_t n) {
   if (n < 0 || n >= static_cast<std::int32_t>(pages.size())) return;
-  if (n != page) stop_listening();
+  if (n != page) {
+    stop_listening();
+    stop_editing_host(true);
+    binding_note.clear();
+  }
   page = n;
   for (size_t i = 0; i < pages.size(); ++i)
     if (pages[i]) pages[i]->set_active(static_cast<std::int32_t>(i) == n);
@@ -166,6 +174,7 @@ void SettingsPanel::refresh() {
   if (touch_buttons_value) touch_buttons_value->set_key(touch_mode_key(d.touch_buttons));
   refresh_bindings();
   refresh_display_name();
+  refresh_rival_host();
 }
 
 void SettingsPanel::refresh_display_name() {
@@ -195,7 +204,91 @@ void SettingsPanel::refresh_bindings() {
       }
       if (cell < binding_cell_images.size()) colour(binding_cell_images[cell], waiting ? kCellWaiting : kCellIdle);
     }
-  if (binding_hint) binding_hint->set_key(listening >= 0 ? "press_a_key" : "click_to_change");
+  if (binding_hint) {
+    const char* key = listening >= 0 ? "press_a_key" : binding_note.empty() ? "click_to_change" : binding_note.c_str();
+    if (binding_hint->key() != key) binding_hint->set_key(key);
+  }
+}
+
+// --- Rival host.
+std::string SettingsPanel::clean_rival_host(std::string_view text) {
+  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!text.empty() && space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && space(text.back())) text.remove_suffix(1);
+  std::string out(text.substr(0, kMaxRivalHost));
+  while (!out.empty() && space(out.back())) out.pop_back();
+  return out;
+}
+
+void SettingsPanel::refresh_rival_host() {
+  if (!rival_host_value) return;
+  if (editing_host) {
+    // The end of a long name, where the caret is.
+    constexpr size_t kShown = 30;
+    std::string shown = host_draft.size() > kShown ? "\u2026" + host_draft.substr(host_draft.size() - kShown) : host_draft;
+    shown += '|';
+    rival_host_value->set_text(shown);
+  } else {
+    const std::string stored = profile::get(profile::keys::rivalhost);
+    if (stored.empty()) {
+      if (rival_host_value->key() != "rival_host_local") rival_host_value->set_key("rival_host_local");
+    } else {
+      constexpr size_t kShown = 31;
+      rival_host_value->set_text(stored.size() > kShown ? stored.substr(0, kShown) + "\u2026" : stored);
+    }
+  }
+  colour(rival_host_face, editing_host ? kCellWaiting : kCellIdle);
+}
+
+void SettingsPanel::rivalhostedit() {
+  if (editing_host) {
+    stop_editing_host(true);
+    return;
+  }
+  stop_listening();
+  editing_host = true;
+  host_draft = clean_rival_host(profile::get(profile::keys::rivalhost));
+  // The keyboard is the field's: Enter, Esc, Backspace and Space are not focus keys meanwhile.
+  if (UiSystem* ui = UiSystem::current()) ui->set_typing(true);
+  refresh_rival_host();
+}
+
+void SettingsPanel::rivalhostyaz(const std::string& text) {
+  host_draft = text.substr(0, kMaxRivalHost);
+  refresh_rival_host();
+}
+
+void SettingsPanel::rivalhostokey() { stop_editing_host(true); }
+void SettingsPanel::rivalhostkapat() { stop_editing_host(false); }
+
+void SettingsPanel::stop_editing_host(bool keep) {
+  if (!editing_host) return;
+  editing_host = false;
+  if (keep) profile::set(profile::keys::rivalhost, clean_rival_host(host_draft));
+  host_draft.clear();
+  if (UiSystem* ui = UiSystem::current()) ui->set_typing(false);
+  refresh_rival_host();
+}
+
+void SettingsPanel::type_host() {
+  bool changed = false;
+  // Host names and addresses are ASCII: letters, digits, dots, dashes, colons, brackets.
+  for (const char c : Input::typed_text())
+    if (c > 0x20 && c < 0x7f && host_draft.size() < static_cast<size_t>(kMaxRivalHost)) {
+      host_draft += c;
+      changed = true;
+    }
+  if (Input::key_down(Key::backspace) && !host_draft.empty()) {
+    host_draft.pop_back();
+    changed = true;
+  }
+  if (Input::key_down(Key::enter)) {
+    stop_editing_host(true);
+  } else if (Input::key_down(Key::escape)) {
+    stop_editing_host(false);
+  } else if (changed) {
+    refresh_rival_host();
+  }
 }
 
 // --- Game settings in a run.
@@ -326,11 +419,22 @@ void SettingsPanel::rebind(std::int32_t cell) {
     stop_listening();
     return;
   }
-  // While a cell waits, none of the table's keys drives anything: the press is the new
-  // binding. (Rows of other actions stay as they are.)
-  for (const ControlBinding& r : KeyBindings::defaults()) Input::unbind(r.action);
+  stop_editing_host(true);
+  const int row = cell / kBindingColumns, col = cell % kBindingColumns;
+  if (KeyBindings::fixed_slot(KeyBindings::defaults()[static_cast<size_t>(row)].action, col)) {
+    stop_listening();
+    binding_note = "binding_fixed";
+    refresh_bindings();
+    return;
+  }
+  // While a cell waits, none of the table's keys does anything, on a screen or in the
+  // menus: the press is the new binding. (Rows of other actions stay as they are.) Empty
+  // rows rather than none, or the menus would read their own defaults.
+  for (const ControlBinding& r : KeyBindings::defaults()) Input::set_binding({r.action, {}, {}});
+  if (UiSystem* ui = UiSystem::current()) ui->set_input_captured(true);
   listening = cell;
   armed_ = false;
+  binding_note.clear();
   refresh_bindings();
 }
 
@@ -339,21 +443,39 @@ void SettingsPanel::cancelrebind() { stop_listening(); }
 void SettingsPanel::stop_listening() {
   if (listening < 0) return;
   listening = -1;
+  if (UiSystem* ui = UiSystem::current()) ui->set_input_captured(false);
   KeyBindings::apply();
   refresh_bindings();
 }
 
+namespace {
+
+const char* refusal_note(BindingRefusal r) {
+  switch (r) {
+    case BindingRefusal::fixed: return "binding_fixed";
+    case BindingRefusal::needed: return "binding_needed";
+    case BindingRefusal::reserved: return "binding_reserved";
+    case BindingRefusal::unknown:
+    case BindingRefusal::none: break;
+  }
+  return "";
+}
+
+}  // namespace
+
 bool SettingsPanel::take_key(Key k) {
   if (listening < 0) return false;
   const int row = listening / kBindingColumns, col = listening % kBindingColumns;
-  if (k == Key::escape || col >= KeyBindings::kKeySlots) {
-    // Esc backs out; a key on a pad cell is no pad button.
+  if (k == Key::escape || col >= KeyBindings::kKeySlots || KeyBindings::reserved(k)) {
+    // Esc backs out; a key on a pad cell is no pad button; a window key is the window's.
     if (k == Key::escape) stop_listening();
     return false;
   }
   const std::string action = KeyBindings::defaults()[static_cast<size_t>(row)].action;
   listening = -1;
+  if (UiSystem* ui = UiSystem::current()) ui->set_input_captured(false);
   const bool ok = KeyBindings::rebind_key(action, col, k);
+  binding_note = ok ? "" : refusal_note(KeyBindings::last_refusal());
   if (!ok) KeyBindings::apply();
   refresh_bindings();
   return ok;
@@ -362,17 +484,22 @@ bool SettingsPanel::take_key(Key k) {
 bool SettingsPanel::take_pad(GamepadButton b) {
   if (listening < 0) return false;
   const int row = listening / kBindingColumns, col = listening % kBindingColumns;
-  if (col != KeyBindings::kKeySlots) return false;
+  if (col != KeyBindings::kKeySlots || KeyBindings::reserved(b)) return false;
   const std::string action = KeyBindings::defaults()[static_cast<size_t>(row)].action;
   listening = -1;
+  if (UiSystem* ui = UiSystem::current()) ui->set_input_captured(false);
   const bool ok = KeyBindings::rebind_pad(action, b);
+  binding_note = ok ? "" : refusal_note(KeyBindings::last_refusal());
   if (!ok) KeyBindings::apply();
   refresh_bindings();
   return ok;
 }
 
 void SettingsPanel::resetcontrols() {
+  if (listening >= 0)
+    if (UiSystem* ui = UiSystem::current()) ui->set_input_captured(false);
   listening = -1;
+  binding_note.clear();
   KeyBindings::reset_to_defaults();
   refresh_bindings();
 }
@@ -399,6 +526,10 @@ NL_REFLECT(SettingsPanel) {
   field("touch_buttons_value", &SettingsPanel::touch_buttons_value);
   field("binding_cells", &SettingsPanel::binding_cells);
   field("listening", &SettingsPanel::listening);
+  field("binding_note", &SettingsPanel::binding_note);
+  field("rival_host_value", &SettingsPanel::rival_host_value);
+  field("editing_host", &SettingsPanel::editing_host);
+  field("host_draft", &SettingsPanel::host_draft);
   field("display_name_row", &SettingsPanel::display_name_row);
   field("display_name_field", &SettingsPanel::display_name_field);
   field("display_name_value", &SettingsPanel::display_name_value);
@@ -448,4 +579,8 @@ NL_REFLECT(SettingsPanel) {
   op("rebind", &SettingsPanel::rebind);
   op("cancelrebind", &SettingsPanel::cancelrebind);
   op("resetcontrols", &SettingsPanel::resetcontrols);
+  op("rivalhostedit", &SettingsPanel::rivalhostedit);
+  op("rivalhostyaz", &SettingsPanel::rivalhostyaz);
+  op("rivalhostokey", &SettingsPanel::rivalhostokey);
+  op("rivalhostkapat", &SettingsPanel::rivalhostkapat);
 }

@@ -14,9 +14,22 @@
 // (display_name_row, inactive until filled): the menu puts the driver-name button of the
 // social service (UIManagerMenu.drivernameac) under display_name_field, sets
 // display_name_value to its caption and switches the row on; the caption follows the name.
+//
+// The rival host row is a text field of the panel's own: pressing it (or Enter on it) takes
+// the keyboard for typing; Enter keeps the text, Esc gives the old one back, and leaving the
+// page or the panel keeps what was typed. It stores the trimmed text (at most
+// kMaxRivalHost characters) under "rivalhost"; empty looks for a rival on the local network.
+//
+// The controls page lists every action of the key table (driving, then menus) with its two
+// keys and its pad button. A cell pressed waits for the next key or pad press, which no
+// screen sees meanwhile (the table's rows are emptied and focus navigation is captured);
+// Esc gives up the wait. A refused change (Esc's fixed slot, the way out of the menus)
+// says why under the table.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -38,6 +51,7 @@ class SettingsPanel : public Component {
  public:
   static constexpr int kPages = 3;           // game, display, controls
   static constexpr int kBindingColumns = 3;  // key 1, key 2, pad button
+  static constexpr int kMaxRivalHost = 253;  // characters: the longest DNS name
 
   bool in_run = false;  // a run's pause screen (no menu controller)
   Animator* anim = nullptr;  // "panel2settingsduzu" / "panel2settingstersi"
@@ -71,6 +85,14 @@ class SettingsPanel : public Component {
   Text* binding_hint = nullptr;
   // The cell waiting for a key or pad button, or -1.
   std::int32_t listening = -1;
+  // Why the last change was refused (a localisation key; "" when it was not).
+  std::string binding_note;
+
+  // The rival host row.
+  Text* rival_host_value = nullptr;
+  Image* rival_host_face = nullptr;
+  bool editing_host = false;
+  std::string host_draft;  // the text being typed
 
   // The social display name's row (filled by the social service).
   GameObject* display_name_row = nullptr;
@@ -128,6 +150,14 @@ class SettingsPanel : public Component {
   bool take_key(Key k);
   bool take_pad(GamepadButton b);
 
+  // --- Rival host.
+  void rivalhostedit();                       // starts typing (or keeps the text when typing)
+  void rivalhostyaz(const std::string& text);  // replaces the typed text
+  void rivalhostokey();                       // keeps the typed text
+  void rivalhostkapat();                      // gives the stored text back
+  // The text as stored: trimmed of spaces at both ends, at most kMaxRivalHost characters.
+  static std::string clean_rival_host(std::string_view text);
+
  private:
   void step_window_size(int dir);
   void step_frame_cap(int dir);
@@ -135,7 +165,10 @@ class SettingsPanel : public Component {
   void step_touch_buttons(int dir);
   void refresh_bindings();
   void refresh_display_name();
+  void refresh_rival_host();
   void stop_listening();
+  void stop_editing_host(bool keep);
+  void type_host();
   bool open_ = false;
   bool armed_ = false;  // the press that started a rebind is not its answer
   std::uint64_t name_version_ = 0;  // games::account_version() when the name was last read

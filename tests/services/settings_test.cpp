@@ -84,9 +84,11 @@ TEST_F(SettingsTest, TakingAnotherActionsKeySwapsRatherThanDuplicates) {
     KeyBindings::reset_to_defaults();
     ASSERT_TRUE(KeyBindings::rebind_key(c.action, c.slot, c.key));
     const auto t = KeyBindings::current();
+    // Owners among the actions that could act with it (a menu key may also drive).
     int owners = 0;
     for (const ControlBinding& r : t)
-      for (Key k : r.keys) owners += k == c.key;
+      if (KeyBindings::conflict(r.group, row(t, c.action).group))
+        for (Key k : r.keys) owners += k == c.key;
     EXPECT_EQ(owners, 1) << c.action;
     EXPECT_EQ(row(t, c.action).keys[static_cast<size_t>(c.slot)], c.key) << c.action;
     const auto& l = row(t, c.loser);

@@ -78,6 +78,15 @@ void ControlsHelp::refresh() {
     const Row& r = rows[i];
     std::string keys = r.action.empty() ? r.keys : Input::binding_keys_text(r.action);
     std::string pad = r.action.empty() ? r.pad : Input::binding_pad_text(r.action);
+    for (const std::string& more : r.more_actions) {
+      auto join = [&](std::string& into, std::string add) {
+        if (add.empty()) return;
+        if (!into.empty()) into += r.between;
+        into += add;
+      };
+      join(keys, Input::binding_keys_text(more));
+      join(pad, Input::binding_pad_text(more));
+    }
     if (keys.empty()) keys = "\u2014";  // unbound: a dash, not a gap
     if (pad.empty()) pad = "\u2014";
     if (keys_[i]->text() != keys) keys_[i]->set_text(keys);

@@ -21,8 +21,12 @@ class ControlsHelp : public Component {
   struct Row {
     std::string label_key;  // localisation key of what it does
     std::string action;     // bound action; empty = the fixed texts below
-    std::string keys;       // fixed key text (menu navigation)
+    std::string keys;       // fixed key text
     std::string pad;        // fixed pad text
+    // Actions shown on the same row after `action` ("move": up, down, left, right), their
+    // texts joined by `between`.
+    std::vector<std::string> more_actions{};
+    std::string between = " / ";
   };
   std::vector<Row> rows;
   std::string title_key;  // localisation key of the card's title

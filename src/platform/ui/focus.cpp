@@ -10,6 +10,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/focus_scope.h"
 #include "platform/ui/image.h"
+#include "platform/ui/nav_keys.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
@@ -239,6 +240,7 @@ void FocusNavigator::reset() {
   gathered_frame_ = 0;
   back_handler = nullptr;  // it belonged to the scene that is going
   typing = false;
+  captured = false;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -317,26 +319,41 @@ const FocusNavigator::Candidate* FocusNavigator::page_from(const Candidate& from
 // ---------------------------------------------------------------------------------------
 // Keys
 
-bool FocusNavigator::key_went_down(Key k) const {
+bool FocusNavigator::went_down(std::string_view action, Key* key, int* button) const {
+  const ActionBinding& row = nav::binding(action);
   // While a text field has the keyboard its keys are the field's; the pad still navigates.
-  return !typing && Input::key_down(k) && !consumed_keys[static_cast<size_t>(k)];
+  if (!typing)
+    for (Key k : row.keys)
+      if (Input::key_down(k) && !consumed_keys[static_cast<size_t>(k)]) {
+        if (key) *key = k;
+        if (button) *button = -1;
+        return true;
+      }
+  for (GamepadButton b : row.buttons)
+    if (Input::gamepad_button_down(b) && !consumed_buttons[static_cast<size_t>(b)]) {
+      if (key) *key = Key::unknown;
+      if (button) *button = static_cast<int>(b);
+      return true;
+    }
+  return false;
 }
 
-bool FocusNavigator::pad_went_down(GamepadButton b) const {
-  return Input::gamepad_button_down(b) && !consumed_buttons[static_cast<size_t>(b)];
+bool FocusNavigator::held(std::string_view action) const {
+  const ActionBinding& row = nav::binding(action);
+  if (!typing)
+    for (Key k : row.keys)
+      if (Input::key(k) && !consumed_keys[static_cast<size_t>(k)]) return true;
+  for (GamepadButton b : row.buttons)
+    if (Input::gamepad_button(b) && !consumed_buttons[static_cast<size_t>(b)]) return true;
+  return false;
 }
 
 FocusNavigator::Dir FocusNavigator::held_direction() const {
-  using G = GamepadButton;
   const float sx = Input::gamepad_axis(GamepadAxis::left_x), sy = Input::gamepad_axis(GamepadAxis::left_y);
-  auto held = [&](Key k, G b, bool stick) {
-    return (!typing && Input::key(k) && !consumed_keys[static_cast<size_t>(k)]) ||
-           (Input::gamepad_button(b) && !consumed_buttons[static_cast<size_t>(b)]) || stick;
-  };
-  if (held(Key::up, G::dpad_up, sy < -kStickPush)) return kUp;
-  if (held(Key::down, G::dpad_down, sy > kStickPush)) return kDown;
-  if (held(Key::left, G::dpad_left, sx < -kStickPush)) return kLeft;
-  if (held(Key::right, G::dpad_right, sx > kStickPush)) return kRight;
+  if (held(nav::up) || sy < -kStickPush) return kUp;
+  if (held(nav::down) || sy > kStickPush) return kDown;
+  if (held(nav::left) || sx < -kStickPush) return kLeft;
+  if (held(nav::right) || sx > kStickPush) return kRight;
   return kNone;
 }
 
@@ -372,19 +389,17 @@ void FocusNavigator::release_presses() {
 }
 
 void FocusNavigator::handle_keys() {
-  using G = GamepadButton;
   const Candidate* cur = find(focused_);
 
   // Back: whatever holds the focus, the top-most back control in view.
-  const bool back_key = key_went_down(Key::escape) || key_went_down(Key::backspace);
-  const bool back_pad = pad_went_down(G::b);
-  if (back_key || back_pad) {
+  Key back_key = Key::unknown;
+  int back_button = -1;
+  if (went_down(nav::back, &back_key, &back_button)) {
     const Candidate* back = nullptr;
     for (const Candidate& c : candidates_)
       if (c.selectable->back_action && (!back || c.node > back->node)) back = &c;
     if (back) {
-      const Key k = key_went_down(Key::escape) ? Key::escape : Key::backspace;
-      press(back->object, back_key ? k : Key::unknown, back_key ? -1 : static_cast<int>(G::b));
+      press(back->object, back_key, back_button);
     } else if (back_handler) {
       back_handler();
     }
@@ -405,13 +420,14 @@ void FocusNavigator::handle_keys() {
       step = true;
     }
   }
-  const bool tab = key_went_down(Key::tab);
+  const bool tab = went_down(nav::next);
   const bool shift = Input::key(Key::lshift) || Input::key(Key::rshift);
-  const bool pressed_key = key_went_down(Key::enter) || key_went_down(Key::space);
-  const bool pressed_pad = pad_went_down(G::a);
-  const bool page_up = key_went_down(Key::pageup), page_down = key_went_down(Key::pagedown);
-  const bool home = key_went_down(Key::home), end = key_went_down(Key::end);
-  const bool any_nav = step || tab || pressed_key || pressed_pad || page_up || page_down || home || end;
+  Key confirm_key = Key::unknown;
+  int confirm_button = -1;
+  const bool confirm = went_down(nav::confirm, &confirm_key, &confirm_button);
+  const bool page_up = went_down(nav::page_up), page_down = went_down(nav::page_down);
+  const bool home = went_down(nav::first), end = went_down(nav::last);
+  const bool any_nav = step || tab || confirm || page_up || page_down || home || end;
   if (!any_nav) return;
   if (pointer_mode_) {
     // Back from the mouse: show where the focus is before moving it.
@@ -454,10 +470,7 @@ void FocusNavigator::handle_keys() {
       break;
     }
   }
-  if ((pressed_key || pressed_pad) && cur) {
-    const Key k = key_went_down(Key::enter) ? Key::enter : Key::space;
-    press(cur->object, pressed_key ? k : Key::unknown, pressed_key ? -1 : static_cast<int>(G::a));
-  }
+  if (confirm && cur) press(cur->object, confirm_key, confirm_button);
 }
 
 void FocusNavigator::process() {
@@ -468,7 +481,7 @@ void FocusNavigator::process() {
   // While the player is on the mouse or fingers nothing here shows or acts; the focus is
   // looked after again from the first key.
   const bool keys_now = Input::playing_by_keys();
-  if (!keys_now && presses_.empty()) {
+  if (captured || (!keys_now && presses_.empty())) {
     repeat_dir_ = kNone;
     return;
   }

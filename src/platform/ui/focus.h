@@ -7,21 +7,27 @@
 // there is one. A control scrolled out of a list's viewport still counts while the list
 // itself can be reached; focusing it scrolls it into view.
 //
-// Keys (a key that went to a bound action this frame is not seen here):
-//   arrows, pad d-pad, left stick   move by geometry (held: repeat after a short delay);
-//                                    on a slider left/right change its value
-//   Tab / Shift-Tab                  next / previous in reading order, wrapping
-//   Enter, Space, pad A              press the focused control (click on release)
-//   Esc, Backspace, pad B            press the top-most back-action control in view, or
+// Keys, as the binding table's navigation actions hold them (nav_keys.h; the defaults in
+// brackets). A key that went to a bound control this frame is not seen here.
+//   up/down/left/right (arrows, D-pad; the left stick always)   move by geometry (held:
+//                                    repeat after a short delay); on a slider left/right
+//                                    change its value
+//   next (Tab; with Shift: previous) next / previous in reading order, wrapping
+//   confirm (Enter, Space, pad A)    press the focused control (click on release)
+//   back (Esc, Backspace, pad B)     press the top-most back-action control in view, or
 //                                    call the screen's back handler when there is none
-//   Page Up/Down, Home/End           a page or the ends of the list holding the focus (or of
-//                                    the list in view)
+//   page up/down (Page Up/Down, LB/RB), first/last (Home/End)   a page or the ends of the
+//                                    list holding the focus (or of the list in view)
 // After mouse or touch use the first navigation key only shows the ring where the focus is.
+// While a text field has the keyboard (typing) the keys are the field's and only the pad
+// navigates; while a control waits for a press to take as a new binding (captured) neither
+// keys nor pad navigate.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "platform/input/input.h"
@@ -74,7 +80,8 @@ class FocusNavigator {
   void reset();
 
   std::function<bool()> back_handler;
-  bool typing = false;  // a text field has the keyboard
+  bool typing = false;    // a text field has the keyboard
+  bool captured = false;  // a control takes the next key or pad press (a rebinding cell)
   const std::vector<Candidate>& candidates() const { return candidates_; }
 
  private:
@@ -95,8 +102,11 @@ class FocusNavigator {
   const Candidate* page_from(const Candidate& from, int dir, bool to_end) const;
   bool in_scope(const Candidate& c, const FocusScope* scope) const;
   Dir held_direction() const;
-  bool key_went_down(Key k) const;
-  bool pad_went_down(GamepadButton b) const;
+  // Whether a key or pad button of a navigation action went down this frame (not spent on
+  // a bound control; keys not while typing); `key` / `button` say which, for the press to
+  // let go with it (Key::unknown / -1 for the other kind).
+  bool went_down(std::string_view action, Key* key = nullptr, int* button = nullptr) const;
+  bool held(std::string_view action) const;
   void press(GameObject* obj, Key k, int button);
   void release_presses();
   void focus(const Candidate& c);

@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
+#include "platform/ui/ui_system.h"
 
 namespace nl {
 
@@ -16,7 +17,10 @@ void HotkeyPanel::toggle() {
 }
 
 void HotkeyPanel::update() {
-  if (Input::key_down(key)) toggle();
+  // A letter given to the card is a letter while a text field is typed into.
+  if (const UiSystem* ui = UiSystem::current(); ui && ui->typing()) return;
+  const bool bound = !action.empty() && Input::binding(action);
+  if (bound ? Input::binding_down(action) : Input::key_down(key)) toggle();
 }
 
 }  // namespace nl

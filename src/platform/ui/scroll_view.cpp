@@ -181,7 +181,10 @@ void ScrollView::advance(float dt) {
 }  // namespace nl
 
 NL_REFLECT_NAMED(nl::ScrollView, ScrollView) {
+  // Reading a hidden list's position would lay out its rows (which the layout pass leaves
+  // where they are while hidden): a reader must not move anything, so hidden reads 0.
   property(
-      "position", [](const nl::ScrollView& s) { return s.normalized_position(); },
+      "position",
+      [](const nl::ScrollView& s) { return s.game_object().active_in_hierarchy() ? s.normalized_position() : 0.0f; },
       [](nl::ScrollView& s, float t) { s.set_normalized_position(t); });
 }

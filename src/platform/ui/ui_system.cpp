@@ -483,6 +483,14 @@ void UiSystem::process_touch(int id, Vec2 pos, TouchPhase phase) {
   }
 }
 
+namespace {
+bool inside(const GameObject* obj, const GameObject* ancestor) {
+  for (const Transform* t = &obj->transform(); t; t = t->parent())
+    if (&t->game_object() == ancestor) return true;
+  return false;
+}
+}  // namespace
+
 void UiSystem::process_keys() {
   focus_->consumed_keys.fill(false);
   focus_->consumed_buttons.fill(false);
@@ -506,6 +514,19 @@ void UiSystem::process_keys() {
     }
     ++i;
   }
+  // The top-most open modal panel (a FocusScope) keeps the keys as it keeps the focus: a
+  // control it covers (the pause card's resume under the settings panel) is not pressed by
+  // its key, as a finger could not press it either.
+  const FocusScope* modal = nullptr;
+  size_t modal_last = 0;
+  for (size_t i = nodes_.size(); i-- > modal_floor_;) {
+    const FocusScope* sc = nodes_[i].scope;
+    if (sc && sc->modal && sc->enabled()) {
+      modal = sc;
+      modal_last = i;
+      break;
+    }
+  }
   for (size_t i = modal_floor_; i < nodes_.size(); ++i) {
     const Node& n = nodes_[i];
     Selectable* sel = n.rt->parts().selectable;
@@ -513,6 +534,7 @@ void UiSystem::process_keys() {
     if (!Input::binding_down(sel->action)) continue;
     GameObject* obj = &n.rt->game_object();
     if (!reacts(obj, static_cast<int>(i))) continue;
+    if (modal && i < modal_last && !inside(obj, &modal->game_object())) continue;
     const bool held =
         std::any_of(key_holds_.begin(), key_holds_.end(), [&](const KeyHold& k) { return k.object == obj; });
     if (held) continue;
@@ -623,6 +645,8 @@ void UiSystem::set_focus(GameObject* control) {
 bool UiSystem::focus_ring_visible() const { return focus_->ring_visible(); }
 void UiSystem::set_back_handler(std::function<bool()> handler) { focus_->back_handler = std::move(handler); }
 void UiSystem::set_typing(bool on) { focus_->typing = on; }
+void UiSystem::set_input_captured(bool on) { focus_->captured = on; }
+bool UiSystem::typing() const { return focus_->typing; }
 std::vector<GameObject*> UiSystem::focus_candidates() const {
   std::vector<GameObject*> out;
   for (const auto& c : focus_->candidates()) out.push_back(c.object);

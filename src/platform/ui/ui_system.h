@@ -110,8 +110,8 @@ class UiSystem : public Subsystem {
 
   // Keyboard and gamepad focus. focused() is the control Enter would press (nullptr when
   // none); set_focus moves it (a screen that knows better than the default). The ring shows
-  // while the player plays by keys or pad. The back handler runs for Esc, Backspace or pad B
-  // when no back-action control is in view; it returns whether it did something.
+  // while the player plays by keys or pad. The back handler runs for the back keys (Esc,
+  // Backspace, pad B unless remapped: nav_keys.h) when no back-action control is in view; it returns whether it did something.
   GameObject* focused() const;
   void set_focus(GameObject* control);
   bool focus_ring_visible() const;
@@ -120,6 +120,10 @@ class UiSystem : public Subsystem {
   // meanwhile (Enter, Esc, Backspace and Space belong to the field); a pad still navigates.
   // Cleared with the scene.
   void set_typing(bool on);
+  // A control waits for the next key or pad press to take as a binding (a remapping
+  // screen): focus navigation reads neither keys nor pad meanwhile. Cleared with the scene.
+  void set_input_captured(bool on);
+  bool typing() const;  // a text field has the keyboard now
   // The controls that could take the focus as of the last ui_events (tools, tests).
   std::vector<GameObject*> focus_candidates() const;
 

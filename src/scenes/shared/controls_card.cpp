@@ -6,6 +6,7 @@
 #include "platform/ui/focus_scope.h"
 #include "platform/ui/hotkey_panel.h"
 #include "platform/ui/image.h"
+#include "platform/ui/nav_keys.h"
 #include "platform/ui/ui_kit.h"
 #include "scenes/shared/game_keys.h"
 #include "scenes/ui_style.h"
@@ -31,7 +32,7 @@ HotkeyPanel& build_controls_card(Scene& s, std::function<void(bool)> on_toggle) 
   help.keys_heading_key = "keyboard";
   help.pad_heading_key = "gamepad";
   help.accent = kGold;
-  help.row_height = 36;
+  help.row_height = 34;
   help.rows = {
       {"throttle", "throttle", "", ""},
       {"brake", "brake", "", ""},
@@ -42,12 +43,13 @@ HotkeyPanel& build_controls_card(Scene& s, std::function<void(bool)> on_toggle) 
       {"camera", "camera", "", ""},
       {"pause", "pause", "", ""},
       {"video_time_bonus", "video", "", ""},
-      // What the screens themselves read (focus navigation; not remappable).
-      {"nav_move", "", "\u2190 \u2191 \u2192 \u2193 / Tab", "D-pad / L stick"},
-      {"nav_press", "", "Enter / Space", "A"},
-      {"back", "", "Esc / Backspace", "B"},
-      {"nav_scroll", "", "Page Up / Page Down", "\u2014"},
-      {"controls_show", "", "F1", "\u2014"},
+      // The menus' keys, as remapped (the left stick always moves as well).
+      {"nav_move", std::string(nav::up), "", "", {std::string(nav::down), std::string(nav::left), std::string(nav::right)}, " "},
+      {"menu_next", std::string(nav::next), "", ""},
+      {"nav_press", std::string(nav::confirm), "", ""},
+      {"back", std::string(nav::back), "", ""},
+      {"nav_scroll", std::string(nav::page_up), "", "", {std::string(nav::page_down)}},
+      {"controls_show", "controls_card", "", ""},
   };
   help.build(s);
 
@@ -61,6 +63,7 @@ HotkeyPanel& build_controls_card(Scene& s, std::function<void(bool)> on_toggle) 
   GameObject& key = s.create("kontrollertusu");
   auto& hotkey = key.add<HotkeyPanel>();
   hotkey.key = Key::f1;
+  hotkey.action = "controls_card";  // remappable: the settings' key table
   hotkey.panel = &root;
   hotkey.on_toggle = std::move(on_toggle);
   b.on_click = [&hotkey] { hotkey.show(false); };

@@ -1,6 +1,7 @@
 // The controls card: what every key and pad button does, from the live binding table, on
 // a canvas of its own over the screen (modal: the keys reach only the card while it shows).
-// F1 shows and hides it; its close button (Esc, Backspace, pad B) hides it. A screen may
+// F1 (or the key the player gave it) shows and hides it; its close button (the back keys)
+// hides it. A screen may
 // open it from a button of its own (the pause menu's "Controls").
 #pragma once
 

@@ -6,10 +6,9 @@
 namespace nl::game {
 
 void bind_game_keys() {
-  // The driving controls as the player set them in the settings (their defaults otherwise).
+  // The driving, menu and controls-card keys as the player set them in the settings (their
+  // defaults otherwise); the HUD's +10 s video offer is one of the driving rows.
   KeyBindings::apply();
-  // The HUD's +10 s video offer, for players without a pointer.
-  Input::set_binding({"video", {Key::v}, {GamepadButton::back}});
 }
 
 }  // namespace nl::game

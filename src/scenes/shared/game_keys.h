@@ -1,5 +1,6 @@
-// The game's key and pad table: the driving controls' actions as the player set them (the
-// settings' key table, services/key_bindings) and the HUD's video offer. The driving HUD
+// The game's key and pad table: the driving controls' actions (the HUD's video offer among
+// them), the menus' and the controls card's, as the player set them (the settings' key
+// table, services/key_bindings). The driving HUD
 // binds it when it is built, and the controls card shows it from any screen.
 #pragma once
 
