@@ -2,11 +2,13 @@
 // it follows panels that open and close over a screen.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/input/input.h"
 #include "platform/ui/focus_scope.h"
+#include "platform/ui/nav_keys.h"
 #include "ui/ui_fixture.h"
 
 namespace nl::test {
@@ -105,6 +107,67 @@ TEST_F(FocusTest, AKeyThatWentToABoundActionIsNotANavigationKey) {
   EXPECT_EQ(clicks, std::vector<std::string>{"gas"}) << "Enter pressed the bound control, not the focused one";
   key(Key::right);
   EXPECT_EQ(focused(), "menu");
+}
+
+// The navigation keys are rows of the binding table: without a row the engine's defaults
+// hold; a row the game set is read as it stands, an empty one as no key at all.
+TEST_F(FocusTest, TheNavigationKeysAreTheBindingTablesRowsWithDefaultsForMissingOnes) {
+  GameObject& c = canvas();
+  counted(c, "left", {-200, 0}).focus_priority = 1;
+  counted(c, "right", {200, 0});
+  counted(c, "close", {0, 250}).back_action = true;
+  key(Key::lshift);
+  ASSERT_EQ(focused(), "left");
+  struct Step {
+    const char* what;
+    std::function<void()> setup;
+    Key k;
+    const char* focus;   // where the focus is after k
+    size_t clicks;       // clicks after k
+  };
+  const Step steps[] = {
+      {"default right", [] {}, Key::right, "right", 0},
+      {"default left", [] {}, Key::left, "left", 0},
+      {"a game row", [] { Input::set_binding({std::string(nav::right), {Key::l}, {}}); }, Key::l, "right", 0},
+      {"the old key", [] {}, Key::left, "left", 0},
+      {"replaced", [] {}, Key::right, "left", 0},
+      {"empty confirm", [] { Input::set_binding({std::string(nav::confirm), {}, {}}); }, Key::enter, "left", 0},
+      {"game confirm", [] { Input::set_binding({std::string(nav::confirm), {Key::k}, {}}); }, Key::k, "left", 1},
+      {"game back", [] { Input::set_binding({std::string(nav::back), {Key::q}, {}}); }, Key::q, "left", 2},
+      {"old back", [] {}, Key::escape, "left", 2},
+      {"defaults again", [] { Input::clear_bindings(); }, Key::enter, "left", 3},
+  };
+  for (const Step& st : steps) {
+    st.setup();
+    key(st.k);
+    EXPECT_EQ(focused(), st.focus) << st.what;
+    EXPECT_EQ(clicks.size(), st.clicks) << st.what;
+  }
+  // The pad's confirm, from a game row.
+  Input::set_binding({std::string(nav::confirm), {}, {GamepadButton::x}});
+  pad(GamepadButton::a);
+  pad(GamepadButton::x);
+  EXPECT_EQ(clicks.size(), 4u);
+}
+
+// A key bound to a control's action presses it as a finger would, and a finger cannot
+// press what an open modal panel covers (the pause card's resume under the settings).
+TEST_F(FocusTest, ABoundKeyDoesNotPressAControlUnderAnOpenModalPanel) {
+  GameObject& c = canvas();
+  Button& resume = counted(c, "resume", {0, 0});
+  resume.action = "pause";
+  resume.back_action = true;
+  Input::bind("pause", Key::escape);
+  key(Key::escape);
+  EXPECT_EQ(clicks, std::vector<std::string>{"resume"});
+  GameObject& settings = panel(c, "settings", {0, 0}, {0, 0});
+  settings.get<RectTransform>()->stretch();
+  settings.add<FocusScope>().modal = true;
+  counted(settings, "kapat", {300, 200}).back_action = true;
+  frame(2);
+  clicks.clear();
+  key(Key::escape);
+  EXPECT_EQ(clicks, std::vector<std::string>{"kapat"}) << "Esc is the panel's way back, not the resume under it";
 }
 
 TEST_F(FocusTest, APopUpTakesTheFocusEscPressesItsCloseAndTheFocusComesBack) {
