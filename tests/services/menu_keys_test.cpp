@@ -1,6 +1,7 @@
 // The menus' keys from the player's key table, on real screens: a confirm or back key given
 // elsewhere presses the focused control and the one it replaced no longer does; a text field
-// keeps the keyboard; the controls card follows its own row.
+// keeps the keyboard; the controls card follows its own row. And the settings' rival host
+// field, typed into on the keyboard.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,7 +12,9 @@
 #include "platform/prefs/memory_store.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/hotkey_panel.h"
+#include "profile/profile_keys.h"
 #include "services/key_bindings.h"
+#include "services/settings_panel.h"
 #include "ui/ui_fixture.h"
 
 namespace nl::test {
@@ -130,6 +133,63 @@ TEST_F(MenuKeysTest, TheControlsCardFollowsItsRow) {
   Input::unbind("controls_card");
   key(Key::f1);
   EXPECT_TRUE(card.active_self());
+}
+
+TEST(RivalHost, StoredTrimmedAndCapped) {
+  using game::SettingsPanel;
+  struct Case {
+    std::string typed, stored;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"   ", ""},
+      {"  rival.example.net  ", "rival.example.net"},
+      {"\t192.168.1.20:7777\n", "192.168.1.20:7777"},
+      {"[::1]:7777", "[::1]:7777"},
+      {std::string(300, 'a'), std::string(SettingsPanel::kMaxRivalHost, 'a')},
+      {" " + std::string(252, 'b') + "  c", std::string(252, 'b')},  // trimmed, cut, trimmed again
+  };
+  for (const Case& c : cases) {
+    const std::string got = SettingsPanel::clean_rival_host(c.typed);
+    EXPECT_EQ(got, c.stored) << c.typed.size();
+    EXPECT_LE(got.size(), static_cast<size_t>(SettingsPanel::kMaxRivalHost));
+  }
+}
+
+TEST_F(MenuKeysTest, TheRivalHostFieldTakesTheKeyboardWhileTyped) {
+  GameObject& holder = scene().create("panel");
+  auto& p = holder.add<game::SettingsPanel>();
+  GameObject& value = panel(canvas("settings", 5), "alan", {0, -200}, {300, 50});
+  p.rival_host_value = &value.add<Text>();
+  frame();
+  p.rivalhostedit();
+  EXPECT_TRUE(ui->typing());
+  Input::inject_text(" rival.example");
+  frame();
+  Input::inject_text(".net:7777x");
+  frame();
+  clicks.clear();
+  key(Key::backspace);
+  key(Key::enter);
+  EXPECT_EQ(clicks, none_) << "Enter was the field's, not a press of the focused button";
+  EXPECT_FALSE(p.editing_host);
+  EXPECT_FALSE(ui->typing());
+  EXPECT_EQ(game::profile::get(game::profile::keys::rivalhost), "rival.example.net:7777");
+  EXPECT_EQ(p.rival_host_value->text(), "rival.example.net:7777");
+  // Esc gives the old text back.
+  p.rivalhostedit();
+  key(Key::backspace);
+  Input::inject_text("9");
+  frame();
+  key(Key::escape);
+  EXPECT_EQ(clicks, none_);
+  EXPECT_EQ(game::profile::get(game::profile::keys::rivalhost), "rival.example.net:7777");
+  // No more than a host name's length goes in.
+  p.rivalhostedit();
+  Input::inject_text(std::string(400, 'z'));
+  frame();
+  EXPECT_EQ(p.host_draft.size(), static_cast<size_t>(game::SettingsPanel::kMaxRivalHost));
+  p.rivalhostkapat();
 }
 
 }  // namespace
