@@ -107,7 +107,7 @@ void build_game_page(Scene& s, GameObject& page, const std::string& ops, Setting
   p.good_image = &choice(s, gfx, "graphicgood", {440, 0}, {165, 54}, "good", ops + ".graphicgood");
   // Where to look for a rival: typed in place; empty looks on the local network.
   GameObject& host = row(s, page, "rakipsunucu", {left, -394}, {col, 96});
-  row_label(s, host, "rival_host", 150);
+  row_label(s, host, "rival_host", 240);
   Image& field = ui::panel(s, host, "alan", {1, 0.5f}, {-18 - 170, 0}, {340, 54},
                            ui::fill({0.13f, 0.16f, 0.23f, 1}, 10).outline(1.5f, kCardEdge));
   ui::button(field.game_object(), 0.97f).bind("SettingsPanel.rivalhostedit");
@@ -181,7 +181,7 @@ void build_display_page(Scene& s, GameObject& page, SettingsPanel& p) {
 // driving controls, then the menus', each under a heading of its own. Keys move down the
 // list (the focus scrolls it), as do the wheel and a drag.
 void build_controls_page(Scene& s, GameObject& page, SettingsPanel& p) {
-  constexpr float kActionX = -350, kCellW = 196, kRowH = 42, kListW = 1080, kViewH = 408;
+  constexpr float kActionX = -350, kCellW = 196, kRowH = 42, kListW = 1080, kViewH = 440;
   constexpr float kCellX[3] = {-50, 160, 370};
   const char* heads[4] = {"action", "key_primary", "key_secondary", "pad_button"};
   for (int c = 0; c < 4; ++c) {
@@ -205,6 +205,15 @@ void build_controls_page(Scene& s, GameObject& page, SettingsPanel& p) {
   list.padding_end = 6;
   scroll.content = &crt;
   scroll.wheel_step = 2 * (kRowH + 4);
+  // The scroll bar in the margin at the right: there is more below (or above).
+  GameObject& track = ui::node(s, view, "kaydirma", {1, 1}, {-5, 0}, {6, kViewH}, {0.5f, 1});
+  ui::panel(track, ui::fill({1, 1, 1, 0.06f}, 3).no_touch());
+  GameObject& thumb = ui::node(s, track, "tutamak", {0.5f, 1}, {0, 0}, {6, kViewH}, {0.5f, 1});
+  ui::panel(thumb, ui::fill({1, 1, 1, 0.35f}, 3).no_touch());
+  p.bindings_scroll = &scroll;
+  p.bindings_list = &list;
+  p.bindings_thumb = thumb.get<RectTransform>();
+  p.bindings_view_height = kViewH;
 
   auto section = [&](const std::string& name, const char* key) {
     GameObject& o = s.create(name, &content.transform());

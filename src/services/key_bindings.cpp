@@ -313,6 +313,10 @@ std::string KeyBindings::key_label(Key k) {
     case Key::comma: return ",";
     case Key::period: return ".";
     case Key::slash: return "/";
+    case Key::pageup: return "Page Up";
+    case Key::pagedown: return "Page Down";
+    case Key::home: return "Home";
+    case Key::end: return "End";
     default: break;
   }
   std::string s(Input::key_name(k));

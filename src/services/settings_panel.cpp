@@ -18,6 +18,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/display_settings.h"
 #include "platform/ui/image.h"
+#include "platform/ui/list_layout.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -76,6 +79,7 @@ void SettingsPanel::update() {
   // caption is read again when the accounts say something changed, never by polling.
   if (open_ && display_name_value && games::account_version() != name_version_) refresh_display_name();
   if (editing_host) type_host();
+  if (open_ && page == 2) place_scroll_thumb();
   if (listening < 0) return;
   if (!armed_) {
     armed_ = true;
@@ -208,6 +212,16 @@ void SettingsPanel::refresh_bindings() {
     const char* key = listening >= 0 ? "press_a_key" : binding_note.empty() ? "click_to_change" : binding_note.c_str();
     if (binding_hint->key() != key) binding_hint->set_key(key);
   }
+}
+
+void SettingsPanel::place_scroll_thumb() {
+  if (!bindings_scroll || !bindings_list || !bindings_thumb || bindings_view_height <= 0) return;
+  const float content = bindings_list->content_length();
+  const float view = bindings_view_height;
+  const float len = content > view ? std::max(36.0f, view * view / content) : view;
+  const float at = content > view ? bindings_scroll->normalized_position() * (view - len) : 0;
+  bindings_thumb->size_delta.y = len;
+  bindings_thumb->anchored_position.y = -at;
 }
 
 // --- Rival host.

@@ -40,6 +40,9 @@ class Animator;
 class Button;
 class GameObject;
 class Image;
+class ListLayout;
+class RectTransform;
+class ScrollView;
 class Slider;
 class Text;
 class Toggle;
@@ -87,6 +90,11 @@ class SettingsPanel : public Component {
   std::int32_t listening = -1;
   // Why the last change was refused (a localisation key; "" when it was not).
   std::string binding_note;
+  // The list's scroll bar: a thumb as long as the part in view, where it is.
+  ScrollView* bindings_scroll = nullptr;
+  ListLayout* bindings_list = nullptr;
+  RectTransform* bindings_thumb = nullptr;
+  float bindings_view_height = 0;  // canvas units
 
   // The rival host row.
   Text* rival_host_value = nullptr;
@@ -166,6 +174,7 @@ class SettingsPanel : public Component {
   void refresh_bindings();
   void refresh_display_name();
   void refresh_rival_host();
+  void place_scroll_thumb();
   void stop_listening();
   void stop_editing_host(bool keep);
   void type_host();
