@@ -37,7 +37,7 @@ void ControlsHelp::build(Scene& s) {
   GameObject& card = game_object();
   const float width = card.get<RectTransform>() ? card.get<RectTransform>()->width() : 900;
   // What it does, its keys (the widest texts), its pad buttons.
-  const float label_w = width * 0.34f, col_w = width * 0.37f, pad_w = width - 60 - label_w - col_w;
+  const float label_w = width * 0.34f, col_w = width * 0.30f, pad_w = width - 60 - label_w - col_w;
   const Color ink{1, 1, 1, 1}, muted{1, 1, 1, 0.6f};
   Text& title = cell(s, card, "controlstitle", {0.5f, 1}, {0.5f, 1}, {0, -22}, {width - 60, 48}, 38, ink, true,
                      TextAlign::center);
@@ -81,11 +81,20 @@ void ControlsHelp::refresh() {
     for (const std::string& more : r.more_actions) {
       auto join = [&](std::string& into, std::string add) {
         if (add.empty()) return;
+        // "D-pad \u2191 \u2193", not "D-pad \u2191 D-pad \u2193": a first word said once.
+        const size_t word = into.find(' ');
+        if (word != std::string::npos && add.size() > word + 1 && add.compare(0, word + 1, into, 0, word + 1) == 0)
+          add.erase(0, word + 1);
         if (!into.empty()) into += r.between;
         into += add;
       };
       join(keys, Input::binding_keys_text(more));
       join(pad, Input::binding_pad_text(more));
+    }
+    // Fixed extras after a bound row's texts (the stick, which always moves the focus).
+    if (!r.action.empty()) {
+      if (!r.keys.empty()) keys += (keys.empty() ? "" : " / ") + r.keys;
+      if (!r.pad.empty()) pad += (pad.empty() ? "" : " / ") + r.pad;
     }
     if (keys.empty()) keys = "\u2014";  // unbound: a dash, not a gap
     if (pad.empty()) pad = "\u2014";

@@ -21,8 +21,8 @@ class ControlsHelp : public Component {
   struct Row {
     std::string label_key;  // localisation key of what it does
     std::string action;     // bound action; empty = the fixed texts below
-    std::string keys;       // fixed key text
-    std::string pad;        // fixed pad text
+    std::string keys;       // fixed key text (with an action: shown after its keys)
+    std::string pad;        // fixed pad text (with an action: shown after its buttons)
     // Actions shown on the same row after `action` ("move": up, down, left, right), their
     // texts joined by `between`.
     std::vector<std::string> more_actions{};

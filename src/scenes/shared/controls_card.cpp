@@ -44,7 +44,8 @@ HotkeyPanel& build_controls_card(Scene& s, std::function<void(bool)> on_toggle) 
       {"pause", "pause", "", ""},
       {"video_time_bonus", "video", "", ""},
       // The menus' keys, as remapped (the left stick always moves as well).
-      {"nav_move", std::string(nav::up), "", "", {std::string(nav::down), std::string(nav::left), std::string(nav::right)}, " "},
+      {"nav_move", std::string(nav::up), "", "L stick",
+       {std::string(nav::down), std::string(nav::left), std::string(nav::right)}, " "},
       {"menu_next", std::string(nav::next), "", ""},
       {"nav_press", std::string(nav::confirm), "", ""},
       {"back", std::string(nav::back), "", ""},
