@@ -498,7 +498,13 @@ bool SettingsPanel::take_key(Key k) {
 bool SettingsPanel::take_pad(GamepadButton b) {
   if (listening < 0) return false;
   const int row = listening / kBindingColumns, col = listening % kBindingColumns;
-  if (col != KeyBindings::kKeySlots || KeyBindings::reserved(b)) return false;
+  if (col != KeyBindings::kKeySlots) {
+    // A pad button is no key: on a key cell it gives up the wait, as Esc does, so a player
+    // on the pad is never stuck waiting.
+    stop_listening();
+    return false;
+  }
+  if (KeyBindings::reserved(b)) return false;
   const std::string action = KeyBindings::defaults()[static_cast<size_t>(row)].action;
   listening = -1;
   if (UiSystem* ui = UiSystem::current()) ui->set_input_captured(false);

@@ -23,7 +23,7 @@
 // The controls page lists every action of the key table (driving, then menus) with its two
 // keys and its pad button. A cell pressed waits for the next key or pad press, which no
 // screen sees meanwhile (the table's rows are emptied and focus navigation is captured);
-// Esc gives up the wait. A refused change (Esc's fixed slot, the way out of the menus)
+// Esc gives up the wait, and so does a pad button on a key cell. A refused change (Esc's fixed slot, the way out of the menus)
 // says why under the table.
 #pragma once
 
@@ -153,8 +153,8 @@ class SettingsPanel : public Component {
   void cancelrebind();
   void resetcontrols();
 
-  // A press taken for the waiting cell (the frame's first new key or pad button; Esc
-  // cancels). For tests and the harness as well as update().
+  // A press taken for the waiting cell (the frame's first new key or pad button; Esc, or a
+  // pad button on a key cell, cancels). For tests and the harness as well as update().
   bool take_key(Key k);
   bool take_pad(GamepadButton b);
 
