@@ -108,7 +108,7 @@ void build_game_page(Scene& s, GameObject& page, const std::string& ops, Setting
   // Where to look for a rival: typed in place; empty looks on the local network.
   GameObject& host = row(s, page, "rakipsunucu", {left, -394}, {col, 96});
   row_label(s, host, "rival_host", 240);
-  Image& field = ui::panel(s, host, "alan", {1, 0.5f}, {-18 - 170, 0}, {340, 54},
+  Image& field = ui::panel(s, host, "alan", {1, 0.5f}, {-18 - 155, 0}, {310, 54},
                            ui::fill({0.13f, 0.16f, 0.23f, 1}, 10).outline(1.5f, kCardEdge));
   ui::button(field.game_object(), 0.97f).bind("SettingsPanel.rivalhostedit");
   p.rival_host_face = &field;

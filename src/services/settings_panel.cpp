@@ -238,7 +238,7 @@ void SettingsPanel::refresh_rival_host() {
   if (!rival_host_value) return;
   if (editing_host) {
     // The end of a long name, where the caret is.
-    constexpr size_t kShown = 30;
+    constexpr size_t kShown = 24;
     std::string shown = host_draft.size() > kShown ? "\u2026" + host_draft.substr(host_draft.size() - kShown) : host_draft;
     shown += '|';
     rival_host_value->set_text(shown);
@@ -247,7 +247,7 @@ void SettingsPanel::refresh_rival_host() {
     if (stored.empty()) {
       if (rival_host_value->key() != "rival_host_local") rival_host_value->set_key("rival_host_local");
     } else {
-      constexpr size_t kShown = 31;
+      constexpr size_t kShown = 25;
       rival_host_value->set_text(stored.size() > kShown ? stored.substr(0, kShown) + "\u2026" : stored);
     }
   }

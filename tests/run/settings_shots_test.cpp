@@ -1,6 +1,6 @@
 // Renders the settings panel's Controls page (the driving and menu rows, top and scrolled to
 // the end, a cell waiting for a key) and its game page with the rival host row, at 1280x720
-// and 1920x1080, in English and Russian, to PNGs for looking at. Runs only when
+// and 1920x1080, in English, Turkish, German and Russian, to PNGs for looking at. Runs only when
 // NL_SETTINGS_SHOTS names a folder and a display is there (Xvfb will do).
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST(SettingsShots, ControlsAndGamePages) {
     int w, h;
   };
   for (const Size size : {Size{1280, 720}, Size{1920, 1080}}) {
-    for (const int language : {0, 6}) {  // English, Russian
+    for (const int language : {0, 1, 2, 6}) {  // English, Turkish, German, Russian
       nl::Prefs::set_store(std::make_unique<nl::MemoryPrefsStore>());
       nl::Prefs::set_int("starttobeginmi", 2);
       nl::Prefs::set_string("rivalhost", "rival.example.net:7777");
@@ -80,7 +80,8 @@ TEST(SettingsShots, ControlsAndGamePages) {
       ASSERT_NE(root, nullptr);
       auto* panel = root->get<nl::game::SettingsPanel>();
       ASSERT_NE(panel, nullptr);
-      const std::string tag = std::to_string(size.w) + "x" + std::to_string(size.h) + (language ? "_ru" : "_en");
+      const std::string tag = std::to_string(size.w) + "x" + std::to_string(size.h) + "_" +
+                            std::string(nl::game::game_settings::kLanguageCodes[static_cast<size_t>(language)]);
       key(engine, nl::Key::lshift);  // the player on keys: the focus ring shows
       shoot(engine, d / ("game_page_" + tag + ".png"));
       panel->showpage(2);
