@@ -1,6 +1,8 @@
 // The menu's screen layout: the intro, the top bar, the main panel with the next city's
 // mission, the next and back buttons, the showroom arrows, the garage buttons and the
 // garage's watch-a-video offer.
+#include "scenes/menu/layout.h"
+
 #include <string>
 
 #include "flow/screen_fx.h"
@@ -16,12 +18,28 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 #include "scenes/loading/screen_ui.h"
 #include "scenes/menu/menu_scene.h"
 
 namespace nl::game {
 
+namespace menu_layout {
+
+float canvas_match_for(float aspect) { return aspect < kReferenceWidth / kReferenceHeight ? 0.0f : 1.0f; }
+
+void MenuCanvasFit::fit() {
+  const UiSystem* ui = UiSystem::current();
+  if (!canvas || !ui) return;
+  const Vec2 w = ui->window_size();
+  if (w.x > 0 && w.y > 0) canvas->match = canvas_match_for(w.x / w.y);
+}
+
+}  // namespace menu_layout
+
 using namespace menu_ui;
+using menu_layout::kCardCentreX;
+using menu_layout::kCardWidth;
 
 namespace {
 
@@ -53,6 +71,7 @@ void build_menu_layout(MenuSceneContext& ctx) {
   Scene& s = ctx.scene;
   UIManagerMenu& m = ctx.menu;
   GameObject& root = *ctx.canvas;
+  root.add<menu_layout::MenuCanvasFit>().canvas = root.get<Canvas>();
 
   // Soft vignette at the top and bottom so white text reads over the bright studio.
   {
@@ -91,7 +110,7 @@ void build_menu_layout(MenuSceneContext& ctx) {
 
   // Main panel: the next city's mission with the play and city-list buttons.
   {
-    Image& panel = card(s, root, "girispanel", {0, 0.5f}, {270, -40}, {420, 330});
+    Image& panel = card(s, root, "girispanel", {0, 0.5f}, {kCardCentreX, -40}, {kCardWidth, 330});
     GameObject& p = panel.game_object();
     Image& stripe = card(s, p, "serit", {0.5f, 1}, {0, -8}, {404, 6}, kOrange, 3);
     stripe.shadow_size = 0;

@@ -1,9 +1,12 @@
 // The showroom stage: a dark studio with a lit turntable, the 18 cars on it (one shown at a
 // time), their headlight flares and the light they throw, the orbiting camera and its close-up for the two
-// tall cars, and the engine-sound player.
+// tall cars, the main screen's framing beside the mission card, and the engine-sound player.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
+#include "art/cars/car_geometry.h"
 #include "art/cars/car_models.h"
 #include "art/scenery/low_poly.h"
 #include "art/sounds/sound_names.h"
@@ -26,8 +29,12 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/resources/resources.h"
+#include "platform/core/time.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/animator.h"
+#include "platform/ui/canvas.h"
 #include "scenes/menu/headlight_light.h"
+#include "scenes/menu/layout.h"
 #include "scenes/menu/menu_scene.h"
 
 namespace nl::game {
@@ -99,7 +106,7 @@ void build_studio(Scene& s, GameObject& stage) {
   auto bar = Mesh::make_box({5.0f, 0.08f, 0.35f});
   auto bar_mat = glow("menu_ceiling", {1.0f, 0.97f, 0.92f, 1}, 2.0f);
   for (int i = -1; i <= 1; ++i) {
-    GameObject& b = child(s, "tavan_isik", stage, {0, 5.2f, static_cast<float>(i) * 1.6f});
+    GameObject& b = child(s, "tavan_isik", stage, {0, 6.4f, static_cast<float>(i) * 1.6f});
     b.add<MeshRenderer>(bar, bar_mat);
   }
 
@@ -128,33 +135,82 @@ std::shared_ptr<Material> beam_material() {
   return m;
 }
 
+// On the main screen the mission card holds the left of the screen and the daily buttons its
+// right: the camera slides sideways (and back, in a narrow window) so the car stands whole in
+// the space between them, and slides home when the garage or the intro has the stage. The
+// slide moves the camera and the point it looks at alike, so the car keeps its look.
+class MainScreenFraming : public Component {
+ public:
+  UIManagerMenu* menu = nullptr;
+  menucamerac* follow = nullptr;
+  Camera* camera = nullptr;
+  Transform* slide = nullptr;  // between the orbit's pivot and the camera's target
+  float home_distance = 0;     // m, the garage's camera distance
+  float car_reach = 0;         // m, the widest any car looks from any side
+
+  void update() override {
+    if (!menu || !follow || !camera || !slide) return;
+    if (!canvas_) {
+      if (GameObject* c = game_object().scene().find("menucanvas", true)) canvas_ = c->get<Canvas>();
+      if (!canvas_) return;
+    }
+    const bool main_screen = menu->bikeregirismenu == 1 && !menu->hangiileri && menu->hangimenu == 0;
+    const float dt = Time::unscaled_delta_time();
+    blend_ += ((main_screen ? 1.0f : 0.0f) - blend_) * std::clamp(dt * 5.0f, 0.0f, 1.0f);
+
+    // The free space between the card and the right column, as parts of the screen's width.
+    const float w = std::max(canvas_->width(), 1.0f);
+    const float from = menu_layout::kCardRight / w, to = 1.0f - menu_layout::kRightColumn / w;
+    const float aspect = UiSystem::current() ? UiSystem::current()->window_size().x /
+                                                   std::max(UiSystem::current()->window_size().y, 1.0f)
+                                             : 16.0f / 9.0f;
+    const float half_view = std::tan(glm::radians(camera->field_of_view) * 0.5f) * aspect;  // per m of depth
+    // Far enough back that the widest car fills at most 90 % of the space.
+    const float fit = car_reach / (std::max(to - from, 0.1f) * 0.9f * 2.0f * half_view);
+    const float distance = std::max(home_distance, fit);
+    const float centre = from + to - 1.0f;  // the space's middle, -1 (left edge) to 1 (right)
+    follow->distance = home_distance + (distance - home_distance) * blend_;
+    slide->set_local_position({-centre * half_view * follow->distance * blend_, 0, 0});
+  }
+
+ private:
+  Canvas* canvas_ = nullptr;
+  float blend_ = 0;
+};
+
 GameObject& build_car(Scene& s, GameObject& parent, int n) {
   GameObject& root = child(s, "araba" + std::to_string(n) + "_sergi", parent);
-  const auto g = surucuaracayarlama::geometry_for(n);
+  const cars::Geometry g = surucuaracayarlama::geometry_for(n);
+  // The collider's centre height and depth, its width and length, and the body's place.
+  constexpr std::size_t centre_y = cars::kColliderCentreSlot + 1, centre_z = cars::kColliderCentreSlot + 2;
+  constexpr std::size_t width = cars::kColliderSizeSlot, length = cars::kColliderSizeSlot + 2;
+  constexpr std::size_t model = cars::kModelPositionSlot;
   auto& shadow = root.add<BlobShadow>();
   shadow.ground_y = 0.13f;
-  shadow.size = {g[15] + 0.7f, g[17] + 0.9f};
-  shadow.offset = {0, 0, g[14]};
+  shadow.size = {g[width] + 0.7f, g[length] + 0.9f};
+  shadow.offset = {0, 0, g[centre_z]};
   shadow.opacity = 0.75f;
 
   if (auto prefab = Resources::load<ModelTemplate>(cars::model_name(n))) {
     GameObject& body = s.instantiate(*prefab, &root.transform());
-    body.transform().set_local_position({g[18], g[19], g[20]});
+    body.transform().set_local_position({g[model], g[model + 1], g[model + 2]});
     if (auto* r = body.get<MeshRenderer>(); r && !r->materials.empty())
       r->materials[0] = UIManagerMenu::paint_material(n);
   }
   // Wheels 0 and 3 steer: they turn on a pivot of their own, the tyre inside keeps its flip.
-  for (int i = 0; i < 4; ++i) {
-    GameObject& pivot = child(s, "teker" + std::to_string(i), root, {g[i * 3], g[i * 3 + 1], g[i * 3 + 2]});
-    if (i == 0 || i == 3) pivot.set_tag("ontakimlar");
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::size_t w = cars::kWheelSlot + 3 * i;
+    GameObject& pivot = child(s, "teker" + std::to_string(i), root, {g[w], g[w + 1], g[w + 2]});
+    if (i == cars::kWheelFrontRight || i == cars::kWheelFrontLeft) pivot.set_tag("ontakimlar");
     GameObject& tyre = child(s, "lastik", pivot);
-    if (i >= 2) tyre.transform().set_local_euler_angles({0, 180, 0});
+    // The left-hand tyres are turned round, so their rims face outwards.
+    if (i == cars::kWheelRearLeft || i == cars::kWheelFrontLeft) tyre.transform().set_local_euler_angles({0, 180, 0});
     tyre.add<MeshRenderer>(cars::wheel_mesh(n), cars::wheel_material());
   }
   // Head lamps at the nose: a flare each (dark until flashed) and a beam.
-  const float nose = g[14] + g[17] * 0.5f;
-  const float lamp_x = g[15] * 0.36f;
-  const float lamp_y = std::max(0.6f, g[13] + 0.14f);
+  const float nose = g[centre_z] + g[length] * 0.5f;
+  const float lamp_x = g[width] * 0.36f;
+  const float lamp_y = std::max(0.6f, g[centre_y] + 0.14f);
   for (int side = 0; side < 2; ++side) {
     const float x = side == 0 ? -lamp_x : lamp_x;
     GameObject& f = child(s, "far", root, {x, lamp_y, nose + 0.02f});
@@ -204,7 +260,8 @@ void build_menu_showroom(MenuSceneContext& ctx) {
   GameObject& pivot = s.create("kameratakip");
   pivot.transform().set_local_euler_angles({0, 332, 0});
   pivot.add<ShowroomOrbit>();
-  GameObject& target = child(s, "kamerahedef", pivot, {0, 0.15f, 0});
+  GameObject& slide = child(s, "kamerakaydir", pivot);
+  GameObject& target = child(s, "kamerahedef", slide, {0, 0.15f, 0});
   auto& cam_anim = target.add<Animator>();
   cam_anim.use_unscaled_time = true;
   {
@@ -236,6 +293,16 @@ void build_menu_showroom(MenuSceneContext& ctx) {
   follow.targetHeightRatio = 0.55f;
   follow.rotationDamping = 4;
   follow.heightDamping = 3;
+  auto& framing = cam_obj.add<MainScreenFraming>();
+  framing.menu = &m;
+  framing.follow = &follow;
+  framing.camera = &cam;
+  framing.slide = &slide.transform();
+  framing.home_distance = follow.distance;
+  for (int n = 1; n <= cars::kCarCount; ++n) {
+    const cars::Geometry g = cars::geometry(n);
+    framing.car_reach = std::max(framing.car_reach, std::hypot(g[cars::kColliderSizeSlot], g[cars::kColliderSizeSlot + 2]));
+  }
 
   // Engine sounds of the garage: the fade is an animated alpha the volume follows.
   GameObject& engine = s.create("menuaracsesleri");
