@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "art/cars/car_geometry.h"
 #include "art/cars/car_models.h"
@@ -135,25 +136,48 @@ std::shared_ptr<Material> beam_material() {
   return m;
 }
 
+// How far a car reaches from the turntable's axis (m): the farthest corner of its drawn
+// parts' bounds, in the car's own frame, so the same from every side the orbit shows.
+float reach_from_axis(GameObject& car) {
+  const Mat4 to_car = glm::inverse(car.transform().world_matrix());
+  std::vector<MeshRenderer*> parts;
+  car.get_all_in_children(parts, true);
+  float reach = 0;
+  for (MeshRenderer* r : parts) {
+    if (!r->mesh || r->game_object().compare_tag("lightbeam")) continue;
+    const Bounds& b = r->mesh->bounds();
+    const Mat4 m = to_car * r->game_object().transform().world_matrix();
+    for (int i = 0; i < 8; ++i) {
+      const Vec3 corner((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
+      const Vec3 p(m * Vec4(corner, 1));
+      reach = std::max(reach, std::hypot(p.x, p.z));
+    }
+  }
+  return reach;
+}
+
 // On the main screen the mission card holds the left of the screen and the daily buttons its
-// right: the camera slides sideways (and back, in a narrow window) so the car stands whole in
-// the space between them, and slides home when the garage or the intro has the stage. The
-// slide moves the camera and the point it looks at alike, so the car keeps its look.
+// right: the camera slides sideways (and back, in a narrow window or for a long car) so the
+// shown car stands whole in the space between them from every side the orbit shows, and
+// slides home when the garage or the intro has the stage. The slide moves the camera and the
+// point it looks at alike, so the car keeps its look.
 class MainScreenFraming : public Component {
  public:
   UIManagerMenu* menu = nullptr;
+  clicksolsag* carousel = nullptr;
   menucamerac* follow = nullptr;
   Camera* camera = nullptr;
   Transform* slide = nullptr;  // between the orbit's pivot and the camera's target
   float home_distance = 0;     // m, the garage's camera distance
-  float car_reach = 0;         // m, the widest any car looks from any side
+  std::vector<float> reach;    // m, each car's reach_from_axis, by car number - 1
 
   void update() override {
-    if (!menu || !follow || !camera || !slide) return;
+    if (!menu || !carousel || !follow || !camera || !slide) return;
+    const UiSystem* ui = UiSystem::current();
     if (!canvas_) {
       if (GameObject* c = game_object().scene().find("menucanvas", true)) canvas_ = c->get<Canvas>();
-      if (!canvas_) return;
     }
+    if (!canvas_ || !ui) return;
     const bool main_screen = menu->bikeregirismenu == 1 && !menu->hangiileri && menu->hangimenu == 0;
     const float dt = Time::unscaled_delta_time();
     blend_ += ((main_screen ? 1.0f : 0.0f) - blend_) * std::clamp(dt * 5.0f, 0.0f, 1.0f);
@@ -161,13 +185,15 @@ class MainScreenFraming : public Component {
     // The free space between the card and the right column, as parts of the screen's width.
     const float w = std::max(canvas_->width(), 1.0f);
     const float from = menu_layout::kCardRight / w, to = 1.0f - menu_layout::kRightColumn / w;
-    const float aspect = UiSystem::current() ? UiSystem::current()->window_size().x /
-                                                   std::max(UiSystem::current()->window_size().y, 1.0f)
-                                             : 16.0f / 9.0f;
+    const Vec2 window = ui->window_size();
+    const float aspect = window.x / std::max(window.y, 1.0f);
     const float half_view = std::tan(glm::radians(camera->field_of_view) * 0.5f) * aspect;  // per m of depth
-    // Far enough back that the widest car fills at most 90 % of the space.
-    const float fit = car_reach / (std::max(to - from, 0.1f) * 0.9f * 2.0f * half_view);
-    const float distance = std::max(home_distance, fit);
+    // A car of reach r seen from d metres spans at most r / sqrt(d^2 - r^2) per metre of depth
+    // either side of its centre: far enough back, that fills 92 % of the space at most.
+    const size_t car = static_cast<size_t>(std::max(carousel->suankiaraba - 1, 0));
+    const float r = car < reach.size() ? reach[car] : 0.0f;
+    const float q = std::max(to - from, 0.1f) * 0.92f * half_view;
+    const float distance = std::max(home_distance, r * std::sqrt(1.0f + 1.0f / (q * q)));
     const float centre = from + to - 1.0f;  // the space's middle, -1 (left edge) to 1 (right)
     follow->distance = home_distance + (distance - home_distance) * blend_;
     slide->set_local_position({-centre * half_view * follow->distance * blend_, 0, 0});
@@ -299,10 +325,8 @@ void build_menu_showroom(MenuSceneContext& ctx) {
   framing.camera = &cam;
   framing.slide = &slide.transform();
   framing.home_distance = follow.distance;
-  for (int n = 1; n <= cars::kCarCount; ++n) {
-    const cars::Geometry g = cars::geometry(n);
-    framing.car_reach = std::max(framing.car_reach, std::hypot(g[cars::kColliderSizeSlot], g[cars::kColliderSizeSlot + 2]));
-  }
+  framing.carousel = &carousel;
+  for (GameObject* car : carousel.arabalar) framing.reach.push_back(reach_from_axis(*car));
 
   // Engine sounds of the garage: the fade is an animated alpha the volume follows.
   GameObject& engine = s.create("menuaracsesleri");
