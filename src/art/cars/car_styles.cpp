@@ -24,11 +24,12 @@ const std::array<Style, kStyleCount> kStyles{{
     /* 4 fastback coupe: one sweep from roof to tail */
     {0.78f, 0.92f, 1.36f, 0.66f, 0.06f, 0.40f, 0.56f, 0.69f, 0.74f, 0.60f, 0.12f, 0.04f, 0.02f,
      H::slim, T::slim, G::slot, R::five_spoke, 2, kLipSpoiler | kBlackRoof, kWhite},
-    /* 5 hot hatch: wide arches, roof wing, skirts */
-    {0.80f, 0.93f, 1.42f, 0.67f, 0.04f, 0.12f, 0.52f, 0.64f, 0.80f, 0.45f, 0.12f, 0.04f, 0.06f,
+    /* 5 hot hatch: a raked hatch under a roof wing, the screen far forward, wide arches, skirts */
+    {0.80f, 0.93f, 1.42f, 0.67f, 0.03f, 0.24f, 0.50f, 0.61f, 0.80f, 0.45f, 0.12f, 0.04f, 0.06f,
      H::big_square, T::tall, G::wide_intake, R::split, 2, kRoofSpoiler | kSkirts | kHoodVents | kStripes, kWhite},
-    /* 6 sports saloon: low four-door, flared arches, vents, ducktail, quad round tails */
-    {0.78f, 0.93f, 1.38f, 0.66f, 0.15f, 0.31f, 0.54f, 0.68f, 0.76f, 0.65f, 0.14f, 0.05f, 0.06f,
+    /* 6 shooting brake: a low sports estate, its flat roof run out to a steep tail, flared
+       arches, vents, ducktail, quad round tails */
+    {0.78f, 0.93f, 1.36f, 0.66f, 0.03f, 0.11f, 0.55f, 0.68f, 0.80f, 0.65f, 0.14f, 0.05f, 0.06f,
      H::slim, T::round_quad, G::wide_intake, R::split, 4, kDucktail | kSkirts | kHoodVents | kSplitter | kBlackRoof,
      kWhite},
     /* 7 muscle car: long flat bonnet, scoop, stripes, short deck */
@@ -37,17 +38,20 @@ const std::array<Style, kStyleCount> kStyles{{
     /* 8 grand tourer: very long bonnet, cabin far back, fastback */
     {0.76f, 0.90f, 1.29f, 0.66f, 0.08f, 0.26f, 0.40f, 0.55f, 0.70f, 0.80f, 0.12f, 0.05f, 0.02f,
      H::slim, T::slim, G::chrome_frame, R::multi_spoke, 2, kHoodVents | kChromeLine, kWhite},
-    /* 9 wedge coupe: knife nose, pop-up lamps, louvred rear screen */
-    {0.62f, 0.86f, 1.25f, 0.64f, 0.14f, 0.34f, 0.51f, 0.70f, 0.70f, 1.40f, 0.16f, 0.02f, 0.0f,
+    /* 9 square-cut coupe: knife nose, pop-up lamps, a flat roof between an upright screen and
+       an upright louvred rear screen over a short notch */
+    {0.62f, 0.86f, 1.32f, 0.64f, 0.22f, 0.30f, 0.57f, 0.66f, 0.78f, 1.00f, 0.16f, 0.02f, 0.0f,
      H::pop_up, T::light_bar, G::none, R::aero, 2, kLouvres | kLipSpoiler | kBlackRoof, kWhite},
-    /* 10 roadster-style sports car: low, wide hips, wing on posts */
-    {0.66f, 0.83f, 1.20f, 0.63f, 0.20f, 0.33f, 0.47f, 0.66f, 0.66f, 0.90f, 0.14f, 0.04f, 0.07f,
-     H::round_pair, T::round_quad, G::wide_intake, R::five_spoke, 2, kWing | kSideIntakes, kWhite},
+    /* 10 targa roadster: a low screen and a short roof over the seats, a roll hoop behind
+       them, wide hips and a ducktail */
+    {0.66f, 0.83f, 1.08f, 0.63f, 0.36f, 0.40f, 0.48f, 0.62f, 0.60f, 0.90f, 0.14f, 0.04f, 0.07f,
+     H::round_pair, T::round_quad, G::wide_intake, R::five_spoke, 2, kRollHoop | kDucktail | kSideIntakes, kWhite},
     /* 11 wide supercar: huge arches, side intakes, low wing */
     {0.60f, 0.79f, 1.15f, 0.62f, 0.28f, 0.42f, 0.55f, 0.73f, 0.60f, 1.10f, 0.16f, 0.04f, 0.10f,
      H::led_bar, T::light_bar, G::wide_intake, R::split, 2, kWing | kSideIntakes | kSplitter | kSkirts, kWhite},
-    /* 12 mid-engine supercar: cab forward, engine louvres, ducktail */
-    {0.60f, 0.80f, 1.14f, 0.62f, 0.30f, 0.44f, 0.58f, 0.76f, 0.62f, 1.20f, 0.14f, 0.03f, 0.05f,
+    /* 12 mid-engine supercar: the cabin far forward over a short nose, a long louvred engine
+       deck, ducktail */
+    {0.60f, 0.80f, 1.14f, 0.62f, 0.44f, 0.54f, 0.70f, 0.86f, 0.62f, 0.70f, 0.14f, 0.03f, 0.05f,
      H::slim, T::slim, G::wide_intake, R::aero, 2, kLouvres | kDucktail | kSideIntakes, kWhite},
     /* 13 hypercar: narrow canopy, twin fins, tall wing */
     {0.56f, 0.77f, 1.12f, 0.60f, 0.32f, 0.45f, 0.60f, 0.77f, 0.52f, 1.25f, 0.15f, 0.05f, 0.08f,
