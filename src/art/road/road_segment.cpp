@@ -1,5 +1,6 @@
 #include "art/road/road_segment.h"
 
+#include "art/scenery/far_version.h"
 #include "art/scenery/low_poly.h"
 
 namespace nl::art {
@@ -80,7 +81,25 @@ std::shared_ptr<Mesh> make_road_segment_mesh(const RoadLayout& L, const RoadStyl
     lp.quad(Vec3(x1, -0.45f, -hz), Vec3(x2, -0.45f, -hz), Vec3(x2, -0.45f, hz), Vec3(x1, -0.45f, hz), v, n);
   }
   mesh->mark_dirty();
-  return mesh;
+  // Past the fog's end the stretch is fog colour: its far version keeps the surface, the verge
+  // and a solid box for each barrier (its outline), some 30 triangles instead of hundreds.
+  auto far = far_shape("road segment far", [&](LowPoly& f) {
+    f.quad(Vec3(L.wall_left() - ox, 0, -hz), Vec3(L.wall_right() - ox, 0, -hz), Vec3(L.wall_right() - ox, 0, hz),
+           Vec3(L.wall_left() - ox, 0, hz), S.asphalt, up);
+    for (int side = 0; side < 2; ++side) {
+      const float x_in = (side == 0 ? L.wall_left() : L.wall_right()) - ox;
+      const float out = side == 0 ? -1.0f : 1.0f;
+      if (S.barrier == BarrierStyle::concrete)
+        f.box(Vec3(x_in + out * 0.31f, 0.45f, 0), Vec3(0.64f, 0.9f, L.length), S.barrier_color, false);
+      else
+        f.box(Vec3(x_in + out * 0.17f, 0.395f, 0), Vec3(0.3f, 0.79f, L.length), S.barrier_color, false);
+      const float x1 = x_in + out * (L.wall_thickness + 3.0f);
+      const float x2 = x_in + out * (L.wall_thickness + verge_width);
+      f.quad(Vec3(x_in, -0.01f, -hz), Vec3(x1, -0.45f, -hz), Vec3(x1, -0.45f, hz), Vec3(x_in, -0.01f, hz), S.verge, up);
+      f.quad(Vec3(x1, -0.45f, -hz), Vec3(x2, -0.45f, -hz), Vec3(x2, -0.45f, hz), Vec3(x1, -0.45f, hz), S.verge, up);
+    }
+  });
+  return with_far(mesh, far);
 }
 
 std::shared_ptr<Material> world_vertex_material() {

@@ -38,12 +38,7 @@ struct MeshProgram {
   unsigned frame_stamp = 0;  // the pass whose globals it holds
 };
 
-struct Vertex {
-  float p[3];
-  float n[3];
-  float uv[2];
-  std::uint8_t c[4];
-};
+using Vertex = PackedVertex;
 
 class GlBackend final : public RenderBackend {
  public:
@@ -89,6 +84,7 @@ class GlBackend final : public RenderBackend {
   void ensure_targets(int w, int h, int samples);
   void make_color_target(GLuint& fbo, GLuint& tex, int w, int h);
   void ensure_blur_targets(int downsample);
+  void ensure_small_scene_target(int downsample);
   void destroy_targets();
   GpuMesh* gpu_mesh(Mesh& m);
   GLuint gl_texture(TextureId id);
@@ -99,7 +95,7 @@ class GlBackend final : public RenderBackend {
   // on first use; the plain variant of each kind is linked at start-up.
   MeshProgram& mesh_program(int kind, bool textured, bool specular);
   void resolve();
-  int blur_final(int downsample, int iterations, float spread);
+  int blur_final(int downsample, int iterations, float spread, bool from_final = true);
   void set_pass_globals(MeshProgram& p, const FrameData& f, const CameraPass& pass);
   void set_material(MeshProgram& p, const Material& m);
   int draw_batches(const FrameData& f, const CameraPass& pass, std::uint32_t first, std::uint32_t count,
@@ -145,11 +141,15 @@ class GlBackend final : public RenderBackend {
   bool reads_pixels_ = false;  // read_pixels has been called on a window
   GLuint scene_fbo_ = 0, scene_color_ = 0, scene_depth_ = 0, final_fbo_ = 0, final_tex_ = 0;
   GLuint blur_fbo_[2] = {0, 0}, blur_tex_[2] = {0, 0};
+  // The scene at the blur's size, into blur_tex_[0], for frames a UI backdrop hides wholly.
+  bool small_scene_ = false;
+  GLuint small_fbo_ = 0, small_depth_ = 0, small_color_ = 0;
   int tw_ = 0, th_ = 0, samples_ = 0, blur_w_ = 0, blur_h_ = 0;
 
   GLuint empty_vao_ = 0, instance_vbo_ = 0, sprite_vbo_ = 0, sprite_vao_ = 0;
   GLuint ui_vao_ = 0, ui_vbo_ = 0, ui_ibo_ = 0;
-  size_t instance_capacity_ = 0, sprite_capacity_ = 0;
+  GLuint merged_vao_ = 0, merged_vbo_ = 0, merged_ibo_ = 0;  // this frame's merged small meshes
+  size_t instance_capacity_ = 0, sprite_capacity_ = 0, merged_vertex_capacity_ = 0, merged_index_capacity_ = 0;
 
   static constexpr int kTimingFrames = 4, kMaxTimingMarks = 40;
   PassTimer* timer_ = nullptr;  // this frame's, while it draws and presents

@@ -34,12 +34,15 @@ void GlBackend::resolve() {
   glBlitFramebuffer(0, 0, tw_, th_, 0, 0, tw_, th_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
-// Blurs the final target into blur_tex_[0]; returns draw calls.
-int GlBackend::blur_final(int downsample, int iterations, float spread) {
+// Blurs the final target into blur_tex_[0] (or what is there already: the scene drawn small
+// under a backdrop that hides it); returns draw calls.
+int GlBackend::blur_final(int downsample, int iterations, float spread, bool from_final) {
   ensure_blur_targets(downsample);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, final_fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, blur_fbo_[0]);
-  glBlitFramebuffer(0, 0, tw_, th_, 0, 0, blur_w_, blur_h_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  if (from_final) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, blur_fbo_[0]);
+    glBlitFramebuffer(0, 0, tw_, th_, 0, 0, blur_w_, blur_h_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -147,10 +150,15 @@ int GlBackend::draw_batches(const FrameData& f, const CameraPass& pass, std::uin
         cull = want_cull;
       }
     }
-    GpuMesh* g = gpu_mesh(*b.mesh);
-    const SubMesh sm = b.mesh->submesh(b.submesh);
+    SubMesh sm{b.first_index, b.index_count};
+    if (b.merged) {
+      glBindVertexArray(merged_vao_);
+    } else {
+      GpuMesh* g = gpu_mesh(*b.mesh);
+      sm = b.mesh->submesh(b.submesh);
+      glBindVertexArray(g->vao);
+    }
     if (sm.index_count == 0) continue;
-    glBindVertexArray(g->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
     const size_t base = static_cast<size_t>(b.first_instance) * sizeof(Mat4);
     for (int k = 0; k < 4; ++k)
@@ -275,15 +283,37 @@ int GlBackend::draw(const FrameData& f, RenderStats& stats) {
   };
   stream(instance_vbo_, f.instances.size() * sizeof(Mat4), f.instances.data(), instance_capacity_);
   stream(sprite_vbo_, f.sprites.size() * sizeof(SpriteInstance), f.sprites.data(), sprite_capacity_);
+  if (!f.merged_indices.empty()) {
+    stream(merged_vbo_, f.merged_vertices.size() * sizeof(PackedVertex), f.merged_vertices.data(),
+           merged_vertex_capacity_);
+    stream(merged_ibo_, f.merged_indices.size() * sizeof(std::uint32_t), f.merged_indices.data(),
+           merged_index_capacity_);
+  }
 
+  // Under a UI backdrop that hides the whole frame (results, pause) the scene shows only
+  // blurred, at the blur's size: draw it at that size, straight into the blur's first target,
+  // and skip the full-size image and its copy (most of such a frame's pixel work).
+  bool camera_blur = false;
+  for (const CameraPass& pass : f.passes) camera_blur |= pass.blur;
+  small_scene_ = f.ui_backdrop_hides_scene && samples_ <= 1 && !camera_blur;
+  if (small_scene_) ensure_small_scene_target(f.globals.blur_downsample);
   // Without multisampling, blur, a UI backdrop or a read-back the offscreen image would only
   // be copied to the window: draw there at once and save the copy.
-  bool blur = f.ui_wants_backdrop;
-  for (const CameraPass& pass : f.passes) blur |= pass.blur;
+  const bool blur = camera_blur || (f.ui_wants_backdrop && !small_scene_);
   direct_ = window_ && samples_ <= 1 && !blur && !f.read_back && !reads_pixels_;
-  const GLuint scene_fbo = direct_ ? 0 : scene_fbo_;
+  const GLuint scene_fbo = small_scene_ ? small_fbo_ : direct_ ? 0 : scene_fbo_;
+  const int sw = small_scene_ ? blur_w_ : tw_, sh = small_scene_ ? blur_h_ : th_;
+  // A camera's viewport in the target drawn into.
+  auto viewport = [&](const CameraPass& p, int& x, int& y, int& w, int& h) {
+    if (!small_scene_) {
+      x = p.vx, y = p.vy, w = p.vw, h = p.vh;
+      return;
+    }
+    x = p.vx * sw / tw_, y = p.vy * sh / th_;
+    w = std::max(1, (p.vx + p.vw) * sw / tw_ - x), h = std::max(1, (p.vy + p.vh) * sh / th_ - y);
+  };
   glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
-  glViewport(0, 0, tw_, th_);
+  glViewport(0, 0, sw, sh);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   // The first camera usually clears the whole target itself; otherwise start from black.
@@ -299,9 +329,11 @@ int GlBackend::draw(const FrameData& f, RenderStats& stats) {
   for (const CameraPass& pass : f.passes) {
     ++pass_stamp_;
     glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
-    glViewport(pass.vx, pass.vy, pass.vw, pass.vh);
+    int vx, vy, vw, vh;
+    viewport(pass, vx, vy, vw, vh);
+    glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(pass.vx, pass.vy, pass.vw, pass.vh);
+    glScissor(vx, vy, vw, vh);
     glDepthMask(GL_TRUE);
     switch (pass.clear) {
       case CameraClear::skybox:
@@ -379,7 +411,7 @@ int GlBackend::draw(const FrameData& f, RenderStats& stats) {
   resolve();
   bool backdrop = false;
   if (f.ui_wants_backdrop) {
-    calls += blur_final(f.globals.blur_downsample, f.globals.blur_iterations + 1, 1.5f);
+    calls += blur_final(f.globals.blur_downsample, f.globals.blur_iterations + 1, 1.5f, !small_scene_);
     backdrop = true;
   }
   mark(RenderPass::ui);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/render/dynamic_batch.h"
 #include "platform/render/gl_backend.h"
 #include "platform/render/shaders.h"
 
@@ -16,7 +17,28 @@ namespace {
 // The mesh programs' kinds, in program_index order.
 const char* const kMeshKindDefines[] = {
     "", "#define CAR_PAINT\n", "#define UNLIT\n", "#define EMISSIVE\n", "#define TRANSPARENT\n", "#define ADDITIVE\n"};
-std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(clamp01(v) * 255.0f + 0.5f); }
+std::uint8_t to_byte(float v) { return color_byte(v); }
+
+// The mesh vertex layout (attributes 0-3) from the bound array buffer, and the instance
+// matrices (4-7, one per instance) ready to point into the instance stream.
+void mesh_attributes() {
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
+                        reinterpret_cast<void*>(offsetof(PackedVertex, p)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
+                        reinterpret_cast<void*>(offsetof(PackedVertex, n)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(PackedVertex),
+                        reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PackedVertex),
+                        reinterpret_cast<void*>(offsetof(PackedVertex, c)));
+  for (int i = 0; i < 4; ++i) {
+    glEnableVertexAttribArray(4 + i);
+    glVertexAttribDivisor(4 + i, 1);
+  }
+}
 }  // namespace
 
 // Shaders ---------------------------------------------------------------------------------
@@ -176,6 +198,13 @@ void GlBackend::create_stream_buffers() {
                           reinterpret_cast<void*>(static_cast<uintptr_t>(16 * i)));
     glVertexAttribDivisor(1 + i, 1);
   }
+  glGenVertexArrays(1, &merged_vao_);
+  glGenBuffers(1, &merged_vbo_);
+  glGenBuffers(1, &merged_ibo_);
+  glBindVertexArray(merged_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, merged_vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, merged_ibo_);
+  mesh_attributes();
   glGenVertexArrays(1, &ui_vao_);
   glGenBuffers(1, &ui_vbo_);
   glGenBuffers(1, &ui_ibo_);
@@ -236,6 +265,9 @@ void GlBackend::make_color_target(GLuint& fbo, GLuint& tex, int w, int h) {
 void GlBackend::ensure_blur_targets(int downsample) {
   const int w = std::max(1, tw_ / downsample), h = std::max(1, th_ / downsample);
   if (w == blur_w_ && h == blur_h_) return;
+  if (small_fbo_) glDeleteFramebuffers(1, &small_fbo_);
+  if (small_depth_) glDeleteRenderbuffers(1, &small_depth_);
+  small_fbo_ = small_depth_ = small_color_ = 0;
   for (int i = 0; i < 2; ++i) {
     if (blur_fbo_[i]) glDeleteFramebuffers(1, &blur_fbo_[i]);
     if (blur_tex_[i]) glDeleteTextures(1, &blur_tex_[i]);
@@ -245,7 +277,24 @@ void GlBackend::ensure_blur_targets(int downsample) {
   blur_h_ = h;
 }
 
+void GlBackend::ensure_small_scene_target(int downsample) {
+  ensure_blur_targets(downsample);
+  if (small_fbo_) return;
+  glGenFramebuffers(1, &small_fbo_);
+  glGenRenderbuffers(1, &small_depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, small_depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, blur_w_, blur_h_);
+  glBindFramebuffer(GL_FRAMEBUFFER, small_fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, blur_tex_[0], 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, small_depth_);
+  small_color_ = blur_tex_[0];
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void GlBackend::destroy_targets() {
+  if (small_fbo_) glDeleteFramebuffers(1, &small_fbo_);
+  if (small_depth_) glDeleteRenderbuffers(1, &small_depth_);
+  small_fbo_ = small_depth_ = small_color_ = 0;
   if (scene_fbo_) glDeleteFramebuffers(1, &scene_fbo_);
   if (scene_color_) glDeleteRenderbuffers(1, &scene_color_);
   if (scene_depth_) glDeleteRenderbuffers(1, &scene_depth_);
@@ -285,20 +334,7 @@ GpuMesh* GlBackend::gpu_mesh(Mesh& m) {
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, p)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, n)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, c)));
-    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-    for (int i = 0; i < 4; ++i) {
-      glEnableVertexAttribArray(4 + i);
-      glVertexAttribDivisor(4 + i, 1);
-    }
+    mesh_attributes();
   }
   GpuMesh& g = meshes_[m.gpu_handle - 1];
   if (m.gpu_version != m.version()) {

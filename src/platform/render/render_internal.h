@@ -81,12 +81,27 @@ struct SpriteBatch {
   bool additive = true;
 };
 
-// A run of identical draws (same mesh, submesh and material) drawn as one instanced call.
+// One vertex as the GPU takes it (36 bytes): position, normal, uv, colour in bytes.
+struct PackedVertex {
+  float p[3];
+  float n[3];
+  float uv[2];
+  std::uint8_t c[4];
+};
+
+// A run of identical draws (same mesh, submesh and material) drawn as one instanced call; or,
+// when merged, small meshes of one material put into world space on the CPU (this frame's
+// FrameData::merged_vertices and merged_indices) and drawn as one call with no mesh of its
+// own: traffic bodies, their lamps and far boxes are each a mesh of their own per car, and
+// a line-up of cars would otherwise cost a draw per car and lamp.
 struct DrawBatch {
-  Mesh* mesh = nullptr;
+  Mesh* mesh = nullptr;  // nullptr when merged
   std::uint32_t submesh = 0;
   Material* material = nullptr;
   std::uint32_t first_instance = 0, instance_count = 0;
+  bool merged = false;
+  std::uint32_t first_vertex = 0;                  // merged: into FrameData::merged_vertices
+  std::uint32_t first_index = 0, index_count = 0;  // merged: into FrameData::merged_indices
 };
 
 struct FrameGlobals {
@@ -146,10 +161,14 @@ struct FrameData {
   std::vector<CameraPass> passes;
   std::vector<DrawBatch> batches;
   std::vector<Mat4> instances;
+  std::vector<PackedVertex> merged_vertices;  // world space
+  std::vector<std::uint32_t> merged_indices;
   std::vector<SpriteBatch> sprite_batches;
   std::vector<SpriteInstance> sprites;
   const UiDrawList* ui = nullptr;
   bool ui_wants_backdrop = false;
+  // A blurred backdrop covers the whole frame, opaque: the scene shows only through the blur.
+  bool ui_backdrop_hides_scene = false;
   bool read_back = false;      // a screenshot wants this frame's pixels: keep the offscreen image
   PassTimer* timer = nullptr;  // the backend marks its passes here (never null while drawing)
 };

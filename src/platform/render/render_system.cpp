@@ -15,6 +15,7 @@
 #include "platform/physics/body_interpolation.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/blur_effect.h"
+#include "platform/render/dynamic_batch.h"
 #include "platform/render/lens_flare.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -39,6 +40,7 @@ struct Scratch {
     Material* material;
     std::uint32_t submesh;
     std::uint32_t world;  // index into worlds
+    bool merge;           // small enough to join the material's merged draw
   };
   std::vector<Item> items;
   std::vector<Mat4> worlds;
@@ -60,6 +62,8 @@ struct Scratch {
   Scratch() {
     poses.reserve(64);
     moving.reserve(64);
+    frame.merged_vertices.reserve(kMergeBatchVertices);
+    frame.merged_indices.reserve(3 * kMergeBatchVertices);
   }
 
   // The body nearest above t (or t's own) that is drawn between steps, or nullptr.
@@ -145,6 +149,31 @@ Scratch& scratch() {
 // The frame's phases, in the order render() runs them. Each fills its part of the scratch
 // frame; nothing here allocates once the scratch vectors are warm.
 
+// True when a UI command is one opaque, unclipped rectangle over the whole frame (a results or
+// pause backdrop): nothing of the sharp scene shows under it.
+bool hides_whole_frame(const UiDrawList& ui, const UiDrawCmd& c, int width, int height) {
+  if (c.index_count != 6 || c.first_index + 6 > ui.indices.size()) return false;
+  if (c.clip_w >= 0 && (c.clip_x > 0 || c.clip_y > 0 || c.clip_w < width || c.clip_h < height)) return false;
+  Vec2 lo(1e30f), hi(-1e30f);
+  for (std::uint32_t k = c.first_index; k < c.first_index + 6; ++k) {
+    if (ui.indices[k] >= ui.vertices.size()) return false;
+    const UiVertex& v = ui.vertices[ui.indices[k]];
+    if ((v.rgba >> 24) != 255) return false;
+    lo = glm::min(lo, v.pos);
+    hi = glm::max(hi, v.pos);
+  }
+  // Two triangles spanning the bounding box's diagonal cover it when they share that diagonal:
+  // the six corners name exactly the box's four corners, each corner at least once.
+  int corners = 0;
+  for (std::uint32_t k = c.first_index; k < c.first_index + 6; ++k) {
+    const Vec2 p = ui.vertices[ui.indices[k]].pos;
+    if ((p.x != lo.x && p.x != hi.x) || (p.y != lo.y && p.y != hi.y)) return false;
+    corners |= 1 << ((p.x == hi.x ? 1 : 0) + (p.y == hi.y ? 2 : 0));
+  }
+  return corners == 15 && lo.x <= 0 && lo.y <= 0 && hi.x >= static_cast<float>(width) &&
+         hi.y >= static_cast<float>(height);
+}
+
 // Empties last frame's lists and takes the UI's draw list.
 void reset_frame(FrameData& f, int width, int height, const UiDrawList* ui) {
   f.width = width;
@@ -152,13 +181,19 @@ void reset_frame(FrameData& f, int width, int height, const UiDrawList* ui) {
   f.passes.clear();
   f.batches.clear();
   f.instances.clear();
+  f.merged_vertices.clear();
+  f.merged_indices.clear();
   f.sprite_batches.clear();
   f.sprites.clear();
   f.ui = ui;
   f.ui_wants_backdrop = false;
+  f.ui_backdrop_hides_scene = false;
   f.read_back = Screenshot::pending();
   if (ui)
-    for (const UiDrawCmd& c : ui->commands) f.ui_wants_backdrop |= c.blurred_backdrop;
+    for (const UiDrawCmd& c : ui->commands) {
+      f.ui_wants_backdrop |= c.blurred_backdrop;
+      f.ui_backdrop_hides_scene |= c.blurred_backdrop && hides_whole_frame(*ui, c, width, height);
+    }
 }
 
 // Scene-wide values: sun, ambient, fog, sky, and the quality level's effects.
@@ -308,25 +343,39 @@ int cull_and_sort(Scratch& s, const CameraPass& pass, const Quat& rot, const Fra
       if (!m || m->kind == ShaderKind::sky) continue;
       const int queue = std::clamp(m->effective_queue(), 0, 5000);
       std::uint64_t key = static_cast<std::uint64_t>(queue) << 51;
+      const bool merge = queue < 2500 && mergeable(*mesh);
       if (queue < 2500) {
-        // Opaque: group by shader, material, mesh and submesh so runs become instanced draws.
+        // Opaque: group by shader, material, mesh and submesh so runs become instanced draws
+        // (small meshes: by material alone, for one merged draw).
         key |= static_cast<std::uint64_t>(m->kind) << 47;
         key |= ptr_bits(m, 22) << 25;
-        key |= ptr_bits(mesh, 20) << 5;
-        key |= sm & 31;
+        if (!merge) key |= ptr_bits(mesh, 20) << 5 | (sm & 31);
       }
-      s.items.push_back({key, dist, mesh, m, static_cast<std::uint32_t>(sm), static_cast<std::uint32_t>(i)});
+      s.items.push_back({key, dist, mesh, m, static_cast<std::uint32_t>(sm), static_cast<std::uint32_t>(i), merge});
     }
   }
-  std::sort(s.items.begin(), s.items.end(), [](const Scratch::Item& a, const Scratch::Item& b) {
+  auto order = [](const Scratch::Item& a, const Scratch::Item& b) {
     if (a.key != b.key) return a.key < b.key;
     const bool transparent = (a.key >> 51) >= 2500;
     if (transparent) return a.dist > b.dist;  // back to front
+    if (a.merge != b.merge) return a.merge;
     if (a.material != b.material) return a.material < b.material;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.submesh != b.submesh) return a.submesh < b.submesh;
     return a.dist < b.dist;
-  });
+  };
+  std::sort(s.items.begin(), s.items.end(), order);
+  // A small mesh drawn more than once here is instanced like any other (merging copies of one
+  // mesh would only move its vertex work to the CPU): it leaves the merged draw, which stays
+  // one run.
+  bool repeats = false;
+  for (size_t n = 0; n + 1 < s.items.size(); ++n) {
+    Scratch::Item& a = s.items[n];
+    Scratch::Item& b = s.items[n + 1];
+    if (a.merge && b.merge && a.mesh == b.mesh && a.material == b.material && a.submesh == b.submesh)
+      a.merge = b.merge = false, repeats = true;
+  }
+  if (repeats) std::sort(s.items.begin(), s.items.end(), order);
   return renderers_drawn;
 }
 
@@ -344,12 +393,24 @@ void batch_items(Scratch& s, CameraPass& pass) {
       in_transparent = true;
     }
     const std::uint32_t group_start = in_transparent ? pass.transparent_first : pass.opaque_first;
-    const bool extend = f.batches.size() > group_start && f.batches.back().mesh == it.mesh &&
-                        f.batches.back().material == it.material && f.batches.back().submesh == it.submesh;
-    if (extend) {
+    const DrawBatch* back = f.batches.size() > group_start ? &f.batches.back() : nullptr;
+    if (it.merge) {
+      if (!back || !back->merged || back->material != it.material || !merged_batch_has_room(f, *it.mesh))
+        begin_merged_batch(f, it.material);
+      append_merged(f, *it.mesh, it.submesh, s.worlds[it.world]);
+      continue;
+    }
+    if (back && !back->merged && back->mesh == it.mesh && back->material == it.material &&
+        back->submesh == it.submesh) {
       ++f.batches.back().instance_count;
     } else {
-      f.batches.push_back({it.mesh, it.submesh, it.material, static_cast<std::uint32_t>(f.instances.size()), 1});
+      DrawBatch b;
+      b.mesh = it.mesh;
+      b.submesh = it.submesh;
+      b.material = it.material;
+      b.first_instance = static_cast<std::uint32_t>(f.instances.size());
+      b.instance_count = 1;
+      f.batches.push_back(b);
     }
     f.instances.push_back(s.worlds[it.world]);
   }
