@@ -1,0 +1,134 @@
+// The frame's shortcuts keep the picture: small meshes merged into one draw, and the scene
+// drawn small under a backdrop that hides the whole frame. Drawn offscreen (EGL on Mesa).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/quality.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/render_system.h"
+#include "test_scene.h"
+
+using namespace nl;
+
+namespace {
+
+constexpr int W = 320, H = 180;
+
+class Batching : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RenderSettings::reset();
+    QualitySettings::set_level(1);
+    RenderSystem::Options o;
+    o.offscreen = true;
+    o.width = W;
+    o.height = H;
+    render = &engine.add_subsystem(std::make_unique<RenderSystem>(o));
+    if (!render->ok() || !render->has_gl()) GTEST_SKIP() << "no OpenGL available: " << render->error();
+  }
+  void TearDown() override { RenderSettings::reset(); }
+
+  // A row of boxes in front of the camera; shared: one mesh for all, else a copy each.
+  // Returns the picture after a frame.
+  std::vector<std::uint8_t> row_of_boxes(int scene, int count, bool shared, std::shared_ptr<Material> mat) {
+    engine.scenes().register_builder(scene, [&](Scene& s) {
+      GameObject& cam = s.create("cam");
+      cam.add<Camera>().clear_flags = CameraClear::solid_color;
+      auto one = Mesh::make_box(Vec3(1.0f, 1.5f, 1.0f), Color{0.8f, 0.3f, 0.2f, 1});
+      for (int i = 0; i < count; ++i) {
+        GameObject& o = s.create("box");
+        o.transform().set_position({-5.0f + 2.0f * static_cast<float>(i), -0.5f + 0.2f * static_cast<float>(i), 12.0f});
+        o.transform().set_rotation(glm::angleAxis(0.3f * static_cast<float>(i), glm::normalize(Vec3(0.3f, 1, 0.1f))));
+        o.add<MeshRenderer>(shared ? one : std::make_shared<Mesh>(*one), mat);
+      }
+    });
+    EXPECT_TRUE(engine.scenes().load_scene_now(scene));
+    engine.frame(1.0f / 60);
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(render->read_pixels(px, w, h));
+    return px;
+  }
+
+  Engine engine;
+  RenderSystem* render = nullptr;
+};
+
+int max_difference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  if (a.size() != b.size()) return 255;
+  int d = 0;
+  for (size_t i = 0; i < a.size(); ++i) d = std::max(d, std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i])));
+  return d;
+}
+
+void full_screen_quad(UiDrawList& l, Color c) {
+  UiDrawCmd cmd;
+  cmd.blurred_backdrop = true;
+  cmd.first_index = static_cast<std::uint32_t>(l.indices.size());
+  cmd.index_count = 6;
+  const auto base = static_cast<std::uint32_t>(l.vertices.size());
+  const std::uint32_t rgba = pack_rgba(c);
+  const float w = static_cast<float>(W), h = static_cast<float>(H);
+  for (Vec2 p : {Vec2(0, 0), Vec2(w, 0), Vec2(w, h), Vec2(0, h)}) l.vertices.push_back({p, p / Vec2(w, h), rgba});
+  for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) l.indices.push_back(base + i);
+  l.commands.push_back(cmd);
+}
+
+}  // namespace
+
+TEST_F(Batching, SmallMeshesOfOneMaterialMergeIntoOneDrawAndLookTheSame) {
+  auto mat = std::make_shared<Material>(ShaderKind::car_paint, "paint");
+  // One shared mesh: one instanced draw. A copy each: merged on the CPU into one draw too.
+  const auto instanced = row_of_boxes(6, 6, true, mat);
+  EXPECT_EQ(render->draw_calls(), 1);
+  const auto merged = row_of_boxes(7, 6, false, mat);
+  EXPECT_EQ(render->draw_calls(), 1) << "six meshes of one material, one draw";
+  EXPECT_EQ(render->stats().triangles, 6 * 12);
+  EXPECT_LE(max_difference(instanced, merged), 2) << "the CPU's placing matches the vertex shader's";
+  // Copies with a material each cannot merge with one another.
+  engine.scenes().register_builder(8, [&](Scene& s) {
+    s.create("cam").add<Camera>().clear_flags = CameraClear::solid_color;
+    for (int i = 0; i < 3; ++i) {
+      GameObject& o = s.create("box");
+      o.transform().set_position({-2.0f + 2.0f * static_cast<float>(i), 0, 10});
+      o.add<MeshRenderer>(Mesh::make_box(Vec3(1)), std::make_shared<Material>());
+    }
+  });
+  ASSERT_TRUE(engine.scenes().load_scene_now(8));
+  engine.frame(1.0f / 60);
+  EXPECT_EQ(render->draw_calls(), 3);
+}
+
+TEST_F(Batching, ABackdropOverTheWholeFrameShowsTheSameBlurredScene) {
+  engine.scenes().register_builder(5, [](Scene& s) { testscene::build(s); });
+  ASSERT_TRUE(engine.scenes().load_scene_now(5));
+  UiDrawList ui;
+  render->set_ui_draw_list(&ui);
+  auto picture = [&](Color c) {
+    ui.clear();
+    full_screen_quad(ui, c);
+    engine.frame(0.0f);
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(render->read_pixels(px, w, h));
+    return px;
+  };
+  // Opaque: the scene is drawn at the blur's size. All but opaque: drawn whole, then blurred.
+  const auto small = picture({0.8f, 0.8f, 0.9f, 1.0f});
+  const int calls = render->draw_calls();
+  const auto whole = picture({0.8f, 0.8f, 0.9f, 254.0f / 255.0f});
+  EXPECT_EQ(render->draw_calls(), calls);
+  double sum = 0;
+  for (size_t i = 0; i < small.size(); ++i) sum += std::abs(static_cast<int>(small[i]) - static_cast<int>(whole[i]));
+  EXPECT_LT(sum / static_cast<double>(small.size()), 1.5) << "on average within 1.5/255";
+  EXPECT_LE(max_difference(small, whole), 16) << "a blurred picture alike, up to aliasing at the edges";
+  render->set_ui_draw_list(nullptr);
+}
