@@ -260,7 +260,10 @@ TEST_F(NullScene, StaticBatchingMergesUnderABudget) {
   EXPECT_EQ(StaticBatching::combine(root, 100), 0);
   s.go_live();
   engine.frame(1.0f / 60);
-  EXPECT_EQ(render->draw_calls(), 4) << "three merged meshes and the moving prop";
+  // Three merged meshes and the moving prop, all small: the frame joins each material's into
+  // one draw.
+  EXPECT_EQ(render->draw_calls(), 2) << "one draw per material";
+  EXPECT_EQ(render->stats().renderers, 4);
 }
 
 TEST_F(NullScene, ParticlesEmitFadeAndScaleWithQuality) {

@@ -320,14 +320,19 @@ int cull_and_sort(Scratch& s, const CameraPass& pass, const Quat& rot, const Fra
     const Mat4& w = s.worlds[i];
     const Bounds& b = r->mesh->bounds();
     const Vec3 c = Vec3(w * Vec4(b.center(), 1));
-    const float scale = std::max({glm::length(Vec3(w[0])), glm::length(Vec3(w[1])), glm::length(Vec3(w[2]))});
-    const float radius = glm::length(b.extents()) * scale;
+    // The renderer's box, turned into the world, against each plane: its reach towards a plane
+    // is the sum of its half axes along the plane's normal. Tighter than a bounding sphere for
+    // the long stretches of scenery, whose spheres reached well behind the camera.
+    const Vec3 e = b.extents();
+    const Vec3 ax = Vec3(w[0]) * e.x, ay = Vec3(w[1]) * e.y, az = Vec3(w[2]) * e.z;
     bool inside = true;
-    for (const Plane& p : planes)
-      if (glm::dot(p.n, c) + p.d < -radius) {
+    for (const Plane& p : planes) {
+      const float reach = std::abs(glm::dot(p.n, ax)) + std::abs(glm::dot(p.n, ay)) + std::abs(glm::dot(p.n, az));
+      if (glm::dot(p.n, c) + p.d < -reach) {
         inside = false;
         break;
       }
+    }
     if (!inside) continue;
     Mesh* mesh = r->mesh.get();
     Mesh* far = r->far_mesh ? r->far_mesh.get() : mesh->far.get();
