@@ -87,11 +87,12 @@ void full_screen_quad(UiDrawList& l, Color c) {
 TEST_F(Batching, SmallMeshesOfOneMaterialMergeIntoOneDrawAndLookTheSame) {
   auto mat = std::make_shared<Material>(ShaderKind::car_paint, "paint");
   // One shared mesh: one instanced draw. A copy each: merged on the CPU into one draw too.
-  const auto instanced = row_of_boxes(6, 6, true, mat);
+  // (An odd count: every copy of the shared mesh leaves the merge, not just pairs of them.)
+  const auto instanced = row_of_boxes(6, 5, true, mat);
   EXPECT_EQ(render->draw_calls(), 1);
-  const auto merged = row_of_boxes(7, 6, false, mat);
-  EXPECT_EQ(render->draw_calls(), 1) << "six meshes of one material, one draw";
-  EXPECT_EQ(render->stats().triangles, 6 * 12);
+  const auto merged = row_of_boxes(7, 5, false, mat);
+  EXPECT_EQ(render->draw_calls(), 1) << "five meshes of one material, one draw";
+  EXPECT_EQ(render->stats().triangles, 5 * 12);
   EXPECT_LE(max_difference(instanced, merged), 2) << "the CPU's placing matches the vertex shader's";
   // Copies with a material each cannot merge with one another.
   engine.scenes().register_builder(8, [&](Scene& s) {

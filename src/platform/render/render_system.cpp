@@ -377,7 +377,7 @@ int cull_and_sort(Scratch& s, const CameraPass& pass, const Quat& rot, const Fra
   for (size_t n = 0; n + 1 < s.items.size(); ++n) {
     Scratch::Item& a = s.items[n];
     Scratch::Item& b = s.items[n + 1];
-    if (a.merge && b.merge && a.mesh == b.mesh && a.material == b.material && a.submesh == b.submesh)
+    if ((a.merge || b.merge) && a.mesh == b.mesh && a.material == b.material && a.submesh == b.submesh)
       a.merge = b.merge = false, repeats = true;
   }
   if (repeats) std::sort(s.items.begin(), s.items.end(), order);
