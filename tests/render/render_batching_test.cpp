@@ -69,18 +69,21 @@ int max_difference(const std::vector<std::uint8_t>& a, const std::vector<std::ui
   return d;
 }
 
-void full_screen_quad(UiDrawList& l, Color c) {
+// A blurred backdrop rectangle from (0,0) to (w,h) in pixels.
+void backdrop_quad(UiDrawList& l, Color c, float w, float h) {
   UiDrawCmd cmd;
   cmd.blurred_backdrop = true;
   cmd.first_index = static_cast<std::uint32_t>(l.indices.size());
   cmd.index_count = 6;
   const auto base = static_cast<std::uint32_t>(l.vertices.size());
   const std::uint32_t rgba = pack_rgba(c);
-  const float w = static_cast<float>(W), h = static_cast<float>(H);
-  for (Vec2 p : {Vec2(0, 0), Vec2(w, 0), Vec2(w, h), Vec2(0, h)}) l.vertices.push_back({p, p / Vec2(w, h), rgba});
+  for (Vec2 p : {Vec2(0, 0), Vec2(w, 0), Vec2(w, h), Vec2(0, h)})
+    l.vertices.push_back({p, p / Vec2(static_cast<float>(W), static_cast<float>(H)), rgba});
   for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) l.indices.push_back(base + i);
   l.commands.push_back(cmd);
 }
+
+void full_screen_quad(UiDrawList& l, Color c) { backdrop_quad(l, c, static_cast<float>(W), static_cast<float>(H)); }
 
 }  // namespace
 
@@ -132,4 +135,51 @@ TEST_F(Batching, ABackdropOverTheWholeFrameShowsTheSameBlurredScene) {
   EXPECT_LT(sum / static_cast<double>(small.size()), 1.5) << "on average within 1.5/255";
   EXPECT_LE(max_difference(small, whole), 16) << "a blurred picture alike, up to aliasing at the edges";
   render->set_ui_draw_list(nullptr);
+}
+
+TEST_F(Batching, ABackdropOverPartOfTheFrameLeavesTheRestSharp) {
+  engine.scenes().register_builder(5, [](Scene& s) { testscene::build(s); });
+  ASSERT_TRUE(engine.scenes().load_scene_now(5));
+  auto picture = [&](UiDrawList* ui) {
+    render->set_ui_draw_list(ui);
+    engine.frame(0.0f);
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(render->read_pixels(px, w, h));
+    return px;
+  };
+  const auto sharp = picture(nullptr);
+  // The left half under an opaque backdrop: the scene must still be drawn whole, for the
+  // right half shows it as it is.
+  UiDrawList half;
+  backdrop_quad(half, {0.8f, 0.8f, 0.9f, 1.0f}, W / 2.0f, static_cast<float>(H));
+  const auto covered = picture(&half);
+  render->set_ui_draw_list(nullptr);
+  ASSERT_EQ(sharp.size(), covered.size());
+  int right_differs = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = W / 2 + 2; x < W; ++x)
+      for (int c = 0; c < 4; ++c) {
+        const size_t i = (static_cast<size_t>(y) * W + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c);
+        right_differs += sharp[i] != covered[i] ? 1 : 0;
+      }
+  EXPECT_EQ(right_differs, 0) << "the uncovered half is the sharp scene";
+}
+
+TEST_F(Batching, ALongPieceBehindTheCameraIsCulledThoughItsSphereReachesTheView) {
+  // A bar 400 m long lying across the road 150 m behind the camera: its bounding sphere
+  // (radius 200 m) reaches far in front of the camera, its box stays wholly behind.
+  engine.scenes().register_builder(9, [](Scene& s) {
+    s.create("cam").add<Camera>().clear_flags = CameraClear::solid_color;
+    GameObject& seen = s.create("seen");
+    seen.transform().set_position({0, 0, 10});
+    seen.add<MeshRenderer>(Mesh::make_box(Vec3(1)), std::make_shared<Material>());
+    GameObject& behind = s.create("behind");
+    behind.transform().set_position({0, 0, -150});
+    behind.add<MeshRenderer>(Mesh::make_box(Vec3(400, 1, 1)), std::make_shared<Material>());
+  });
+  ASSERT_TRUE(engine.scenes().load_scene_now(9));
+  engine.frame(1.0f / 60);
+  EXPECT_EQ(render->stats().renderers, 1) << "only the box in front is drawn";
+  EXPECT_EQ(render->draw_calls(), 1);
 }
