@@ -192,18 +192,8 @@ void build_controls_page(Scene& s, GameObject& page, SettingsPanel& p) {
   }
   GameObject& view = ui::node(s, page, "liste", {0.5f, 1}, {0, -36}, {kListW + 20, kViewH}, {0.5f, 1});
   ui::panel(view, ui::fill({0, 0, 0, 0.18f}, 12));
-  auto& scroll = view.add<ScrollView>();
-  GameObject& content = s.create("icerik", &view.transform());
-  auto& crt = content.add<RectTransform>();
-  crt.anchor_min = {0, 1};
-  crt.anchor_max = {1, 1};
-  crt.pivot = {0.5f, 1};
-  crt.size_delta = {0, 0};
-  auto& list = content.add<ListLayout>();
-  list.spacing = 4;
-  list.padding_start = 6;
-  list.padding_end = 6;
-  scroll.content = &crt;
+  auto [scroll, crt, list] = ui::scroll_list(s, view, 4, 6);
+  GameObject& content = crt.game_object();
   scroll.wheel_step = 2 * (kRowH + 4);
   // The scroll bar in the margin at the right: there is more below (or above).
   GameObject& track = ui::node(s, view, "kaydirma", {1, 1}, {-5, 0}, {6, kViewH}, {0.5f, 1});

@@ -432,7 +432,7 @@ bool resolve(const Path& path, Ref& out, std::string& error) {
     case Path::Root::clock: {
       // The local wall clock as the game reads it, in the form `clock` takes.
       const std::tm t = wall_clock::local_now();
-      char buf[32];
+      char buf[80];  // room for any int the fields may hold
       std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
                     t.tm_hour, t.tm_min, t.tm_sec);
       cur.value = Value(std::string(buf));

@@ -5,7 +5,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/list_layout.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
 
 namespace nl::ui {
 
@@ -83,6 +85,22 @@ Button& button(GameObject& element, float pressed_scale) {
   Button& b = element.add<Button>();
   b.pressed_scale = pressed_scale;
   return b;
+}
+
+ScrollList scroll_list(Scene& s, GameObject& view, float spacing, float padding) {
+  auto& scroll = view.add<ScrollView>();
+  GameObject& content = s.create("icerik", &view.transform());
+  auto& crt = content.add<RectTransform>();
+  crt.anchor_min = {0, 1};
+  crt.anchor_max = {1, 1};
+  crt.pivot = {0.5f, 1};
+  crt.size_delta = {0, 0};
+  auto& list = content.add<ListLayout>();
+  list.spacing = spacing;
+  list.padding_start = padding;
+  list.padding_end = padding;
+  scroll.content = &crt;
+  return {scroll, crt, list};
 }
 
 }  // namespace nl::ui

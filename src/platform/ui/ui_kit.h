@@ -31,6 +31,9 @@
 namespace nl {
 class Button;
 class Image;
+class ListLayout;
+class RectTransform;
+class ScrollView;
 }  // namespace nl
 
 namespace nl::ui {
@@ -196,5 +199,15 @@ Text& stretched_label(Scene& s, GameObject& parent, std::string_view name, const
 // Makes `element` (usually a panel) a button that shrinks to `pressed_scale` while held.
 // Bind it afterwards (`bind("Class.op")`) or give it an `on_click`.
 Button& button(GameObject& element, float pressed_scale = 0.95f);
+
+// A scrolled list on `view`: a ScrollView over a content element ("icerik") as wide as the
+// view, growing down from its top, whose rows a ListLayout stacks `spacing` apart with
+// `padding` before the first and after the last.
+struct ScrollList {
+  ScrollView& scroll;
+  RectTransform& content;
+  ListLayout& list;
+};
+ScrollList scroll_list(Scene& s, GameObject& view, float spacing, float padding);
 
 }  // namespace nl::ui

@@ -35,18 +35,8 @@ void build_menu_city_list(MenuSceneContext& ctx) {
 
   GameObject& view = ui::node(s, p, "liste", {0.5f, 0}, {0, 20}, {620, 456}, {0.5f, 0});
   ui::panel(view, ui::fill({0, 0, 0, 0.25f}, 12));
-  auto& scroll = view.add<ScrollView>();
-  GameObject& content = s.create("icerik", &view.transform());
-  auto& crt = content.add<RectTransform>();
-  crt.anchor_min = {0, 1};
-  crt.anchor_max = {1, 1};
-  crt.pivot = {0.5f, 1};
-  crt.size_delta = {0, 0};
-  auto& list = content.add<ListLayout>();
-  list.spacing = 8;
-  list.padding_start = 10;
-  list.padding_end = 10;
-  scroll.content = &crt;
+  auto [scroll, crt, list] = ui::scroll_list(s, view, 8, 10);
+  GameObject& content = crt.game_object();
 
   const LevelTables& tables = level_tables();
   const int cities = static_cast<int>(tables.km.size());
