@@ -107,7 +107,11 @@ void build_game_page(Scene& s, GameObject& page, const std::string& ops, Setting
   p.good_image = &choice(s, gfx, "graphicgood", {440, 0}, {165, 54}, "good", ops + ".graphicgood");
   // Where to look for a rival: typed in place; empty looks on the local network.
   GameObject& host = row(s, page, "rakipsunucu", {left, -394}, {col, 96});
-  row_label(s, host, "rival_host", 240);
+  // The label has what the field leaves (col - 18 - 310 - 18, less a gap) and shrinks to it
+  // in the languages whose words are long.
+  Text& host_label = row_label(s, host, "rival_host", col - 18 - 310 - 18 - 12);
+  host_label.shrink_to_fit = true;
+  host_label.min_font_size = 14;
   Image& field = ui::panel(s, host, "alan", {1, 0.5f}, {-18 - 155, 0}, {310, 54},
                            ui::fill({0.13f, 0.16f, 0.23f, 1}, 10).outline(1.5f, kCardEdge));
   ui::button(field.game_object(), 0.97f).bind("SettingsPanel.rivalhostedit");

@@ -71,9 +71,10 @@ TEST(SettingsShots, ControlsAndGamePages) {
       nl::game::register_all_scenes(engine.scenes());
       engine.scenes().load_scene_now(2);
       frames(engine, 60);
-      nl::game::game_settings::choose_language(language);
       auto* menu = nl::game::UIManagerMenu::Instance;
       ASSERT_NE(menu, nullptr);
+      // As a player picks it: the selector's arrow, from the system's language.
+      while (menu->kacincidil != language) menu->dilsaga();
       menu->settingbuton();
       frames(engine, 40);
       nl::GameObject* root = engine.scenes().active().find("panel2setting");
