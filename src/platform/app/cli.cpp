@@ -1,12 +1,11 @@
 #include "platform/app/cli.h"
 
-#include <cstdio>
-
 #include <charconv>
 #include <functional>
 #include <sstream>
 
 #include "build_settings.h"
+#include "platform/core/printable.h"
 #include "platform/net/rival_link.h"
 
 namespace nl {
@@ -290,24 +289,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args, const GameH
   return r;
 }
 
-std::string printable(std::string_view text, size_t max) {
-  std::string out;
-  char buf[8];
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (out.size() >= max) {
-      out += "...";
-      break;
-    }
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7f) {
-      std::snprintf(buf, sizeof buf, "\\x%02X", c);
-      out += buf;
-    } else {
-      out.push_back(static_cast<char>(c));
-    }
-  }
-  return out;
-}
+std::string printable(std::string_view text, size_t max) { return escaped_for_message(text, max); }
 
 std::string usage_text(const std::string& program, const GameHooks& hooks) {
   std::ostringstream out;

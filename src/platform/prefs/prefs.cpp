@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/core/log.h"
+#include "platform/core/printable.h"
 #include "platform/prefs/memory_store.h"
 
 namespace nl {
@@ -44,22 +45,7 @@ PrefEntry make_entry(std::string_view key, PrefKind kind) {
 }  // namespace
 
 std::string printable_pref_text(std::string_view text, size_t max) {
-  std::string out;
-  char buf[8];
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (out.size() >= max) {
-      out += "...";
-      break;
-    }
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
-      std::snprintf(buf, sizeof buf, "\\x%02X", c);
-      out += buf;
-    } else {
-      out.push_back(static_cast<char>(c));
-    }
-  }
-  return out;
+  return escaped_for_message(text, max, "\"\\");  // quotes too: the text is shown in quotes
 }
 
 std::string describe_pref(const PrefEntry& e) {
