@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/game_window.h"
 #include "garage/UIManagerMenu.h"
 #include "platform/ads/ads.h"
 #include "platform/app/engine_setup.h"
@@ -38,14 +39,7 @@ TEST(WheelShots, DailyAndGiftPanels) {
   nl::game::profile::set(keys::eskisistemsaati, "10:00:00");
   nl::game::profile::set(keys::eskisistemtarihi, "04/09/2026");
   nl::Engine engine;
-  nl::EngineConfig cfg;
-  cfg.headless = false;
-  cfg.vsync = false;
-  cfg.mute = true;
-  nl::add_engine_modules(engine, cfg);
-  auto* rs = engine.subsystem<nl::RenderSystem>();
-  if (!rs || !rs->has_gl()) GTEST_SKIP() << "no GL";
-  nl::game::register_all_scenes(engine.scenes());
+  if (!nl::test::open_game_window(engine)) GTEST_SKIP() << "no GL";
   std::int64_t now = 0;
   ASSERT_TRUE(nl::game::clock_moment("04/10/2026", "10:00:00", now));
   nl::wall_clock::pin(now);

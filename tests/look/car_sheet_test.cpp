@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/game_window.h"
 #include "garage/UIManagerMenu.h"
 #include "garage/clicksolsag.h"
 #include "garage/menucamerac.h"
@@ -63,15 +64,10 @@ TEST(LookShots, GarageCarSheet) {
   nl::game::profile::set(nl::game::profile::keys::money, 25000);
   nl::Engine engine;
   engine.random().set_seed(1);
-  nl::EngineConfig cfg;
-  cfg.headless = false;
-  cfg.vsync = false;
-  cfg.mute = true;
-  if (const char* size = std::getenv("NL_LOOK_SIZE")) std::sscanf(size, "%dx%d", &cfg.width, &cfg.height);
-  nl::add_engine_modules(engine, cfg);
-  auto* rs = engine.subsystem<nl::RenderSystem>();
-  if (!rs || !rs->has_gl()) GTEST_SKIP() << "no GL";
-  nl::game::register_all_scenes(engine.scenes());
+  int width = 0, height = 0;
+  if (const char* size = std::getenv("NL_LOOK_SIZE")) std::sscanf(size, "%dx%d", &width, &height);
+  if (!nl::test::open_game_window(engine, width, height)) GTEST_SKIP() << "no GL";
+  const auto* rs = engine.subsystem<nl::RenderSystem>();
   nl::game::UIManagerMenu::reset_statics();
   ASSERT_TRUE(engine.scenes().load_scene_now(2));
   auto frames = [&](int n) {

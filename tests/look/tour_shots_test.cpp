@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/game_window.h"
 #include "platform/app/engine_setup.h"
 #include "platform/automation/harness.h"
 #include "platform/core/engine.h"
@@ -46,15 +47,9 @@ TEST(LookShots, ScenarioTour) {
   nl::Prefs::set_store(std::make_unique<nl::MemoryPrefsStore>());
   nl::Engine engine;
   engine.random().set_seed(1);
-  nl::EngineConfig cfg;
-  cfg.headless = false;
-  cfg.vsync = false;
-  cfg.mute = true;
-  if (const char* size = std::getenv("NL_LOOK_SIZE")) std::sscanf(size, "%dx%d", &cfg.width, &cfg.height);
-  nl::add_engine_modules(engine, cfg);
-  auto* rs = engine.subsystem<nl::RenderSystem>();
-  if (!rs || !rs->has_gl()) GTEST_SKIP() << "no GL";
-  nl::game::register_all_scenes(engine.scenes());
+  int width = 0, height = 0;
+  if (const char* size = std::getenv("NL_LOOK_SIZE")) std::sscanf(size, "%dx%d", &width, &height);
+  if (!nl::test::open_game_window(engine, width, height)) GTEST_SKIP() << "no GL";
 
   nl::HarnessContext ctx;
   ctx.engine = &engine;

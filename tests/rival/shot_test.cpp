@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/game_window.h"
 #include "driving/velocitytest.h"
 #include "garage/UIManagerMenu.h"
 #include "platform/app/engine_setup.h"
@@ -30,14 +31,7 @@ void shoot(int scene, int ghost_car, float seconds, const std::filesystem::path&
   nl::game::profile::set(keys::multiplayerrakip, 3);
   nl::game::profile::set(keys::multiplayerrakiparaba, ghost_car);
   nl::Engine engine;
-  nl::EngineConfig cfg;
-  cfg.headless = false;
-  cfg.vsync = false;
-  cfg.mute = true;
-  nl::add_engine_modules(engine, cfg);
-  auto* rs = engine.subsystem<nl::RenderSystem>();
-  if (!rs || !rs->has_gl()) GTEST_SKIP() << "no GL";
-  nl::game::register_all_scenes(engine.scenes());
+  if (!nl::test::open_game_window(engine)) GTEST_SKIP() << "no GL";
   engine.scenes().load_scene_now(scene);
   engine.frame(1.0f / 60.0f);
   nl::game::velocitytest::Instance->hizdugmesipress(true);

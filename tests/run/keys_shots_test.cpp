@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/game_window.h"
 #include "driving/velocitytest.h"
 #include "platform/app/engine_setup.h"
 #include "platform/core/engine.h"
@@ -55,14 +56,7 @@ TEST(KeyShots, GarageRunAndPauseByKeys) {
   nl::Prefs::set_store(std::make_unique<nl::MemoryPrefsStore>());
   nl::Prefs::set_int("money", 20000);
   nl::Engine engine;
-  nl::EngineConfig cfg;
-  cfg.headless = false;
-  cfg.vsync = false;
-  cfg.mute = true;
-  nl::add_engine_modules(engine, cfg);
-  auto* rs = engine.subsystem<nl::RenderSystem>();
-  if (!rs || !rs->has_gl()) GTEST_SKIP() << "no GL";
-  nl::game::register_all_scenes(engine.scenes());
+  if (!nl::test::open_game_window(engine)) GTEST_SKIP() << "no GL";
   engine.scenes().load_scene_now(0);
   KeyPlayer p(engine);
   p.seconds(6);  // boot, loading, the menu's intro

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/game_window.h"
 #include "garage/UIManagerMenu.h"
 #include "platform/app/engine_setup.h"
 #include "platform/core/engine.h"
@@ -59,16 +60,7 @@ TEST(SettingsShots, ControlsAndGamePages) {
       nl::Prefs::set_int("starttobeginmi", 2);
       nl::Prefs::set_string("rivalhost", "rival.example.net:7777");
       nl::Engine engine;
-      nl::EngineConfig cfg;
-      cfg.headless = false;
-      cfg.vsync = false;
-      cfg.mute = true;
-      cfg.width = size.w;
-      cfg.height = size.h;
-      nl::add_engine_modules(engine, cfg);
-      auto* rs = engine.subsystem<nl::RenderSystem>();
-      if (!rs || !rs->has_gl()) GTEST_SKIP() << "no GL";
-      nl::game::register_all_scenes(engine.scenes());
+      if (!nl::test::open_game_window(engine, size.w, size.h)) GTEST_SKIP() << "no GL";
       engine.scenes().load_scene_now(2);
       frames(engine, 60);
       auto* menu = nl::game::UIManagerMenu::Instance;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/game_window.h"
 #include "driving/velocitytest.h"
 #include "platform/app/engine_setup.h"
 #include "platform/core/engine.h"
@@ -34,14 +35,7 @@ void shoot(Ending ending, float seconds_after, const std::filesystem::path& path
   nl::game::profile::set(keys::multiplayeroyunmu, ending == Ending::rival ? 3 : 0);
   nl::game::profile::set(keys::hangimulti, 3);
   nl::Engine engine;
-  nl::EngineConfig cfg;
-  cfg.headless = false;
-  cfg.vsync = false;
-  cfg.mute = true;
-  nl::add_engine_modules(engine, cfg);
-  auto* rs = engine.subsystem<nl::RenderSystem>();
-  if (!rs || !rs->has_gl()) GTEST_SKIP() << "no GL";
-  nl::game::register_all_scenes(engine.scenes());
+  if (!nl::test::open_game_window(engine)) GTEST_SKIP() << "no GL";
   engine.scenes().load_scene_now(4);
   engine.frame(1.0f / 60.0f);
   velocitytest& v = *velocitytest::Instance;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/game_window.h"
 #include "driving/velocitytest.h"
 #include "platform/app/engine_setup.h"
 #include "platform/audio/audio_system.h"
@@ -102,14 +103,7 @@ void shoot_game(int scene, int preset_before, const std::filesystem::path& dir, 
   nl::Prefs::set_store(std::make_unique<nl::MemoryPrefsStore>());
   if (preset_before) nl::Prefs::set_int("kacinciskybox", preset_before);
   nl::Engine engine;
-  nl::EngineConfig cfg;
-  cfg.headless = false;
-  cfg.vsync = false;
-  cfg.mute = true;
-  nl::add_engine_modules(engine, cfg);
-  auto* rs = engine.subsystem<nl::RenderSystem>();
-  if (!rs || !rs->has_gl()) GTEST_SKIP() << "no GL";
-  nl::game::register_all_scenes(engine.scenes());
+  if (!nl::test::open_game_window(engine)) GTEST_SKIP() << "no GL";
   engine.scenes().load_scene_now(scene);
   engine.frame(1.0f / 60.0f);
   auto* car = engine.scenes().active().find("surucu");
