@@ -14,6 +14,7 @@
 #include "platform/render/quality.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
+#include "offscreen_gl.h"
 #include "test_scene.h"
 
 using namespace nl;
@@ -22,19 +23,9 @@ namespace {
 
 constexpr int W = 320, H = 180;
 
-class Batching : public ::testing::Test {
+class Batching : public test::OffscreenGl {
  protected:
-  void SetUp() override {
-    RenderSettings::reset();
-    QualitySettings::set_level(1);
-    RenderSystem::Options o;
-    o.offscreen = true;
-    o.width = W;
-    o.height = H;
-    render = &engine.add_subsystem(std::make_unique<RenderSystem>(o));
-    if (!render->ok() || !render->has_gl()) GTEST_SKIP() << "no OpenGL available: " << render->error();
-  }
-  void TearDown() override { RenderSettings::reset(); }
+  Batching() : OffscreenGl(W, H) {}
 
   // A row of boxes in front of the camera; shared: one mesh for all, else a copy each.
   // Returns the picture after a frame.
@@ -58,8 +49,6 @@ class Batching : public ::testing::Test {
     return px;
   }
 
-  Engine engine;
-  RenderSystem* render = nullptr;
 };
 
 int max_difference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {

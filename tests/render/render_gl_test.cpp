@@ -12,6 +12,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/texture.h"
+#include "offscreen_gl.h"
 #include "test_scene.h"
 
 using namespace nl;
@@ -24,20 +25,10 @@ struct Rgb {
   float luma() const { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
 };
 
-class GlScene : public ::testing::Test {
+class GlScene : public test::OffscreenGl {
  protected:
   static constexpr int W = 640, H = 360;
-  void SetUp() override {
-    RenderSettings::reset();
-    QualitySettings::set_level(1);
-    RenderSystem::Options o;
-    o.offscreen = true;
-    o.width = W;
-    o.height = H;
-    render = &engine.add_subsystem(std::make_unique<RenderSystem>(o));
-    if (!render->ok() || !render->has_gl()) GTEST_SKIP() << "no OpenGL available: " << render->error();
-  }
-  void TearDown() override { RenderSettings::reset(); }
+  GlScene() : OffscreenGl(W, H) {}
 
   void load(const testscene::Options& opts = {}) {
     engine.scenes().register_builder(5, [this, opts](Scene& s) { h = testscene::build(s, opts); });
@@ -74,8 +65,6 @@ class GlScene : public ::testing::Test {
     return e / (static_cast<double>(w - 1) * hgt);
   }
 
-  Engine engine;
-  RenderSystem* render = nullptr;
   testscene::Handles h;
   std::vector<std::uint8_t> px;
   int w = 0, hgt = 0;
