@@ -40,18 +40,6 @@ class MenuKeysTest : public UiFixture {
     key(Key::lshift);  // the player takes the keyboard: the focus shows on "go"
   }
   ~MenuKeysTest() override { Prefs::set_store(nullptr); }
-  void key(Key k) {
-    Input::inject_key(k, true);
-    frame();
-    Input::inject_key(k, false);
-    frame();
-  }
-  void pad(GamepadButton b) {
-    Input::inject_gamepad_button(b, true);
-    frame();
-    Input::inject_gamepad_button(b, false);
-    frame();
-  }
   // What one press of a key / pad button clicked.
   std::vector<std::string> after_key(Key k) {
     clicks.clear();

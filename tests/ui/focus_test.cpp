@@ -21,18 +21,6 @@ class FocusTest : public UiFixture {
     Input::clear_bindings();
     ui->set_read_input(true);
   }
-  void key(Key k) {
-    Input::inject_key(k, true);
-    frame();
-    Input::inject_key(k, false);
-    frame();
-  }
-  void pad(GamepadButton b) {
-    Input::inject_gamepad_button(b, true);
-    frame();
-    Input::inject_gamepad_button(b, false);
-    frame();
-  }
   std::string focused() const { return ui->focused() ? ui->focused()->name() : "(none)"; }
   // A counted button.
   Button& counted(GameObject& parent, const std::string& name, Vec2 pos, Vec2 size = {120, 60}) {

@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/input/input.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -68,6 +69,20 @@ class UiFixture : public ::testing::Test {
   void tap(Vec2 p, int id = 1) {
     ui->inject_touch(id, p, TouchPhase::began);
     ui->inject_touch(id, p, TouchPhase::ended);
+    frame();
+  }
+  // One press of a key or pad button, a frame down and a frame up (for a test that adds the
+  // input module and lets the UI read it).
+  void key(Key k) {
+    Input::inject_key(k, true);
+    frame();
+    Input::inject_key(k, false);
+    frame();
+  }
+  void pad(GamepadButton b) {
+    Input::inject_gamepad_button(b, true);
+    frame();
+    Input::inject_gamepad_button(b, false);
     frame();
   }
 
