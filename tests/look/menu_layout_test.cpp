@@ -103,8 +103,21 @@ class MenuLayout : public ::testing::TestWithParam<Window> {
     return o ? *o : *scene_->find("menucanvas");
   }
 
+  using Parts = std::vector<std::pair<std::string, GameObject*>>;
+  // The top bar's elements, shown over every screen, with the screen's own after them.
+  Parts top_bar_and(const std::vector<std::string>& names) {
+    Parts parts;
+    GameObject* bar = scene_->find("ustimage");
+    Transform* mark = bar ? bar->transform().find("wordmark") : nullptr;
+    EXPECT_NE(mark, nullptr) << "the top bar's wordmark is not shown";
+    if (mark) parts.emplace_back("wordmark", &mark->game_object());
+    for (const char* name : {"gps", "videolar", "settingbuton", "para"}) parts.emplace_back(name, &element(name));
+    for (const std::string& name : names) parts.emplace_back(name, &element(name));
+    return parts;
+  }
+
   // Every named element lies inside the window and clear of every other.
-  void expect_whole_and_apart(const std::vector<std::pair<std::string, GameObject*>>& parts) {
+  void expect_whole_and_apart(const Parts& parts) {
     const Rect screen{0, 0, static_cast<float>(GetParam().w), static_cast<float>(GetParam().h)};
     std::vector<Rect> rects;
     for (const auto& [name, o] : parts) {
@@ -122,7 +135,7 @@ class MenuLayout : public ::testing::TestWithParam<Window> {
   }
 
   // None of the named elements covers any of the 18 cars, seen from every side.
-  void expect_cars_clear(const std::vector<std::pair<std::string, GameObject*>>& parts) {
+  void expect_cars_clear(const Parts& parts) {
     clicksolsag& carousel = *clicksolsag::Instance;
     const Camera& cam = *Camera::main();
     const int shown = carousel.suankiaraba;
@@ -153,22 +166,8 @@ TEST_P(MenuLayout, MainScreenStaysWholeAndLeavesTheCarInView) {
   m.pass_intro();
   run_frames(*engine_, 90);  // the panels' slides and the camera's move aside
   ASSERT_TRUE(m.main_screen_shown());
-  GameObject* bar = scene_->find("ustimage");
-  ASSERT_NE(bar, nullptr);
-  Transform* mark = bar->transform().find("wordmark");
-  ASSERT_NE(mark, nullptr);
-  const std::vector<std::pair<std::string, GameObject*>> parts = {
-      {"wordmark", &mark->game_object()},
-      {"gps", &element("gps")},
-      {"videolar", &element("videolar")},
-      {"settingbuton", &element("settingbuton")},
-      {"para", &element("para")},
-      {"girispanel", &element("girispanel")},
-      {"multiplayerbutonu", &element("multiplayerbutonu")},
-      {"gunlukgirisbutton", &element("gunlukgirisbutton")},
-      {"hediyebutton", &element("hediyebutton")},
-      {"nextbutton", &element("nextbutton")},
-  };
+  const Parts parts =
+      top_bar_and({"girispanel", "multiplayerbutonu", "gunlukgirisbutton", "hediyebutton", "nextbutton"});
   expect_whole_and_apart(parts);
   expect_cars_clear(parts);
 }
@@ -180,27 +179,8 @@ TEST_P(MenuLayout, GarageStaysWholeAndLeavesTheCarInView) {
   m.garagebutton();
   run_frames(*engine_, 90);
   ASSERT_TRUE(m.hangiileri);
-  GameObject* bar = scene_->find("ustimage");
-  ASSERT_NE(bar, nullptr);
-  Transform* mark = bar->transform().find("wordmark");
-  ASSERT_NE(mark, nullptr);
-  const std::vector<std::pair<std::string, GameObject*>> parts = {
-      {"wordmark", &mark->game_object()},
-      {"gps", &element("gps")},
-      {"videolar", &element("videolar")},
-      {"settingbuton", &element("settingbuton")},
-      {"para", &element("para")},
-      {"backbutton", &element("backbutton")},
-      {"arabaadi", &element("arabaadi")},
-      {"menuvideobutton", &element("menuvideobutton")},
-      {"solbuton", &element("solbuton")},
-      {"sagbuton", &element("sagbuton")},
-      {"boyabutton", &element("boyabutton")},
-      {"motorbutton", &element("motorbutton")},
-      {"farbutton", &element("farbutton")},
-      {"sharebutton", &element("sharebutton")},
-      {"nextbutton", &element("nextbutton")},
-  };
+  const Parts parts = top_bar_and({"backbutton", "arabaadi", "menuvideobutton", "solbuton", "sagbuton", "boyabutton",
+                                   "motorbutton", "farbutton", "sharebutton", "nextbutton"});
   expect_whole_and_apart(parts);
   expect_cars_clear(parts);
 }
