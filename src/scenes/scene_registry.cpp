@@ -6,8 +6,8 @@
 #include "platform/i18n/localization.h"
 #include "scenes/driving/car_tuning.h"
 #include "scenes/menu/menu_scene.h"
-#include "scenes/shared/game_keys.h"
 #include "services/AdmobAds.h"
+#include "services/key_bindings.h"
 #include "world/world_content.h"
 
 namespace nl::game {
@@ -33,10 +33,12 @@ void register_all_scenes(SceneManager& scenes) {
   car_prices();
   car_tuning(1);
   world_content();
-  // Every screen, the boot and loading screens too, reads the keys as the player set them.
+  // Every screen, the boot and loading screens too, reads the keys as the player set them
+  // (the driving, menu and controls-card rows; other rows stay), the HUD and the controls
+  // card included.
   for (auto& [number, builder] : builders())
     scenes.register_builder(number, [build = builder](Scene& s) {
-      bind_game_keys();
+      KeyBindings::apply();
       build(s);
     });
 }

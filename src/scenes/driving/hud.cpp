@@ -24,7 +24,6 @@
 #include "platform/ui/touch_controls.h"
 #include "platform/ui/ui_kit.h"
 #include "scenes/driving/driving_scene.h"
-#include "scenes/shared/game_keys.h"
 #include "scenes/ui_style.h"
 #include "services/game_settings.h"
 #include "services/key_bindings.h"
@@ -119,9 +118,7 @@ class SpeedoPlace : public Component {
 void build_driving_hud(DrivingSceneContext& ctx) {
   Scene& s = ctx.scene;
   GameObject* car = ctx.get("surucu");
-  // The player's keys and pad buttons (services/key_bindings) and the HUD's own; the
-  // settings' sound levels.
-  bind_game_keys();
+  // The settings' sound levels (the player's keys are bound as every scene is built).
   game_settings::apply_run_audio();
 
   GameObject& hud = s.create("gameplaycanvas");

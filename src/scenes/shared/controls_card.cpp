@@ -8,7 +8,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/nav_keys.h"
 #include "platform/ui/ui_kit.h"
-#include "scenes/shared/game_keys.h"
 #include "scenes/ui_style.h"
 
 namespace nl::game {
@@ -16,7 +15,6 @@ namespace nl::game {
 using namespace ui_style;
 
 HotkeyPanel& build_controls_card(Scene& s, std::function<void(bool)> on_toggle) {
-  bind_game_keys();  // the card reads the game's table wherever it is opened
   GameObject& root = ui::canvas(s, "kontrollercanvas", 60);
   Canvas& canvas = *root.get<Canvas>();
   canvas.modal = true;
