@@ -129,7 +129,7 @@ void Text::set_text(std::string_view utf8) {
 }
 
 const std::string& Text::text() const {
-  if (follows_language() && language_revision_ != Localization::revision()) const_cast<Text*>(this)->refresh_key();
+  const_cast<Text*>(this)->refresh_if_language_changed();
   return text_;
 }
 
@@ -156,18 +156,12 @@ void Text::refresh_key() {
     const size_t n = format_count(count_, digits, sizeof digits);
     const std::string_view unit = unit_key_.empty() ? std::string_view() : std::string_view(Localization::text(unit_key_));
     const size_t gap = unit.empty() ? 0 : 1;  // one space between the number and its unit
-    const std::string_view now(text_);
-    const size_t at_unit = prefix_.size() + n + gap;
-    // Rebuilt only when it reads differently, so a steady label allocates nothing.
-    if (now.size() != at_unit + unit.size() || now.substr(0, prefix_.size()) != prefix_ ||
-        now.substr(prefix_.size(), n) != std::string_view(digits, n) ||
-        (gap && now[prefix_.size() + n] != ' ') || now.substr(at_unit) != unit) {
-      text_.assign(prefix_);
-      text_.append(digits, n);
-      if (gap) {
-        text_.push_back(' ');
-        text_.append(unit);
-      }
+    // Written over the text's own buffer: a steady label allocates nothing.
+    text_.assign(prefix_);
+    text_.append(digits, n);
+    if (gap) {
+      text_.push_back(' ');
+      text_.append(unit);
     }
     return;
   }
@@ -175,8 +169,12 @@ void Text::refresh_key() {
   if (text_ != t) text_ = t;
 }
 
-void Text::on_enable() {
+void Text::refresh_if_language_changed() {
   if (follows_language() && language_revision_ != Localization::revision()) refresh_key();
+}
+
+void Text::on_enable() {
+  refresh_if_language_changed();
 }
 
 Vec2 Text::measure(std::string_view utf8, float size, bool bold_face, float max_width, float spacing) {
@@ -208,7 +206,7 @@ Vec2 Text::draw_offset(const UiMesh& mesh, const RectTransform& rt) const {
 }
 
 bool Text::build_key(std::vector<std::uint32_t>& k, const RectTransform& rt, const UiMesh& mesh) {
-  if (follows_language() && language_revision_ != Localization::revision()) refresh_key();
+  refresh_if_language_changed();
   key_put(k, rt.layout().size);
   key_put(k, rt.pivot);
   key_put(k, mesh.pixels_per_unit());
@@ -235,7 +233,7 @@ bool Text::build_key(std::vector<std::uint32_t>& k, const RectTransform& rt, con
 }
 
 void Text::populate(UiMesh& mesh, const RectTransform& rt, float alpha) {
-  if (follows_language() && language_revision_ != Localization::revision()) refresh_key();
+  refresh_if_language_changed();
   if (text_.empty()) return;
   const Color fill = final_color(alpha);
   if (fill.a <= 0) return;

@@ -67,6 +67,7 @@ class Text : public Graphic {
 
  private:
   void refresh_key();
+  void refresh_if_language_changed();
   std::string text_;
   bool follows_language() const { return !key_.empty() || counting_; }
   std::string key_;
