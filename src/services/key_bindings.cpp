@@ -42,7 +42,7 @@ constexpr std::array<std::string_view, 2> kNeeded{nav::confirm, nav::back};
 
 BindingRefusal g_refusal = BindingRefusal::none;
 
-bool is_fixed(const ControlBinding& r, size_t slot) { return slot == 0 && r.action == nav::back; }
+bool is_fixed(const ControlBinding& r, size_t slot) { return KeyBindings::fixed_slot(r.action, static_cast<int>(slot)); }
 
 // Whether a slot other than `except` of a row conflicting with `group` holds `k`.
 bool key_taken(const std::vector<ControlBinding>& t, Grp group, Key k, const Key* except1, const Key* except2) {
