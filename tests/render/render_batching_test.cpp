@@ -100,6 +100,23 @@ TEST_F(Batching, SmallMeshesOfOneMaterialMergeIntoOneDrawAndLookTheSame) {
   EXPECT_EQ(render->draw_calls(), 3);
 }
 
+TEST_F(Batching, AFacetedMeshLitPerCornerLooksAsLitPerPixel) {
+  // Boxes are faceted: one-sided, they take the program that lights each corner; the same
+  // boxes two-sided take the one that lights each pixel. Matte and glossy alike.
+  for (const float gloss : {0.0f, 0.5f}) {
+    auto one_sided = std::make_shared<Material>(ShaderKind::lit, "one");
+    one_sided->set_color("_SpecColor", Color(0.6f, 0.6f, 0.6f, gloss));
+    auto two_sided = std::make_shared<Material>(*one_sided);
+    two_sided->double_sided = true;
+    const auto per_corner = row_of_boxes(9, 5, true, one_sided);
+    const auto per_pixel = row_of_boxes(10, 5, true, two_sided);
+    EXPECT_LE(max_difference(per_corner, per_pixel), 1) << "gloss " << gloss;
+    int lit = 0;
+    for (size_t i = 0; i < per_corner.size(); i += 4) lit += per_corner[i] + per_corner[i + 1] + per_corner[i + 2] > 60;
+    EXPECT_GT(lit, W * H / 50) << "the boxes are in the picture";
+  }
+}
+
 TEST_F(Batching, ABackdropOverTheWholeFrameShowsTheSameBlurredScene) {
   engine.scenes().register_builder(5, [](Scene& s) { testscene::build(s); });
   ASSERT_TRUE(engine.scenes().load_scene_now(5));

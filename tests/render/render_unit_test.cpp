@@ -68,6 +68,38 @@ TEST(Mesh, CombineTransformsKeepsSubmeshesAndFixesMirroredWinding) {
   EXPECT_EQ(merged.submesh(0).index_count, 36u + 18u);
 }
 
+TEST(Mesh, FlatNormalsTellAFacetedMeshFromASmoothOne) {
+  struct Case {
+    const char* what;
+    std::shared_ptr<Mesh> mesh;
+    bool flat;
+  };
+  auto no_normals = Mesh::make_box({1, 1, 1});
+  no_normals->normals.clear();
+  no_normals->mark_dirty();
+  auto short_normals = Mesh::make_box({1, 1, 1});
+  short_normals->normals.resize(3);  // the rest of the corners face up, the sides do not
+  short_normals->mark_dirty();
+  const Case cases[] = {
+      {"a box: each face its own corners", Mesh::make_box({1, 2, 3}), true},
+      {"a quad", Mesh::make_quad({2, 2}), true},
+      {"a sphere: shared, smoothed corners", Mesh::make_sphere(1.0f, 12), false},
+      {"no normals: every corner faces up", no_normals, true},
+      {"normals for only some corners", short_normals, false},
+      {"no triangles", std::make_shared<Mesh>(), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.mesh->flat_normals(), c.flat) << c.what;
+  // The answer follows the data's version: a box given smooth normals is no longer faceted.
+  auto box = Mesh::make_box({1, 1, 1});
+  ASSERT_TRUE(box->flat_normals());
+  for (Vec3& n : box->normals) n = glm::normalize(n + Vec3(0.0f, 0.01f, 0.0f));  // still one per face
+  box->mark_dirty();
+  EXPECT_TRUE(box->flat_normals());
+  box->normals[0] = Vec3(1, 0, 0);
+  box->mark_dirty();
+  EXPECT_FALSE(box->flat_normals());
+}
+
 TEST(Material, NamedPropertiesDefaultsAndPerObjectCopies) {
   auto paint = std::make_shared<Material>(ShaderKind::car_paint, "araba1");
   EXPECT_FALSE(paint->has_color("_Color"));

@@ -107,7 +107,9 @@ std::shared_ptr<Material> world_vertex_material() {
   if (auto m = cache.lock()) return m;
   auto m = std::make_shared<Material>(ShaderKind::lit, "world vertex colour");
   m->set_color("_Color", Color(1, 1, 1));
-  m->set_color("_SpecColor", Color(0.08f, 0.08f, 0.08f, 0.1f));
+  // Matte: a highlight this faint (at most 6/255 at the sun's mirror point, and that lies in
+  // the fog) would cost every pixel of the world its sums and show nowhere.
+  m->set_color("_SpecColor", Color(0.08f, 0.08f, 0.08f, 0.0f));
   cache = m;
   return m;
 }

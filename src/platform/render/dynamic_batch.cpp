@@ -8,6 +8,7 @@ void begin_merged_batch(FrameData& f, Material* m) {
   b.first_instance = static_cast<std::uint32_t>(f.instances.size());
   b.instance_count = 1;
   b.merged = true;
+  b.flat = true;
   b.first_vertex = static_cast<std::uint32_t>(f.merged_vertices.size());
   b.first_index = static_cast<std::uint32_t>(f.merged_indices.size());
   f.batches.push_back(b);
@@ -21,6 +22,7 @@ bool merged_batch_has_room(const FrameData& f, const Mesh& mesh) {
 
 void append_merged(FrameData& f, const Mesh& mesh, std::uint32_t submesh, const Mat4& world) {
   DrawBatch& b = f.batches.back();
+  b.flat = b.flat && mesh.flat_normals();
   const SubMesh sm = mesh.submesh(submesh);
   const size_t n = mesh.positions.size();
   if (sm.index_count == 0 || sm.first_index + sm.index_count > mesh.indices.size()) return;

@@ -93,7 +93,7 @@ class GlBackend final : public RenderBackend {
   static int program_index(ShaderKind k);
   // The mesh program for a kind (program_index) and its texture and highlight paths, linked
   // on first use; the plain variant of each kind is linked at start-up.
-  MeshProgram& mesh_program(int kind, bool textured, bool specular);
+  MeshProgram& mesh_program(int kind, bool textured, bool specular, bool flat);
   void resolve();
   int blur_final(int downsample, int iterations, float spread, bool from_final = true);
   void set_pass_globals(MeshProgram& p, const FrameData& f, const CameraPass& pass);
@@ -111,9 +111,14 @@ class GlBackend final : public RenderBackend {
   void end_timing();            // closes this frame's slot
 
   static constexpr int kMeshKinds = 6;
-  static constexpr int kMeshVariants = 4;  // textured x specular
-  static constexpr int kUiModes = 3;       // texture x colour, coverage, blurred backdrop
+  static constexpr int kMeshVariants = 8;  // textured x specular x lit per corner
+  // Opaque triangles handed to a software rasteriser between flushes (gl_draw.cpp): on
+  // llvmpipe 2,000-3,000 give the shortest frame, one flush per draw costs more than it saves.
+  static constexpr int kSoftwareFlushTriangles = 2000;
+  static constexpr int kUiModes = 4;  // texture x colour, coverage, blurred backdrop, the same untextured
   SDL_Window* window_ = nullptr;
+  bool software_ = false;  // the driver rasterises on the CPU (llvmpipe and kin)
+  int unflushed_triangles_ = 0;
   SDL_GLContext context_ = nullptr;
   bool sdl_video_ = false, watching_ = false;
   EGLDisplay egl_display_ = EGL_NO_DISPLAY;
@@ -129,7 +134,7 @@ class GlBackend final : public RenderBackend {
   bool mesh_link_failed_[kMeshKinds * kMeshVariants] = {};
   MeshProgram sky_prog_, sprite_prog_, blur_prog_, copy_prog_;
   MeshProgram ui_prog_[kUiModes];
-  GLint ui_screen_[kUiModes] = {-1, -1, -1};
+  GLint ui_screen_[kUiModes] = {-1, -1, -1, -1};
   GLint blur_step_ = -1, copy_uv_rect_ = -1, sky_view_proj_ = -1;
   GLuint sky_vao_ = 0, sky_vbo_ = 0, sky_ibo_ = 0;
   GLsizei sky_index_count_ = 0;

@@ -1,6 +1,7 @@
 // The GL backend's frame: every camera pass (opaque batches, sky, transparent batches,
 // sprites, blur), then the resolve, the UI backdrop and the UI.
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -77,7 +78,12 @@ void GlBackend::set_pass_globals(MeshProgram& p, const FrameData& f, const Camer
   glUniform3f(p.sun_color, g.sun_color.r, g.sun_color.g, g.sun_color.b);
   glUniform3f(p.ambient, g.ambient.r, g.ambient.g, g.ambient.b);
   glUniform3f(p.fog_color, g.fog_color.r, g.fog_color.g, g.fog_color.b);
-  glUniform3f(p.fog, g.fog_start, g.fog_end, g.fog ? 1.0f : 0.0f);
+  if (g.fog) {
+    const float inv = 1.0f / std::max(g.fog_end - g.fog_start, 0.001f);
+    glUniform2f(p.fog, g.fog_end * inv, inv);
+  } else {
+    glUniform2f(p.fog, 1.0f, 0.0f);
+  }
   if (p.sky_top >= 0) {
     const Material* s = g.sky;
     auto col = [&](GLint loc, const char* name, Color fallback) {
@@ -107,7 +113,9 @@ void GlBackend::set_material(MeshProgram& p, const Material& m) {
   glUniform4f(p.reflect, r.r, r.g, r.b, r.a);
   const Color e = m.get_color("_EmissionColor");
   glUniform4f(p.emission, e.r, e.g, e.b, e.a);
-  glUniform2f(p.mat, m.get_float("_Shininess"), m.get_float("_EmissionStrength"));
+  // Blinn-Phong with the energy-keeping scale: the exponent runs 4..2048 over shininess 0..1.
+  const float exponent = std::exp2(2.0f + std::clamp(m.get_float("_Shininess"), 0.0f, 1.0f) * 9.0f);
+  glUniform3f(p.mat, exponent, m.get_float("_EmissionStrength"), (exponent + 8.0f) / 40.0f);
   glUniform4f(p.tex_st, m.texture_scale.x, m.texture_scale.y, m.texture_offset.x, m.texture_offset.y);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, gl_texture(m.texture));
@@ -131,7 +139,10 @@ int GlBackend::draw_batches(const FrameData& f, const CameraPass& pass, std::uin
     const bool textured = mat.texture != 0 && Textures::exists(mat.texture);
     // Matte surfaces (most of the world) take the program without the highlight.
     const bool specular = (kind == 0 || kind == 1 || kind == 4) && mat.get_color("_SpecColor").a > 0.0f;
-    MeshProgram& p = mesh_program(kind, textured, specular);
+    // A faceted mesh is lit per corner (one-sided lit kinds: the back of a face needs the
+    // pixel's side).
+    const bool flat = b.flat && (kind == 0 || kind == 4) && !mat.double_sided;
+    MeshProgram& p = mesh_program(kind, textured, specular, flat);
     if (static_cast<int>(p.id) != current_prog) {
       glUseProgram(p.id);
       set_pass_globals(p, f, pass);
@@ -169,6 +180,16 @@ int GlBackend::draw_batches(const FrameData& f, const CameraPass& pass, std::uin
                             static_cast<GLsizei>(b.instance_count));
     stats.triangles += static_cast<int>(sm.index_count / 3 * b.instance_count);
     ++calls;
+    // A software rasteriser starts on what it has been given only at a flush, and meanwhile
+    // the main thread feeds it the rest: hand it the opaque world in pieces, so its threads
+    // fill pixels while the later pieces are still being set up.
+    if (software_ && !transparent) {
+      unflushed_triangles_ += static_cast<int>(sm.index_count / 3 * b.instance_count);
+      if (unflushed_triangles_ >= kSoftwareFlushTriangles) {
+        glFlush();
+        unflushed_triangles_ = 0;
+      }
+    }
   }
   if (!cull) glEnable(GL_CULL_FACE);
   return calls;
@@ -202,6 +223,19 @@ int GlBackend::draw_sprites(const FrameData& f, const CameraPass& pass) {
   return calls;
 }
 
+namespace {
+// Whether every corner of a command's triangles is fully opaque (a small command: the check
+// reads its corners once).
+bool opaque_vertices(const UiDrawList& ui, const UiDrawCmd& c) {
+  if (c.index_count > 96) return false;
+  for (std::uint32_t i = c.first_index; i < c.first_index + c.index_count; ++i) {
+    const std::uint32_t v = ui.indices[i];
+    if (v >= ui.vertices.size() || (ui.vertices[v].rgba >> 24) != 0xffu) return false;
+  }
+  return true;
+}
+}  // namespace
+
 int GlBackend::draw_ui(const FrameData& f, bool have_backdrop) {
   const UiDrawList* ui = f.ui;
   if (!ui || ui->commands.empty() || ui->indices.empty()) return 0;
@@ -228,9 +262,18 @@ int GlBackend::draw_ui(const FrameData& f, bool have_backdrop) {
   int mode = -1;
   GLuint bound = ~0u;
   bool scissor = false;
+  bool blending = true;
   for (const UiDrawCmd& c : ui->commands) {
     if (c.index_count == 0 || c.first_index + c.index_count > ui->indices.size()) continue;
-    const int m = c.blurred_backdrop ? 2 : (c.alpha_texture ? 1 : 0);
+    // A backdrop under plain white skips the texture; an opaque one (the whole-frame backdrop
+    // of the results and the pause card) needs no blending with what lies below.
+    const bool plain_backdrop = c.blurred_backdrop && c.texture == 0;
+    const int m = c.blurred_backdrop ? (plain_backdrop ? 3 : 2) : (c.alpha_texture ? 1 : 0);
+    const bool opaque = plain_backdrop && opaque_vertices(*ui, c);
+    if (opaque == blending) {
+      opaque ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
+      blending = !opaque;
+    }
     if (m != mode) {
       glUseProgram(ui_prog_[m].id);
       if (!screen_set[m]) {
@@ -360,6 +403,10 @@ int GlBackend::draw(const FrameData& f, RenderStats& stats) {
     mark(RenderPass::opaque);
     calls += draw_batches(f, pass, pass.opaque_first, pass.opaque_count, false, stats);
 
+    if (software_ && unflushed_triangles_ > 0) {
+      glFlush();
+      unflushed_triangles_ = 0;
+    }
     // The sky fills what the opaque geometry left, at the far plane.
     if (pass.clear == CameraClear::skybox && f.globals.sky) {
       mark(RenderPass::sky);

@@ -113,13 +113,14 @@ bool GlBackend::link(MeshProgram& prog, const std::string& defines, const char* 
   return true;
 }
 
-MeshProgram& GlBackend::mesh_program(int kind, bool textured, bool specular) {
+MeshProgram& GlBackend::mesh_program(int kind, bool textured, bool specular, bool flat) {
   const int base = kind * kMeshVariants;
-  const int i = base + (textured ? 2 : 0) + (specular ? 1 : 0);
+  const int i = base + (flat ? 4 : 0) + (textured ? 2 : 0) + (specular ? 1 : 0);
   if (mesh_prog_[i].id || mesh_link_failed_[i]) return mesh_prog_[i].id ? mesh_prog_[i] : mesh_prog_[base];
   std::string defines = kMeshKindDefines[kind];
   if (textured) defines += "#define TEXTURED\n";
   if (specular) defines += "#define SPECULAR\n";
+  if (flat) defines += "#define FLAT_LIT\n";
   std::string error;
   if (!link(mesh_prog_[i], defines, shaders::mesh_vs, std::string(shaders::common_fs) + shaders::mesh_fs, error)) {
     // The plain variant of the kind stands in: the picture loses a highlight or a texture,

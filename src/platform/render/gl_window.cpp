@@ -37,6 +37,7 @@ bool GlBackend::init(const RenderSystem::Options& o, bool offscreen, std::string
   for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SWR"})
     if (renderer_.find(soft) != std::string::npos) {
       max_samples_ = 1;
+      software_ = true;
       log::info("software renderer: multisampling off");
     }
   if (!build_programs(error)) return false;

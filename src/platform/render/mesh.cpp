@@ -73,6 +73,22 @@ void Mesh::recalculate_normals() {
   ++version_;
 }
 
+bool Mesh::flat_normals() const {
+  if (flat_version_ == version_) return flat_;
+  flat_version_ = version_;
+  flat_ = true;
+  if (normals.empty()) return flat_;  // all up
+  const size_t n = normals.size();
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const auto a = indices[i], b = indices[i + 1], c = indices[i + 2];
+    // A corner without a normal of its own faces up.
+    const Vec3 na = a < n ? normals[a] : Vec3(0, 1, 0), nb = b < n ? normals[b] : Vec3(0, 1, 0),
+               nc = c < n ? normals[c] : Vec3(0, 1, 0);
+    if (na != nb || na != nc) return flat_ = false;
+  }
+  return flat_;
+}
+
 void Mesh::mark_dirty() {
   recalculate_bounds();
   ++version_;

@@ -68,6 +68,9 @@ class Mesh {
   void recalculate_bounds();
   // Smooth normals from the triangles (area weighted).
   void recalculate_normals();
+  // Whether the three corners of every triangle share one normal, as on a faceted mesh (then
+  // the light is the same all over each face). Worked out once per version of the data.
+  bool flat_normals() const;
   // Recomputes bounds and asks for a new GPU copy at the next draw.
   void mark_dirty();
   // The same, under the name the usual engines use after filling a mesh: the copy itself
@@ -91,6 +94,8 @@ class Mesh {
  private:
   Bounds bounds_;
   unsigned version_ = 0;
+  mutable unsigned flat_version_ = ~0u;
+  mutable bool flat_ = false;
 };
 
 }  // namespace nl

@@ -100,6 +100,7 @@ struct DrawBatch {
   Material* material = nullptr;
   std::uint32_t first_instance = 0, instance_count = 0;
   bool merged = false;
+  bool flat = false;  // every triangle's corners share a normal (Mesh::flat_normals)
   std::uint32_t first_vertex = 0;                  // merged: into FrameData::merged_vertices
   std::uint32_t first_index = 0, index_count = 0;  // merged: into FrameData::merged_indices
 };

@@ -413,6 +413,7 @@ void batch_items(Scratch& s, CameraPass& pass) {
       b.mesh = it.mesh;
       b.submesh = it.submesh;
       b.material = it.material;
+      b.flat = it.mesh->flat_normals();
       b.first_instance = static_cast<std::uint32_t>(f.instances.size());
       b.instance_count = 1;
       f.batches.push_back(b);

@@ -12,13 +12,30 @@ layout(location=4) in mat4 a_model;
 uniform mat4 u_view_proj;
 uniform vec4 u_tex_st;
 out vec3 v_world;
+#ifdef FLAT_LIT
+// A mesh whose three corners of every triangle share one normal (the faceted world) is lit
+// once per corner: the light is the same all over the face, so no pixel works it out again.
+uniform vec3 u_sun_dir;
+uniform vec3 u_sun_color;
+uniform vec3 u_ambient;
+flat out vec3 v_normal;  // unit length
+flat out vec4 v_light;   // ambient plus sun on the face; a = the sun's cosine
+#else
 out vec3 v_normal;
+#endif
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
   vec4 w = a_model * vec4(a_pos, 1.0);
   v_world = w.xyz;
+#ifdef FLAT_LIT
+  vec3 N = normalize(mat3(a_model) * a_normal);
+  float ndl = max(dot(N, -u_sun_dir), 0.0);
+  v_normal = N;
+  v_light = vec4(u_ambient * (0.8 + 0.2 * N.y) + u_sun_color * ndl, ndl);
+#else
   v_normal = mat3(a_model) * a_normal;
+#endif
   v_uv = a_uv * u_tex_st.xy + u_tex_st.zw;
   v_color = a_color;
   gl_Position = u_view_proj * w;
@@ -32,7 +49,9 @@ uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
 uniform vec3 u_ambient;
 uniform vec3 u_fog_color;
-uniform vec3 u_fog;  // start, end, on
+// The share of a surface's own colour left at a distance is clamp(x - dist * y, 0, 1): x is
+// end / (end - start), y 1 / (end - start); (1, 0) without fog.
+uniform vec2 u_fog;
 uniform vec3 u_sky_top;
 uniform vec3 u_sky_horizon;
 uniform vec3 u_sky_ground;
@@ -65,15 +84,17 @@ vec3 sky(vec3 d) {
   d = normalize(d);
   return (sky_base(d) + sky_sun(d)) * u_sky_params.z;
 }
-float fog_keep(float dist) {
-  if (u_fog.z < 0.5) return 1.0;
-  return clamp((u_fog.y - dist) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
-}
+float fog_keep(float dist) { return clamp(u_fog.x - dist * u_fog.y, 0.0, 1.0); }
 )";
 
 inline const char* const mesh_fs = R"(
 in vec3 v_world;
+#ifdef FLAT_LIT
+flat in vec3 v_normal;
+flat in vec4 v_light;
+#else
 in vec3 v_normal;
+#endif
 in vec2 v_uv;
 in vec4 v_color;
 out vec4 o_color;
@@ -81,11 +102,12 @@ uniform vec4 u_color;
 uniform vec4 u_spec;
 uniform vec4 u_reflect;
 uniform vec4 u_emission;
-uniform vec2 u_mat;  // shininess 0..1, emission strength
+uniform vec3 u_mat;  // the highlight's exponent, emission strength, the highlight's scale
 uniform sampler2D u_tex;
 // Each path is its own program, so no pixel pays for a branch it does not take (a software
 // rasteriser runs both sides of a run-time branch): TEXTURED samples u_tex (most of the world
-// is plain colour), SPECULAR adds the sun's highlight (most of the world is matte).
+// is plain colour), SPECULAR adds the sun's highlight (most of the world is matte), FLAT_LIT
+// takes the light worked out per corner of a faceted mesh.
 void main() {
   vec4 base = u_color * v_color;
 #ifdef TEXTURED
@@ -100,16 +122,21 @@ void main() {
   c += u_emission.rgb * u_mat.y;
 #endif
 #else
+  vec3 L = -u_sun_dir;
+#ifdef FLAT_LIT
+  vec3 N = v_normal;
+  float ndl = v_light.a;
+  vec3 c = base.rgb * v_light.rgb;
+#else
   vec3 N = normalize(v_normal);
   if (!gl_FrontFacing) N = -N;
-  vec3 L = -u_sun_dir;
   float ndl = max(dot(N, L), 0.0);
   vec3 amb = u_ambient * (0.8 + 0.2 * N.y);
   vec3 c = base.rgb * (amb + u_sun_color * ndl);
+#endif
 #ifdef SPECULAR
   vec3 H = normalize(L + V);
-  float shin = exp2(2.0 + clamp(u_mat.x, 0.0, 1.0) * 9.0);
-  float highlight = pow(max(dot(N, H), 0.0), shin) * ndl * (shin + 8.0) / 40.0;
+  float highlight = pow(max(dot(N, H), 0.0), u_mat.x) * ndl * u_mat.z;
   c += u_spec.rgb * (u_spec.a * 2.0) * highlight * u_sun_color;
 #endif
 #ifdef CAR_PAINT
@@ -279,13 +306,16 @@ uniform sampler2D u_tex;
 uniform sampler2D u_backdrop;
 uniform vec2 u_screen;
 // One program per mode (UI_MODE 0 texture x colour, 1 coverage: glyphs and solid panels,
-// 2 blurred backdrop): only the backdrop program reads the blurred frame.
+// 2 blurred backdrop, 3 the same under plain white): only the backdrop programs read the
+// blurred frame.
 void main() {
 #if UI_MODE == 1
   o_color = vec4(v_color.rgb, v_color.a * texture(u_tex, v_uv).r);
 #elif UI_MODE == 2
   vec3 b = texture(u_backdrop, gl_FragCoord.xy / u_screen).rgb;
   o_color = vec4(b * v_color.rgb, v_color.a) * texture(u_tex, v_uv);
+#elif UI_MODE == 3
+  o_color = vec4(texture(u_backdrop, gl_FragCoord.xy / u_screen).rgb * v_color.rgb, v_color.a);
 #else
   o_color = texture(u_tex, v_uv) * v_color;
 #endif
