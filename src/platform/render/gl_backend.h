@@ -118,7 +118,6 @@ class GlBackend final : public RenderBackend {
   static constexpr int kUiModes = 4;  // texture x colour, coverage, blurred backdrop, the same untextured
   SDL_Window* window_ = nullptr;
   bool software_ = false;  // the driver rasterises on the CPU (llvmpipe and kin)
-  int unflushed_triangles_ = 0;
   SDL_GLContext context_ = nullptr;
   bool sdl_video_ = false, watching_ = false;
   EGLDisplay egl_display_ = EGL_NO_DISPLAY;

@@ -128,6 +128,11 @@ int GlBackend::draw_batches(const FrameData& f, const CameraPass& pass, std::uin
   const Material* current_mat = nullptr;
   unsigned current_mat_version = 0;
   bool cull = true;
+  // A software rasteriser starts on what it has been given only at a flush, and meanwhile
+  // the main thread feeds it the rest: hand it the opaque world in pieces, so its threads
+  // fill pixels while the later pieces are still being set up.
+  const bool flush_in_pieces = software_ && !transparent;
+  int unflushed = 0;
   glEnable(GL_CULL_FACE);
   for (std::uint32_t i = first; i < first + count; ++i) {
     const DrawBatch& b = f.batches[i];
@@ -178,19 +183,18 @@ int GlBackend::draw_batches(const FrameData& f, const CameraPass& pass, std::uin
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.index_count), GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(static_cast<uintptr_t>(sm.first_index) * 4),
                             static_cast<GLsizei>(b.instance_count));
-    stats.triangles += static_cast<int>(sm.index_count / 3 * b.instance_count);
+    const int triangles = static_cast<int>(sm.index_count / 3 * b.instance_count);
+    stats.triangles += triangles;
     ++calls;
-    // A software rasteriser starts on what it has been given only at a flush, and meanwhile
-    // the main thread feeds it the rest: hand it the opaque world in pieces, so its threads
-    // fill pixels while the later pieces are still being set up.
-    if (software_ && !transparent) {
-      unflushed_triangles_ += static_cast<int>(sm.index_count / 3 * b.instance_count);
-      if (unflushed_triangles_ >= kSoftwareFlushTriangles) {
+    if (flush_in_pieces) {
+      unflushed += triangles;
+      if (unflushed >= kSoftwareFlushTriangles) {
         glFlush();
-        unflushed_triangles_ = 0;
+        unflushed = 0;
       }
     }
   }
+  if (flush_in_pieces && unflushed > 0) glFlush();
   if (!cull) glEnable(GL_CULL_FACE);
   return calls;
 }
@@ -403,10 +407,6 @@ int GlBackend::draw(const FrameData& f, RenderStats& stats) {
     mark(RenderPass::opaque);
     calls += draw_batches(f, pass, pass.opaque_first, pass.opaque_count, false, stats);
 
-    if (software_ && unflushed_triangles_ > 0) {
-      glFlush();
-      unflushed_triangles_ = 0;
-    }
     // The sky fills what the opaque geometry left, at the far plane.
     if (pass.clear == CameraClear::skybox && f.globals.sky) {
       mark(RenderPass::sky);
