@@ -26,11 +26,8 @@ namespace {
 namespace keys = nl::game::profile::keys;
 
 TEST(WheelShots, DailyAndGiftPanels) {
-  const char* dir_env = std::getenv("NL_RUN_SHOTS");
-  const char* display = std::getenv("DISPLAY");
-  if (!dir_env || !*dir_env || !display || !*display) GTEST_SKIP() << "set NL_RUN_SHOTS=DIR under a display";
-  const std::filesystem::path dir(dir_env);
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = nl::test::shot_folder("NL_RUN_SHOTS");
+  if (dir.empty()) GTEST_SKIP() << "set NL_RUN_SHOTS=DIR under a display";
 
   nl::Prefs::set_store(std::make_unique<nl::MemoryPrefsStore>());
   nl::game::profile::set(keys::starttobeginmi, 2);
@@ -49,10 +46,7 @@ TEST(WheelShots, DailyAndGiftPanels) {
     for (int i = 0; i < frames; ++i) engine.frame(1.0f / 60.0f);
   };
   auto save = [&](const char* name) {
-    bool ok = false;
-    nl::Screenshot::save_png(dir / name, [&](bool r) { ok = r; });
-    run(2);
-    EXPECT_TRUE(ok) << name;
+    EXPECT_TRUE(nl::test::save_shot(engine, dir / name)) << name;
   };
   run(90);
   save("wheel_main.png");

@@ -55,10 +55,8 @@ void paste(const nl::FrameImage& from, int x0, int y0, int w, int h, int shrink,
 }  // namespace
 
 TEST(LookShots, GarageCarSheet) {
-  const char* dir = std::getenv("NL_LOOK_SHOTS");
-  if (!dir || !std::getenv("DISPLAY")) GTEST_SKIP() << "set NL_LOOK_SHOTS and DISPLAY to shoot the cars";
-  const std::filesystem::path d(dir);
-  std::filesystem::create_directories(d);
+  const std::filesystem::path d = nl::test::shot_folder("NL_LOOK_SHOTS");
+  if (d.empty()) GTEST_SKIP() << "set NL_LOOK_SHOTS and DISPLAY to shoot the cars";
 
   nl::Prefs::set_store(std::make_unique<nl::MemoryPrefsStore>());
   nl::game::profile::set(nl::game::profile::keys::money, 25000);

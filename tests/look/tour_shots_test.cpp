@@ -34,10 +34,8 @@ std::string read_all(const std::filesystem::path& p) {
 }  // namespace
 
 TEST(LookShots, ScenarioTour) {
-  const char* dir = std::getenv("NL_LOOK_SHOTS");
-  if (!dir || !std::getenv("DISPLAY")) GTEST_SKIP() << "set NL_LOOK_SHOTS and DISPLAY to render the tour";
-  const std::filesystem::path d(dir);
-  std::filesystem::create_directories(d);
+  const std::filesystem::path d = nl::test::shot_folder("NL_LOOK_SHOTS");
+  if (d.empty()) GTEST_SKIP() << "set NL_LOOK_SHOTS and DISPLAY to render the tour";
   const char* script = std::getenv("NL_LOOK_SCRIPT");
   const std::filesystem::path path = script ? std::filesystem::path(script)
                                             : std::filesystem::path(NL_SOURCE_DIR) / "tests/look/screens_tour.txt";
@@ -70,11 +68,7 @@ TEST(LookShots, ScenarioTour) {
       run_piece();
       piece_start = n + 1;
       const std::filesystem::path out = d / (line.substr(5) + ".png");
-      bool ok = false;
-      nl::Screenshot::save_png(out, [&](bool r) { ok = r; });
-      engine.frame(1.0f / 60.0f);
-      engine.frame(1.0f / 60.0f);
-      EXPECT_TRUE(ok) << out;
+      EXPECT_TRUE(nl::test::save_shot(engine, out)) << out;
       continue;
     }
     piece += line + "\n";

@@ -36,11 +36,7 @@ void shoot(int scene, int ghost_car, float seconds, const std::filesystem::path&
   engine.frame(1.0f / 60.0f);
   nl::game::velocitytest::Instance->hizdugmesipress(true);
   for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine.frame(1.0f / 60.0f);
-  bool ok = false;
-  nl::Screenshot::save_png(path, [&](bool r) { ok = r; });
-  engine.frame(1.0f / 60.0f);
-  engine.frame(1.0f / 60.0f);
-  EXPECT_TRUE(ok) << path;
+  EXPECT_TRUE(nl::test::save_shot(engine, path)) << path;
 }
 
 // The menu's rival race: the stakes, the waiting panel, the countdown over the garage.
@@ -86,17 +82,14 @@ void shoot_menu(const std::filesystem::path& dir) {
 }  // namespace
 
 TEST(RivalShots, MenuPanels) {
-  const char* dir = std::getenv("NL_RUN_SHOTS");
-  if (!dir || !std::getenv("DISPLAY")) GTEST_SKIP() << "set NL_RUN_SHOTS and DISPLAY to render the rival race";
-  std::filesystem::create_directories(dir);
-  shoot_menu(dir);
+  const std::filesystem::path d = nl::test::shot_folder("NL_RUN_SHOTS");
+  if (d.empty()) GTEST_SKIP() << "set NL_RUN_SHOTS and DISPLAY to render the rival race";
+  shoot_menu(d);
 }
 
 TEST(RivalShots, GhostAheadOnTheRoad) {
-  const char* dir = std::getenv("NL_RUN_SHOTS");
-  if (!dir || !std::getenv("DISPLAY")) GTEST_SKIP() << "set NL_RUN_SHOTS and DISPLAY to render the rival race";
-  const std::filesystem::path d(dir);
-  std::filesystem::create_directories(d);
+  const std::filesystem::path d = nl::test::shot_folder("NL_RUN_SHOTS");
+  if (d.empty()) GTEST_SKIP() << "set NL_RUN_SHOTS and DISPLAY to render the rival race";
   shoot(5, 12, 2.5f, d / "rival_ghost_ahead.png");
   shoot(3, 18, 4.0f, d / "rival_ghost_pulling_away.png");
 }

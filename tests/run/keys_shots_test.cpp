@@ -35,10 +35,7 @@ class KeyPlayer {
     frames(8);
   }
   void shoot(const std::filesystem::path& path) {
-    bool ok = false;
-    nl::Screenshot::save_png(path, [&](bool r) { ok = r; });
-    frames(2);
-    EXPECT_TRUE(ok) << path;
+    EXPECT_TRUE(nl::test::save_shot(engine_, path)) << path;
   }
 
  private:
@@ -48,10 +45,8 @@ class KeyPlayer {
 }  // namespace
 
 TEST(KeyShots, GarageRunAndPauseByKeys) {
-  const char* dir = std::getenv("NL_KEY_SHOTS");
-  if (!dir || !std::getenv("DISPLAY")) GTEST_SKIP() << "set NL_KEY_SHOTS and DISPLAY to render the screens";
-  const std::filesystem::path d(dir);
-  std::filesystem::create_directories(d);
+  const std::filesystem::path d = nl::test::shot_folder("NL_KEY_SHOTS");
+  if (d.empty()) GTEST_SKIP() << "set NL_KEY_SHOTS and DISPLAY to render the screens";
 
   nl::Prefs::set_store(std::make_unique<nl::MemoryPrefsStore>());
   nl::Prefs::set_int("money", 20000);

@@ -31,10 +31,7 @@ void frames(nl::Engine& e, int n) {
 }
 
 void shoot(nl::Engine& e, const std::filesystem::path& path) {
-  bool ok = false;
-  nl::Screenshot::save_png(path, [&](bool r) { ok = r; });
-  frames(e, 2);
-  EXPECT_TRUE(ok) << path;
+  EXPECT_TRUE(nl::test::save_shot(e, path)) << path;
 }
 
 void key(nl::Engine& e, nl::Key k) {
@@ -47,10 +44,8 @@ void key(nl::Engine& e, nl::Key k) {
 }  // namespace
 
 TEST(SettingsShots, ControlsAndGamePages) {
-  const char* dir = std::getenv("NL_SETTINGS_SHOTS");
-  if (!dir || !std::getenv("DISPLAY")) GTEST_SKIP() << "set NL_SETTINGS_SHOTS and DISPLAY to render the panel";
-  const std::filesystem::path d(dir);
-  std::filesystem::create_directories(d);
+  const std::filesystem::path d = nl::test::shot_folder("NL_SETTINGS_SHOTS");
+  if (d.empty()) GTEST_SKIP() << "set NL_SETTINGS_SHOTS and DISPLAY to render the panel";
   struct Size {
     int w, h;
   };

@@ -65,20 +65,14 @@ void shoot(Ending ending, float seconds_after, const std::filesystem::path& path
   }
   const int frames = static_cast<int>(seconds_after * 60);
   for (int i = 0; i < frames; ++i) engine.frame(1.0f / 60.0f);
-  bool ok = false;
-  nl::Screenshot::save_png(path, [&](bool r) { ok = r; });
-  engine.frame(1.0f / 60.0f);
-  engine.frame(1.0f / 60.0f);
-  EXPECT_TRUE(ok) << path;
+  EXPECT_TRUE(nl::test::save_shot(engine, path)) << path;
 }
 
 }  // namespace
 
 TEST(RunShots, EndScreens) {
-  const char* dir = std::getenv("NL_RUN_SHOTS");
-  if (!dir || !std::getenv("DISPLAY")) GTEST_SKIP() << "set NL_RUN_SHOTS and DISPLAY to render the end screens";
-  const std::filesystem::path d(dir);
-  std::filesystem::create_directories(d);
+  const std::filesystem::path d = nl::test::shot_folder("NL_RUN_SHOTS");
+  if (d.empty()) GTEST_SKIP() << "set NL_RUN_SHOTS and DISPLAY to render the end screens";
   shoot(Ending::time_up, 3.9f, d / "results_counting.png");
   shoot(Ending::time_up, 7.0f, d / "results_time_up.png");
   shoot(Ending::crash, 0.5f, d / "crash_glass.png");

@@ -86,11 +86,7 @@ void shoot(int theme, int preset_before, const std::filesystem::path& dir, float
     for (int i = 0; i < 3; ++i) engine.frame(1.0f / 60.0f);
   }
   const auto path = dir / ("theme" + std::to_string(theme) + "_" + tag + ".png");
-  bool ok = false;
-  nl::Screenshot::save_png(path, [&](bool r) { ok = r; });
-  engine.frame(1.0f / 60.0f);
-  engine.frame(1.0f / 60.0f);
-  EXPECT_TRUE(ok) << path;
+  EXPECT_TRUE(nl::test::save_shot(engine, path)) << path;
   const nl::RenderStats& st = rs.stats();
   std::printf("%s: %d draw calls, %d triangles, %d renderers\n", path.filename().c_str(), st.draw_calls, st.triangles,
               st.renderers);
@@ -111,17 +107,12 @@ void shoot_game(int scene, int preset_before, const std::filesystem::path& dir, 
   v->hizdugmesipress(true);
   for (int i = 0; i < run_frames; ++i) engine.frame(1.0f / 60.0f);
   const auto path = dir / ("scene" + std::to_string(scene) + "_game.png");
-  bool ok = false;
-  nl::Screenshot::save_png(path, [&](bool r) { ok = r; });
-  engine.frame(1.0f / 60.0f);
-  engine.frame(1.0f / 60.0f);
-  EXPECT_TRUE(ok) << path;
+  EXPECT_TRUE(nl::test::save_shot(engine, path)) << path;
 }
 
 TEST(WorldShots, WholeDrivingScenes) {
-  const char* dir = std::getenv("NL_WORLD_SHOTS");
-  if (!dir || !std::getenv("DISPLAY")) GTEST_SKIP() << "set NL_WORLD_SHOTS and DISPLAY to render the driving scenes";
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = nl::test::shot_folder("NL_WORLD_SHOTS");
+  if (dir.empty()) GTEST_SKIP() << "set NL_WORLD_SHOTS and DISPLAY to render the driving scenes";
   const int frames = std::getenv("NL_WORLD_SHOT_FRAMES") ? std::atoi(std::getenv("NL_WORLD_SHOT_FRAMES")) : 600;
   const char* only = std::getenv("NL_WORLD_SHOT_SCENE");
   for (int scene = 3; scene <= 7; ++scene) {
