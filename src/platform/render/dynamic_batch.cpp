@@ -30,16 +30,9 @@ void append_merged(FrameData& f, const Mesh& mesh, std::uint32_t submesh, const 
   // The vertex shader's own sums: the world matrix for positions, its upper 3x3 for normals
   // (the fragment shader normalises).
   const glm::mat3 turn(world);
-  for (size_t i = 0; i < n; ++i) {
-    const Vec3 p = Vec3(world * Vec4(mesh.positions[i], 1.0f));
-    const Vec3 nn = turn * (i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0));
-    const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0);
-    const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color{};
-    f.merged_vertices.push_back({{p.x, p.y, p.z},
-                                 {nn.x, nn.y, nn.z},
-                                 {uv.x, uv.y},
-                                 {color_byte(c.r), color_byte(c.g), color_byte(c.b), color_byte(c.a)}});
-  }
+  for (size_t i = 0; i < n; ++i)
+    f.merged_vertices.push_back(
+        packed_vertex(mesh, i, Vec3(world * Vec4(mesh.positions[i], 1.0f)), turn * corner_normal(mesh, i)));
   const std::uint32_t* idx = mesh.indices.data() + sm.first_index;
   for (std::uint32_t i = 0; i + 2 < sm.index_count; i += 3) {
     if (idx[i] >= n || idx[i + 1] >= n || idx[i + 2] >= n) continue;

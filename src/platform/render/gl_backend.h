@@ -147,7 +147,7 @@ class GlBackend final : public RenderBackend {
   GLuint blur_fbo_[2] = {0, 0}, blur_tex_[2] = {0, 0};
   // The scene at the blur's size, into blur_tex_[0], for frames a UI backdrop hides wholly.
   bool small_scene_ = false;
-  GLuint small_fbo_ = 0, small_depth_ = 0, small_color_ = 0;
+  GLuint small_fbo_ = 0, small_depth_ = 0;
   int tw_ = 0, th_ = 0, samples_ = 0, blur_w_ = 0, blur_h_ = 0;
 
   GLuint empty_vao_ = 0, instance_vbo_ = 0, sprite_vbo_ = 0, sprite_vao_ = 0;

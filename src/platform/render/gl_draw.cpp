@@ -227,19 +227,6 @@ int GlBackend::draw_sprites(const FrameData& f, const CameraPass& pass) {
   return calls;
 }
 
-namespace {
-// Whether every corner of a command's triangles is fully opaque (a small command: the check
-// reads its corners once).
-bool opaque_vertices(const UiDrawList& ui, const UiDrawCmd& c) {
-  if (c.index_count > 96) return false;
-  for (std::uint32_t i = c.first_index; i < c.first_index + c.index_count; ++i) {
-    const std::uint32_t v = ui.indices[i];
-    if (v >= ui.vertices.size() || (ui.vertices[v].rgba >> 24) != 0xffu) return false;
-  }
-  return true;
-}
-}  // namespace
-
 int GlBackend::draw_ui(const FrameData& f, bool have_backdrop) {
   const UiDrawList* ui = f.ui;
   if (!ui || ui->commands.empty() || ui->indices.empty()) return 0;
@@ -273,7 +260,8 @@ int GlBackend::draw_ui(const FrameData& f, bool have_backdrop) {
     // of the results and the pause card) needs no blending with what lies below.
     const bool plain_backdrop = c.blurred_backdrop && c.texture == 0;
     const int m = c.blurred_backdrop ? (plain_backdrop ? 3 : 2) : (c.alpha_texture ? 1 : 0);
-    const bool opaque = plain_backdrop && opaque_vertices(*ui, c);
+    // (Only a small command's corners are read.)
+    const bool opaque = plain_backdrop && c.index_count <= 96 && ui->opaque(c);
     if (opaque == blending) {
       opaque ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
       blending = !opaque;

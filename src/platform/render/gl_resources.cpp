@@ -17,7 +17,6 @@ namespace {
 // The mesh programs' kinds, in program_index order.
 const char* const kMeshKindDefines[] = {
     "", "#define CAR_PAINT\n", "#define UNLIT\n", "#define EMISSIVE\n", "#define TRANSPARENT\n", "#define ADDITIVE\n"};
-std::uint8_t to_byte(float v) { return color_byte(v); }
 
 // The mesh vertex layout (attributes 0-3) from the bound array buffer, and the instance
 // matrices (4-7, one per instance) ready to point into the instance stream.
@@ -268,7 +267,7 @@ void GlBackend::ensure_blur_targets(int downsample) {
   if (w == blur_w_ && h == blur_h_) return;
   if (small_fbo_) glDeleteFramebuffers(1, &small_fbo_);
   if (small_depth_) glDeleteRenderbuffers(1, &small_depth_);
-  small_fbo_ = small_depth_ = small_color_ = 0;
+  small_fbo_ = small_depth_ = 0;
   for (int i = 0; i < 2; ++i) {
     if (blur_fbo_[i]) glDeleteFramebuffers(1, &blur_fbo_[i]);
     if (blur_tex_[i]) glDeleteTextures(1, &blur_tex_[i]);
@@ -288,14 +287,13 @@ void GlBackend::ensure_small_scene_target(int downsample) {
   glBindFramebuffer(GL_FRAMEBUFFER, small_fbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, blur_tex_[0], 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, small_depth_);
-  small_color_ = blur_tex_[0];
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlBackend::destroy_targets() {
   if (small_fbo_) glDeleteFramebuffers(1, &small_fbo_);
   if (small_depth_) glDeleteRenderbuffers(1, &small_depth_);
-  small_fbo_ = small_depth_ = small_color_ = 0;
+  small_fbo_ = small_depth_ = 0;
   if (scene_fbo_) glDeleteFramebuffers(1, &scene_fbo_);
   if (scene_color_) glDeleteRenderbuffers(1, &scene_color_);
   if (scene_depth_) glDeleteRenderbuffers(1, &scene_depth_);
@@ -341,14 +339,7 @@ GpuMesh* GlBackend::gpu_mesh(Mesh& m) {
   if (m.gpu_version != m.version()) {
     const size_t n = m.positions.size();
     verts_.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-      Vertex& v = verts_[i];
-      const Vec3& p = m.positions[i];
-      const Vec3 nn = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
-      const Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2(0);
-      const Color c = i < m.colors.size() ? m.colors[i] : Color{};
-      v = {{p.x, p.y, p.z}, {nn.x, nn.y, nn.z}, {uv.x, uv.y}, {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}};
-    }
+    for (size_t i = 0; i < n; ++i) verts_[i] = packed_vertex(m, i, m.positions[i], corner_normal(m, i));
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Vertex)), verts_.data(), GL_STATIC_DRAW);

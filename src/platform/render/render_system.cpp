@@ -152,13 +152,11 @@ Scratch& scratch() {
 // True when a UI command is one opaque, unclipped rectangle over the whole frame (a results or
 // pause backdrop): nothing of the sharp scene shows under it.
 bool hides_whole_frame(const UiDrawList& ui, const UiDrawCmd& c, int width, int height) {
-  if (c.index_count != 6 || c.first_index + 6 > ui.indices.size()) return false;
+  if (c.index_count != 6 || !ui.opaque(c)) return false;
   if (c.clip_w >= 0 && (c.clip_x > 0 || c.clip_y > 0 || c.clip_w < width || c.clip_h < height)) return false;
   Vec2 lo(1e30f), hi(-1e30f);
   for (std::uint32_t k = c.first_index; k < c.first_index + 6; ++k) {
-    if (ui.indices[k] >= ui.vertices.size()) return false;
     const UiVertex& v = ui.vertices[ui.indices[k]];
-    if ((v.rgba >> 24) != 255) return false;
     lo = glm::min(lo, v.pos);
     hi = glm::max(hi, v.pos);
   }

@@ -37,6 +37,14 @@ struct UiDrawList {
     indices.clear();
     commands.clear();
   }
+  // Whether every corner of a command's triangles is fully opaque (false when an index lies
+  // outside the list).
+  bool opaque(const UiDrawCmd& c) const {
+    if (c.first_index + c.index_count > indices.size()) return false;
+    for (std::uint32_t i = c.first_index; i < c.first_index + c.index_count; ++i)
+      if (indices[i] >= vertices.size() || (vertices[indices[i]].rgba >> 24) != 0xffu) return false;
+    return true;
+  }
 };
 
 inline std::uint32_t pack_rgba(const Color& c) {
