@@ -122,8 +122,10 @@ TEST_F(Batching, ABackdropOverTheWholeFrameShowsTheSameBlurredScene) {
   ASSERT_TRUE(engine.scenes().load_scene_now(5));
   UiDrawList ui;
   render->set_ui_draw_list(&ui);
+  // Each picture the first frame of its backdrop, so each blurs in full that frame.
   auto picture = [&](Color c) {
     ui.clear();
+    engine.frame(0.0f);
     full_screen_quad(ui, c);
     engine.frame(0.0f);
     std::vector<std::uint8_t> px;
@@ -140,6 +142,59 @@ TEST_F(Batching, ABackdropOverTheWholeFrameShowsTheSameBlurredScene) {
   for (size_t i = 0; i < small.size(); ++i) sum += std::abs(static_cast<int>(small[i]) - static_cast<int>(whole[i]));
   EXPECT_LT(sum / static_cast<double>(small.size()), 1.5) << "on average within 1.5/255";
   EXPECT_LE(max_difference(small, whole), 16) << "a blurred picture alike, up to aliasing at the edges";
+  render->set_ui_draw_list(nullptr);
+}
+
+// After its first frame a backdrop's blur is spread over two: one draws the scene, the next
+// runs the passes (or, where the scene shows through, each draws it and runs half), and the
+// UI shows the last finished blur meanwhile. The picture is the same as a blur in full once
+// the blur has caught up, and it follows a scene that changes.
+TEST_F(Batching, ABackdropBlurredOverTwoFramesShowsWhatABlurInFullShows) {
+  testscene::Handles h;
+  engine.scenes().register_builder(5, [&](Scene& s) { h = testscene::build(s); });
+  ASSERT_TRUE(engine.scenes().load_scene_now(5));
+  UiDrawList ui;
+  render->set_ui_draw_list(&ui);
+  auto frame = [&](Color c, int& calls) {
+    ui.clear();
+    full_screen_quad(ui, c);
+    engine.frame(0.0f);
+    calls = render->draw_calls();
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(render->read_pixels(px, w, h));
+    return px;
+  };
+  // The first frame of a backdrop: after a frame without one.
+  auto in_full = [&](Color c, int& calls) {
+    ui.clear();
+    engine.frame(0.0f);
+    return frame(c, calls);
+  };
+  for (const float alpha : {1.0f, 254.0f / 255.0f}) {
+    SCOPED_TRACE(alpha == 1.0f ? "hiding the scene" : "over the scene");
+    const Color c{0.8f, 0.8f, 0.9f, alpha};
+    h.camera->transform().set_position({0, 2, 0});
+    int whole_calls = 0, start_calls = 0, finish_calls = 0;
+    const auto whole = in_full(c, whole_calls);
+    const auto start = frame(c, start_calls);
+    const auto finish = frame(c, finish_calls);
+    EXPECT_EQ(max_difference(start, whole), 0) << "the last finished blur, of the same scene";
+    EXPECT_EQ(max_difference(finish, whole), 0) << "the new blur, of the same scene";
+    EXPECT_LT(start_calls, whole_calls);
+    EXPECT_LT(finish_calls, whole_calls);
+    if (alpha == 1.0f)
+      EXPECT_LE(finish_calls, 2 * (QualitySettings::blur_iterations() + 1) + 1) << "the passes and the UI only";
+
+    // The camera moves: within two frames the backdrop shows the new view as a blur in full does.
+    h.camera->transform().set_position({1.5f, 2.5f, 3});
+    int unused = 0;
+    frame(c, unused);
+    const auto caught_up = frame(c, unused);
+    const auto moved = in_full(c, unused);
+    EXPECT_GT(max_difference(moved, whole), 8) << "the view changed";
+    EXPECT_EQ(max_difference(caught_up, moved), 0);
+  }
   render->set_ui_draw_list(nullptr);
 }
 

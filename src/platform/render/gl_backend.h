@@ -95,7 +95,14 @@ class GlBackend final : public RenderBackend {
   // on first use; the plain variant of each kind is linked at start-up.
   MeshProgram& mesh_program(int kind, bool textured, bool specular, bool flat);
   void resolve();
-  int blur_final(int downsample, int iterations, float spread, bool from_final = true);
+  // Copies the final image down to the blur's size (into blur_tex_[0]).
+  void copy_final_down();
+  // Blur passes [first, end) of `rounds` rounds, from `src` through the ping-pong pair into
+  // `out` (the last pass's target); returns draw calls.
+  int blur_passes(int first, int end, int rounds, float spread, GLuint src, const GLuint (&fbo)[2],
+                  const GLuint (&tex)[2], GLuint out);
+  // A camera's blur: the final image copied down and blurred, into blur_tex_[0].
+  int blur_final(int downsample, int iterations, float spread);
   void set_pass_globals(MeshProgram& p, const FrameData& f, const CameraPass& pass);
   void set_material(MeshProgram& p, const Material& m);
   int draw_batches(const FrameData& f, const CameraPass& pass, std::uint32_t first, std::uint32_t count,
@@ -147,6 +154,20 @@ class GlBackend final : public RenderBackend {
   GLuint blur_fbo_[2] = {0, 0}, blur_tex_[2] = {0, 0};
   // The scene at the blur's size, into blur_tex_[0], for frames a UI backdrop hides wholly.
   bool small_scene_ = false;
+  // The UI backdrop's blur, spread over two frames, and meanwhile the UI shows the last
+  // finished blur (at most two frames old). The first frame draws the blur's source, the next
+  // finishes the passes. Over a scene the backdrop hides wholly the first frame draws only the
+  // scene (small) and the second only the passes, so neither pays for both; over a scene that
+  // shows through, both frames draw it and each runs half the passes. A read-back frame, a
+  // new size and the first frame of a backdrop blur in full. [0] and [1] carry the passes,
+  // [2] the finished blur.
+  enum class BackdropWork { none, whole, start, finish };
+  BackdropWork backdrop_work(const FrameData& f, bool camera_blur);
+  GLuint backdrop_fbo_[3] = {0, 0, 0}, backdrop_tex_[3] = {0, 0, 0};
+  bool backdrop_ready_ = false;    // [2] holds a finished blur
+  bool backdrop_started_ = false;  // a new one has its source, and backdrop_done_ of its passes
+  int backdrop_done_ = 0;
+  int backdrop_rounds_ = 0;        // the rounds of the blur under way
   GLuint small_fbo_ = 0, small_depth_ = 0;
   int tw_ = 0, th_ = 0, samples_ = 0, blur_w_ = 0, blur_h_ = 0;
 

@@ -35,15 +35,16 @@ void GlBackend::resolve() {
   glBlitFramebuffer(0, 0, tw_, th_, 0, 0, tw_, th_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
-// Blurs the final target into blur_tex_[0] (or what is there already: the scene drawn small
-// under a backdrop that hides it); returns draw calls.
-int GlBackend::blur_final(int downsample, int iterations, float spread, bool from_final) {
-  ensure_blur_targets(downsample);
-  if (from_final) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, blur_fbo_[0]);
-    glBlitFramebuffer(0, 0, tw_, th_, 0, 0, blur_w_, blur_h_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  }
+void GlBackend::copy_final_down() {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, final_fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, blur_fbo_[0]);
+  glBlitFramebuffer(0, 0, tw_, th_, 0, 0, blur_w_, blur_h_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+}
+
+// Round i at spread × (1 + i/2); pass 2i horizontal, 2i+1 vertical. Horizontal passes write
+// the pair's [1], vertical ones its [0], and each reads what the one before wrote.
+int GlBackend::blur_passes(int first, int end, int rounds, float spread, GLuint src, const GLuint (&fbo)[2],
+                           const GLuint (&tex)[2], GLuint out) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -52,20 +53,35 @@ int GlBackend::blur_final(int downsample, int iterations, float spread, bool fro
   glBindVertexArray(empty_vao_);
   glViewport(0, 0, blur_w_, blur_h_);
   glActiveTexture(GL_TEXTURE0);
-  int calls = 0;
-  for (int i = 0; i < iterations; ++i) {
-    const float s = spread * (1.0f + static_cast<float>(i) * 0.5f);
-    glBindFramebuffer(GL_FRAMEBUFFER, blur_fbo_[1]);
-    glBindTexture(GL_TEXTURE_2D, blur_tex_[0]);
-    glUniform2f(blur_step_, s / blur_w_, 0.0f);
+  for (int p = first; p < end; ++p) {
+    const float s = spread * (1.0f + static_cast<float>(p / 2) * 0.5f);
+    const bool horizontal = p % 2 == 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, p == 2 * rounds - 1 ? out : fbo[horizontal ? 1 : 0]);
+    glBindTexture(GL_TEXTURE_2D, p == 0 ? src : tex[horizontal ? 0 : 1]);
+    glUniform2f(blur_step_, horizontal ? s / blur_w_ : 0.0f, horizontal ? 0.0f : s / blur_h_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindFramebuffer(GL_FRAMEBUFFER, blur_fbo_[0]);
-    glBindTexture(GL_TEXTURE_2D, blur_tex_[1]);
-    glUniform2f(blur_step_, 0.0f, s / blur_h_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    calls += 2;
   }
-  return calls;
+  return std::max(0, end - first);
+}
+
+int GlBackend::blur_final(int downsample, int iterations, float spread) {
+  ensure_blur_targets(downsample);
+  copy_final_down();
+  return blur_passes(0, 2 * iterations, iterations, spread, blur_tex_[0], blur_fbo_, blur_tex_, blur_fbo_[0]);
+}
+
+GlBackend::BackdropWork GlBackend::backdrop_work(const FrameData& f, bool camera_blur) {
+  if (!f.ui_wants_backdrop) {
+    backdrop_ready_ = backdrop_started_ = false;
+    return BackdropWork::none;
+  }
+  ensure_blur_targets(f.globals.blur_downsample);  // a new size forgets the blur
+  if (!backdrop_ready_ || f.read_back) return BackdropWork::whole;
+  if (!backdrop_started_) return BackdropWork::start;
+  // A changed strength, or a camera's blur about to overwrite a source no pass has read yet.
+  const bool lost = f.globals.blur_iterations + 1 != backdrop_rounds_ || (backdrop_done_ == 0 && camera_blur &&
+                                                                          !f.ui_backdrop_hides_scene);
+  return lost ? BackdropWork::whole : BackdropWork::finish;
 }
 
 void GlBackend::set_pass_globals(MeshProgram& p, const FrameData& f, const CameraPass& pass) {
@@ -247,7 +263,7 @@ int GlBackend::draw_ui(const FrameData& f, bool have_backdrop) {
   // Only the backdrop program samples unit 1; the image being drawn into is never bound
   // there, so no pass reads the frame it writes.
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, have_backdrop ? blur_tex_[0] : 0);
+  glBindTexture(GL_TEXTURE_2D, have_backdrop ? backdrop_tex_[2] : 0);
   glActiveTexture(GL_TEXTURE0);
   int calls = 0;
   int mode = -1;
@@ -327,14 +343,20 @@ int GlBackend::draw(const FrameData& f, RenderStats& stats) {
 
   // Under a UI backdrop that hides the whole frame (results, pause) the scene shows only
   // blurred, at the blur's size: draw it at that size, straight into the blur's first target,
-  // and skip the full-size image and its copy (most of such a frame's pixel work).
+  // and skip the full-size image and its copy (most of such a frame's pixel work). The frame
+  // that finishes the backdrop's blur does not draw such a scene at all.
   bool camera_blur = false;
   for (const CameraPass& pass : f.passes) camera_blur |= pass.blur;
-  small_scene_ = f.ui_backdrop_hides_scene && samples_ <= 1 && !camera_blur;
+  const BackdropWork work = backdrop_work(f, camera_blur);
+  const bool new_blur = work == BackdropWork::whole || work == BackdropWork::start;
+  const bool scene_hidden = f.ui_backdrop_hides_scene && work != BackdropWork::none;
+  const bool skip_scene = scene_hidden && work == BackdropWork::finish;
+  camera_blur &= !skip_scene;
+  small_scene_ = scene_hidden && new_blur && samples_ <= 1 && !camera_blur;
   if (small_scene_) ensure_small_scene_target(f.globals.blur_downsample);
   // Without multisampling, blur, a UI backdrop or a read-back the offscreen image would only
   // be copied to the window: draw there at once and save the copy.
-  const bool blur = camera_blur || (f.ui_wants_backdrop && !small_scene_);
+  const bool blur = camera_blur || (new_blur && !small_scene_);
   direct_ = window_ && samples_ <= 1 && !blur && !f.read_back && !reads_pixels_;
   const GLuint scene_fbo = small_scene_ ? small_fbo_ : direct_ ? 0 : scene_fbo_;
   const int sw = small_scene_ ? blur_w_ : tw_, sh = small_scene_ ? blur_h_ : th_;
@@ -354,7 +376,7 @@ int GlBackend::draw(const FrameData& f, RenderStats& stats) {
   // The first camera usually clears the whole target itself; otherwise start from black.
   const bool first_clears = !f.passes.empty() && f.passes[0].vw == tw_ && f.passes[0].vh == th_ &&
                             (f.passes[0].clear == CameraClear::skybox || f.passes[0].clear == CameraClear::solid_color);
-  if (!first_clears) {
+  if (!first_clears && !skip_scene) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
@@ -362,6 +384,7 @@ int GlBackend::draw(const FrameData& f, RenderStats& stats) {
   glCullFace(GL_BACK);
 
   for (const CameraPass& pass : f.passes) {
+    if (skip_scene) break;
     ++pass_stamp_;
     glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo);
     int vx, vy, vw, vh;
@@ -443,14 +466,23 @@ int GlBackend::draw(const FrameData& f, RenderStats& stats) {
   }
 
   mark(RenderPass::effects);
-  resolve();
-  bool backdrop = false;
-  if (f.ui_wants_backdrop) {
-    calls += blur_final(f.globals.blur_downsample, f.globals.blur_iterations + 1, 1.5f, !small_scene_);
-    backdrop = true;
+  if (!skip_scene) resolve();
+  if (work != BackdropWork::none) {
+    if (new_blur) {
+      backdrop_rounds_ = f.globals.blur_iterations + 1;
+      backdrop_done_ = 0;
+      if (!small_scene_) copy_final_down();
+    }
+    const int passes = 2 * backdrop_rounds_;
+    const int end = work == BackdropWork::start ? (scene_hidden ? 0 : passes / 2) : passes;
+    calls += blur_passes(backdrop_done_, end, backdrop_rounds_, 1.5f, blur_tex_[0], {backdrop_fbo_[0], backdrop_fbo_[1]},
+                         {backdrop_tex_[0], backdrop_tex_[1]}, backdrop_fbo_[2]);
+    backdrop_done_ = end;
+    backdrop_started_ = work == BackdropWork::start;
+    backdrop_ready_ = true;
   }
   mark(RenderPass::ui);
-  calls += draw_ui(f, backdrop);
+  calls += draw_ui(f, work != BackdropWork::none);
   std::copy(std::begin(gpu_ms_), std::end(gpu_ms_), std::begin(stats.gpu_ms));
   stats.gpu_timed = gpu_have_;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

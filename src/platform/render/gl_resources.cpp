@@ -273,6 +273,12 @@ void GlBackend::ensure_blur_targets(int downsample) {
     if (blur_tex_[i]) glDeleteTextures(1, &blur_tex_[i]);
     make_color_target(blur_fbo_[i], blur_tex_[i], w, h);
   }
+  for (int i = 0; i < 3; ++i) {
+    if (backdrop_fbo_[i]) glDeleteFramebuffers(1, &backdrop_fbo_[i]);
+    if (backdrop_tex_[i]) glDeleteTextures(1, &backdrop_tex_[i]);
+    make_color_target(backdrop_fbo_[i], backdrop_tex_[i], w, h);
+  }
+  backdrop_ready_ = backdrop_started_ = false;
   blur_w_ = w;
   blur_h_ = h;
 }
@@ -304,6 +310,12 @@ void GlBackend::destroy_targets() {
     if (blur_tex_[i]) glDeleteTextures(1, &blur_tex_[i]);
     blur_fbo_[i] = blur_tex_[i] = 0;
   }
+  for (int i = 0; i < 3; ++i) {
+    if (backdrop_fbo_[i]) glDeleteFramebuffers(1, &backdrop_fbo_[i]);
+    if (backdrop_tex_[i]) glDeleteTextures(1, &backdrop_tex_[i]);
+    backdrop_fbo_[i] = backdrop_tex_[i] = 0;
+  }
+  backdrop_ready_ = backdrop_started_ = false;
   scene_fbo_ = scene_color_ = scene_depth_ = final_fbo_ = final_tex_ = 0;
 }
 
