@@ -74,6 +74,22 @@ void backdrop_quad(UiDrawList& l, Color c, float w, float h) {
 
 void full_screen_quad(UiDrawList& l, Color c) { backdrop_quad(l, c, static_cast<float>(W), static_cast<float>(H)); }
 
+// The picture of a frame under a whole-frame backdrop of colour c; `first`: the backdrop's
+// first frame (after one without it), which blurs in full.
+std::vector<std::uint8_t> backdrop_frame(Engine& engine, RenderSystem& render, UiDrawList& ui, Color c, bool first) {
+  if (first) {
+    ui.clear();
+    engine.frame(0.0f);
+  }
+  ui.clear();
+  full_screen_quad(ui, c);
+  engine.frame(0.0f);
+  std::vector<std::uint8_t> px;
+  int w = 0, h = 0;
+  EXPECT_TRUE(render.read_pixels(px, w, h));
+  return px;
+}
+
 }  // namespace
 
 TEST_F(Batching, SmallMeshesOfOneMaterialMergeIntoOneDrawAndLookTheSame) {
@@ -123,16 +139,7 @@ TEST_F(Batching, ABackdropOverTheWholeFrameShowsTheSameBlurredScene) {
   UiDrawList ui;
   render->set_ui_draw_list(&ui);
   // Each picture the first frame of its backdrop, so each blurs in full that frame.
-  auto picture = [&](Color c) {
-    ui.clear();
-    engine.frame(0.0f);
-    full_screen_quad(ui, c);
-    engine.frame(0.0f);
-    std::vector<std::uint8_t> px;
-    int w = 0, h = 0;
-    EXPECT_TRUE(render->read_pixels(px, w, h));
-    return px;
-  };
+  auto picture = [&](Color c) { return backdrop_frame(engine, *render, ui, c, true); };
   // Opaque: the scene is drawn at the blur's size. All but opaque: drawn whole, then blurred.
   const auto small = picture({0.8f, 0.8f, 0.9f, 1.0f});
   const int calls = render->draw_calls();
@@ -155,43 +162,33 @@ TEST_F(Batching, ABackdropBlurredOverTwoFramesShowsWhatABlurInFullShows) {
   ASSERT_TRUE(engine.scenes().load_scene_now(5));
   UiDrawList ui;
   render->set_ui_draw_list(&ui);
-  auto frame = [&](Color c, int& calls) {
-    ui.clear();
-    full_screen_quad(ui, c);
-    engine.frame(0.0f);
+  auto frame = [&](Color c, int& calls, bool first = false) {
+    auto px = backdrop_frame(engine, *render, ui, c, first);
     calls = render->draw_calls();
-    std::vector<std::uint8_t> px;
-    int w = 0, h = 0;
-    EXPECT_TRUE(render->read_pixels(px, w, h));
     return px;
-  };
-  // The first frame of a backdrop: after a frame without one.
-  auto in_full = [&](Color c, int& calls) {
-    ui.clear();
-    engine.frame(0.0f);
-    return frame(c, calls);
   };
   for (const float alpha : {1.0f, 254.0f / 255.0f}) {
     SCOPED_TRACE(alpha == 1.0f ? "hiding the scene" : "over the scene");
     const Color c{0.8f, 0.8f, 0.9f, alpha};
     h.camera->transform().set_position({0, 2, 0});
     int whole_calls = 0, start_calls = 0, finish_calls = 0;
-    const auto whole = in_full(c, whole_calls);
+    const auto whole = frame(c, whole_calls, true);
     const auto start = frame(c, start_calls);
     const auto finish = frame(c, finish_calls);
     EXPECT_EQ(max_difference(start, whole), 0) << "the last finished blur, of the same scene";
     EXPECT_EQ(max_difference(finish, whole), 0) << "the new blur, of the same scene";
     EXPECT_LT(start_calls, whole_calls);
     EXPECT_LT(finish_calls, whole_calls);
-    if (alpha == 1.0f)
+    if (alpha == 1.0f) {
       EXPECT_LE(finish_calls, 2 * (QualitySettings::blur_iterations() + 1) + 1) << "the passes and the UI only";
+    }
 
     // The camera moves: within two frames the backdrop shows the new view as a blur in full does.
     h.camera->transform().set_position({1.5f, 2.5f, 3});
     int unused = 0;
     frame(c, unused);
     const auto caught_up = frame(c, unused);
-    const auto moved = in_full(c, unused);
+    const auto moved = frame(c, unused, true);
     EXPECT_GT(max_difference(moved, whole), 8) << "the view changed";
     EXPECT_EQ(max_difference(caught_up, moved), 0);
   }

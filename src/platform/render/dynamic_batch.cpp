@@ -32,7 +32,7 @@ void append_merged(FrameData& f, const Mesh& mesh, std::uint32_t submesh, const 
   const glm::mat3 turn(world);
   for (size_t i = 0; i < n; ++i)
     f.merged_vertices.push_back(
-        packed_vertex(mesh, i, Vec3(world * Vec4(mesh.positions[i], 1.0f)), turn * corner_normal(mesh, i)));
+        packed_vertex(mesh, i, Vec3(world * Vec4(mesh.positions[i], 1.0f)), turn * mesh.normal(i)));
   const std::uint32_t* idx = mesh.indices.data() + sm.first_index;
   for (std::uint32_t i = 0; i + 2 < sm.index_count; i += 3) {
     if (idx[i] >= n || idx[i + 1] >= n || idx[i + 2] >= n) continue;

@@ -31,9 +31,6 @@ void append_merged(FrameData& f, const Mesh& mesh, std::uint32_t submesh, const 
 // Colour component 0..1 as a byte, as the GPU copies of meshes store it.
 inline std::uint8_t color_byte(float v) { return static_cast<std::uint8_t>(clamp01(v) * 255.0f + 0.5f); }
 
-// Corner i's normal; a corner without one faces up.
-inline Vec3 corner_normal(const Mesh& m, size_t i) { return i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0); }
-
 // Corner i of a mesh as the GPU copies store it, at position p with normal n (the mesh's own,
 // or placed in the world); a corner without a uv reads (0, 0), without a colour is white.
 inline PackedVertex packed_vertex(const Mesh& m, size_t i, Vec3 p, Vec3 n) {

@@ -83,6 +83,7 @@ class GlBackend final : public RenderBackend {
   void create_stream_buffers();
   void ensure_targets(int w, int h, int samples);
   void make_color_target(GLuint& fbo, GLuint& tex, int w, int h);
+  void free_color_target(GLuint& fbo, GLuint& tex);  // and zeroes the handles
   void ensure_blur_targets(int downsample);
   void ensure_small_scene_target(int downsample);
   void destroy_targets();
@@ -164,10 +165,9 @@ class GlBackend final : public RenderBackend {
   enum class BackdropWork { none, whole, start, finish };
   BackdropWork backdrop_work(const FrameData& f, bool camera_blur);
   GLuint backdrop_fbo_[3] = {0, 0, 0}, backdrop_tex_[3] = {0, 0, 0};
-  bool backdrop_ready_ = false;    // [2] holds a finished blur
-  bool backdrop_started_ = false;  // a new one has its source, and backdrop_done_ of its passes
-  int backdrop_done_ = 0;
-  int backdrop_rounds_ = 0;        // the rounds of the blur under way
+  bool backdrop_ready_ = false;  // [2] holds a finished blur
+  int backdrop_rounds_ = 0;      // of the latest blur begun
+  int backdrop_done_ = 0;        // of its passes; fewer than 2 × rounds: it is under way
   GLuint small_fbo_ = 0, small_depth_ = 0;
   int tw_ = 0, th_ = 0, samples_ = 0, blur_w_ = 0, blur_h_ = 0;
 

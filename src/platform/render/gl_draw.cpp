@@ -72,12 +72,12 @@ int GlBackend::blur_final(int downsample, int iterations, float spread) {
 
 GlBackend::BackdropWork GlBackend::backdrop_work(const FrameData& f, bool camera_blur) {
   if (!f.ui_wants_backdrop) {
-    backdrop_ready_ = backdrop_started_ = false;
+    backdrop_ready_ = false;
     return BackdropWork::none;
   }
   ensure_blur_targets(f.globals.blur_downsample);  // a new size forgets the blur
   if (!backdrop_ready_ || f.read_back) return BackdropWork::whole;
-  if (!backdrop_started_) return BackdropWork::start;
+  if (backdrop_done_ == 2 * backdrop_rounds_) return BackdropWork::start;
   // A changed strength, or a camera's blur about to overwrite a source no pass has read yet.
   const bool lost = f.globals.blur_iterations + 1 != backdrop_rounds_ || (backdrop_done_ == 0 && camera_blur &&
                                                                           !f.ui_backdrop_hides_scene);
@@ -478,7 +478,6 @@ int GlBackend::draw(const FrameData& f, RenderStats& stats) {
     calls += blur_passes(backdrop_done_, end, backdrop_rounds_, 1.5f, blur_tex_[0], {backdrop_fbo_[0], backdrop_fbo_[1]},
                          {backdrop_tex_[0], backdrop_tex_[1]}, backdrop_fbo_[2]);
     backdrop_done_ = end;
-    backdrop_started_ = work == BackdropWork::start;
     backdrop_ready_ = true;
   }
   mark(RenderPass::ui);

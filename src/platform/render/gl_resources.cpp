@@ -249,6 +249,12 @@ void GlBackend::ensure_targets(int w, int h, int samples) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlBackend::free_color_target(GLuint& fbo, GLuint& tex) {
+  if (fbo) glDeleteFramebuffers(1, &fbo);
+  if (tex) glDeleteTextures(1, &tex);
+  fbo = tex = 0;
+}
+
 void GlBackend::make_color_target(GLuint& fbo, GLuint& tex, int w, int h) {
   glGenFramebuffers(1, &fbo);
   glGenTextures(1, &tex);
@@ -269,16 +275,14 @@ void GlBackend::ensure_blur_targets(int downsample) {
   if (small_depth_) glDeleteRenderbuffers(1, &small_depth_);
   small_fbo_ = small_depth_ = 0;
   for (int i = 0; i < 2; ++i) {
-    if (blur_fbo_[i]) glDeleteFramebuffers(1, &blur_fbo_[i]);
-    if (blur_tex_[i]) glDeleteTextures(1, &blur_tex_[i]);
+    free_color_target(blur_fbo_[i], blur_tex_[i]);
     make_color_target(blur_fbo_[i], blur_tex_[i], w, h);
   }
   for (int i = 0; i < 3; ++i) {
-    if (backdrop_fbo_[i]) glDeleteFramebuffers(1, &backdrop_fbo_[i]);
-    if (backdrop_tex_[i]) glDeleteTextures(1, &backdrop_tex_[i]);
+    free_color_target(backdrop_fbo_[i], backdrop_tex_[i]);
     make_color_target(backdrop_fbo_[i], backdrop_tex_[i], w, h);
   }
-  backdrop_ready_ = backdrop_started_ = false;
+  backdrop_ready_ = false;
   blur_w_ = w;
   blur_h_ = h;
 }
@@ -303,20 +307,11 @@ void GlBackend::destroy_targets() {
   if (scene_fbo_) glDeleteFramebuffers(1, &scene_fbo_);
   if (scene_color_) glDeleteRenderbuffers(1, &scene_color_);
   if (scene_depth_) glDeleteRenderbuffers(1, &scene_depth_);
-  if (final_fbo_) glDeleteFramebuffers(1, &final_fbo_);
-  if (final_tex_) glDeleteTextures(1, &final_tex_);
-  for (int i = 0; i < 2; ++i) {
-    if (blur_fbo_[i]) glDeleteFramebuffers(1, &blur_fbo_[i]);
-    if (blur_tex_[i]) glDeleteTextures(1, &blur_tex_[i]);
-    blur_fbo_[i] = blur_tex_[i] = 0;
-  }
-  for (int i = 0; i < 3; ++i) {
-    if (backdrop_fbo_[i]) glDeleteFramebuffers(1, &backdrop_fbo_[i]);
-    if (backdrop_tex_[i]) glDeleteTextures(1, &backdrop_tex_[i]);
-    backdrop_fbo_[i] = backdrop_tex_[i] = 0;
-  }
-  backdrop_ready_ = backdrop_started_ = false;
-  scene_fbo_ = scene_color_ = scene_depth_ = final_fbo_ = final_tex_ = 0;
+  free_color_target(final_fbo_, final_tex_);
+  for (int i = 0; i < 2; ++i) free_color_target(blur_fbo_[i], blur_tex_[i]);
+  for (int i = 0; i < 3; ++i) free_color_target(backdrop_fbo_[i], backdrop_tex_[i]);
+  backdrop_ready_ = false;
+  scene_fbo_ = scene_color_ = scene_depth_ = 0;
 }
 
 // Meshes and textures ---------------------------------------------------------------------
@@ -351,7 +346,7 @@ GpuMesh* GlBackend::gpu_mesh(Mesh& m) {
   if (m.gpu_version != m.version()) {
     const size_t n = m.positions.size();
     verts_.resize(n);
-    for (size_t i = 0; i < n; ++i) verts_[i] = packed_vertex(m, i, m.positions[i], corner_normal(m, i));
+    for (size_t i = 0; i < n; ++i) verts_[i] = packed_vertex(m, i, m.positions[i], m.normal(i));
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Vertex)), verts_.data(), GL_STATIC_DRAW);

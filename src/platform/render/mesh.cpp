@@ -78,13 +78,9 @@ bool Mesh::flat_normals() const {
   flat_version_ = version_;
   flat_ = true;
   if (normals.empty()) return flat_;  // all up
-  const size_t n = normals.size();
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-    const auto a = indices[i], b = indices[i + 1], c = indices[i + 2];
-    // A corner without a normal of its own faces up.
-    const Vec3 na = a < n ? normals[a] : Vec3(0, 1, 0), nb = b < n ? normals[b] : Vec3(0, 1, 0),
-               nc = c < n ? normals[c] : Vec3(0, 1, 0);
-    if (na != nb || na != nc) return flat_ = false;
+    const Vec3 na = normal(indices[i]);
+    if (normal(indices[i + 1]) != na || normal(indices[i + 2]) != na) return flat_ = false;
   }
   return flat_;
 }

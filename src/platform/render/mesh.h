@@ -61,6 +61,8 @@ class Mesh {
   std::shared_ptr<Mesh> far;
 
   size_t vertex_count() const { return positions.size(); }
+  // Corner i's normal; a corner without one faces up.
+  Vec3 normal(size_t i) const { return i < normals.size() ? normals[i] : Vec3(0, 1, 0); }
   size_t submesh_count() const { return submeshes.empty() ? 1 : submeshes.size(); }
   SubMesh submesh(size_t i) const;
 
